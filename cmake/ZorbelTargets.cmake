@@ -1,0 +1,48 @@
+# Helpers shared by every folder: one warning set, optional sanitizers, and a
+# library per folder whose sources are every .cpp below it.
+
+function(zorbel_compile_options target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local -Wno-missing-field-initializers)
+  if(ZORBEL_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()
+
+if(ZORBEL_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# zorbel_folder_library(NAME DIR [DEPS...]): a static library of every .cpp in DIR
+# (recursively). Headers are included from the repository root: "core/Packet.h".
+function(zorbel_folder_library name dir)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${dir}/*.cpp")
+  if(sources)
+    add_library(${name} STATIC ${sources})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
+  endif()
+  if(sources)
+    zorbel_compile_options(${name})
+    target_link_libraries(${name} PUBLIC ${ARGN})
+  else()
+    target_link_libraries(${name} INTERFACE ${ARGN})
+  endif()
+endfunction()
+
+# zorbel_test_folder(NAME DIR DEPS...): one GoogleTest executable of every .cpp in DIR.
+function(zorbel_test_folder name dir)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${dir}/*.cpp")
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${name} ${sources})
+  zorbel_compile_options(${name})
+  target_link_libraries(${name} PRIVATE ${ARGN} zorbel_test_support GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE ZORBEL_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+                                             ZORBEL_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  include(GoogleTest)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${name})
+endfunction()
