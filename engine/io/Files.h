@@ -1,0 +1,36 @@
+#pragma once
+// Files and folders. Every file the game writes goes through WriteFileAtomic,
+// so a crash mid-write never leaves half a file in place of a good one.
+#include "engine/core/Result.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+using Bytes = std::vector<uint8_t>;
+
+// Writes to a temporary file beside the target, flushes it to disk and renames
+// it over the target. On failure the old file (if any) is left whole.
+Status WriteFileAtomic(const std::filesystem::path& path, std::string_view contents);
+Status WriteFileAtomic(const std::filesystem::path& path, const Bytes& contents);
+
+Result<Bytes> ReadAllBytes(const std::filesystem::path& path);
+Result<std::string> ReadAllText(const std::filesystem::path& path);
+// Lines split at LF, CRLF or CR; no trailing empty line for a final newline.
+Result<std::vector<std::string>> ReadAllLines(const std::filesystem::path& path);
+
+bool FileExists(const std::filesystem::path& path);
+bool DirectoryExists(const std::filesystem::path& path);
+Status CreateDirectories(const std::filesystem::path& path);
+Status DeleteFile(const std::filesystem::path& path);       // a missing file is not an error
+Status DeleteDirectory(const std::filesystem::path& path);  // recursive; missing is not an error
+Status CopyFile(const std::filesystem::path& from, const std::filesystem::path& to);  // atomic at `to`
+
+// File names (not paths) in the folder matching a pattern of '*' and '?', sorted.
+Result<std::vector<std::string>> ListFiles(const std::filesystem::path& folder, std::string_view pattern = "*");
+
+}  // namespace engine
