@@ -1,0 +1,226 @@
+#include "engine/io/Files.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace engine {
+namespace fs = std::filesystem;
+
+namespace {
+
+Error SystemError(std::string_view what, const fs::path& path, int code) {
+    return Error{std::string(what) + " '" + path.string() + "': " + std::strerror(code)};
+}
+
+Error FilesystemError(std::string_view what, const fs::path& path, const std::error_code& ec) {
+    return Error{std::string(what) + " '" + path.string() + "': " + ec.message()};
+}
+
+// Closes the descriptor and removes the temporary file unless the rename took it.
+class TemporaryFile {
+public:
+    explicit TemporaryFile(const fs::path& target) {
+        std::string name = target.string() + ".tmp-XXXXXX";
+        fd_ = ::mkstemp(name.data());
+        if (fd_ >= 0) path_ = name;
+    }
+    ~TemporaryFile() {
+        Close();
+        if (!path_.empty()) ::unlink(path_.c_str());
+    }
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+    bool opened() const { return fd_ >= 0; }
+    int fd() const { return fd_; }
+    const std::string& path() const { return path_; }
+    int Close() {
+        int rc = 0;
+        if (fd_ >= 0) rc = ::close(fd_);
+        fd_ = -1;
+        return rc;
+    }
+    void Release() { path_.clear(); }
+
+private:
+    int fd_ = -1;
+    std::string path_;
+};
+
+bool WriteAll(int fd, const uint8_t* data, size_t size) {
+    while (size > 0) {
+        ssize_t n = ::write(fd, data, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = EIO;
+            return false;
+        }
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Makes the rename itself durable: without it a power cut may bring back the
+// old directory entry after the new file's data hit the disk.
+void SyncParentDirectory(const fs::path& target) {
+    fs::path parent = target.parent_path();
+    if (parent.empty()) parent = ".";
+    int fd = ::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+Status WriteBytesAtomic(const fs::path& path, const uint8_t* data, size_t size) {
+    TemporaryFile temp(path);
+    if (!temp.opened()) return SystemError("cannot create a temporary file beside", path, errno);
+    if (!WriteAll(temp.fd(), data, size)) return SystemError("cannot write", temp.path(), errno);
+    if (::fsync(temp.fd()) != 0) return SystemError("cannot flush", temp.path(), errno);
+    if (temp.Close() != 0) return SystemError("cannot close", temp.path(), errno);
+    if (::rename(temp.path().c_str(), path.c_str()) != 0) return SystemError("cannot replace", path, errno);
+    temp.Release();
+    SyncParentDirectory(path);
+    return {};
+}
+
+// Advances past one UTF-8 character, so that '?' in a pattern stands for a
+// character of the name, not a byte of it.
+size_t NextCharacter(std::string_view text, size_t i) {
+    ++i;
+    while (i < text.size() && (static_cast<uint8_t>(text[i]) & 0xC0) == 0x80) ++i;
+    return i;
+}
+
+bool MatchesPattern(std::string_view name, std::string_view pattern) {
+    // Greedy match with one backtrack point: the last '*' seen.
+    size_t n = 0, p = 0;
+    size_t star = std::string_view::npos, star_n = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && pattern[p] == '*') {
+            star = ++p;
+            star_n = n;
+        } else if (p < pattern.size() && pattern[p] == '?') {
+            p = NextCharacter(pattern, p);
+            n = NextCharacter(name, n);
+        } else if (p < pattern.size() && pattern[p] == name[n]) {
+            ++p;
+            ++n;
+        } else if (star != std::string_view::npos) {
+            p = star;
+            n = star_n = NextCharacter(name, star_n);
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == '*') ++p;
+    return p == pattern.size();
+}
+
+}  // namespace
+
+Status WriteFileAtomic(const fs::path& path, std::string_view contents) {
+    return WriteBytesAtomic(path, reinterpret_cast<const uint8_t*>(contents.data()), contents.size());
+}
+
+Status WriteFileAtomic(const fs::path& path, const Bytes& contents) {
+    return WriteBytesAtomic(path, contents.data(), contents.size());
+}
+
+Result<Bytes> ReadAllBytes(const fs::path& path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return SystemError("cannot open", path, errno);
+    Bytes bytes;
+    uint8_t buffer[64 * 1024];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            int code = errno;
+            ::close(fd);
+            return SystemError("cannot read", path, code);
+        }
+        if (n == 0) break;
+        bytes.insert(bytes.end(), buffer, buffer + n);
+    }
+    ::close(fd);
+    return bytes;
+}
+
+Result<std::string> ReadAllText(const fs::path& path) {
+    auto bytes = ReadAllBytes(path);
+    if (!bytes) return bytes.error();
+    return std::string(bytes->begin(), bytes->end());
+}
+
+Result<std::vector<std::string>> ReadAllLines(const fs::path& path) {
+    auto text = ReadAllText(path);
+    if (!text) return text.error();
+    std::vector<std::string> lines;
+    std::string_view rest = *text;
+    while (!rest.empty()) {
+        size_t end = rest.find_first_of("\r\n");
+        lines.emplace_back(rest.substr(0, end));
+        if (end == std::string_view::npos) break;
+        size_t next = end + 1;
+        if (rest[end] == '\r' && next < rest.size() && rest[next] == '\n') ++next;
+        rest.remove_prefix(next);
+    }
+    return lines;
+}
+
+bool FileExists(const fs::path& path) {
+    std::error_code ec;
+    return fs::is_regular_file(path, ec);
+}
+
+bool DirectoryExists(const fs::path& path) {
+    std::error_code ec;
+    return fs::is_directory(path, ec);
+}
+
+Status CreateDirectories(const fs::path& path) {
+    std::error_code ec;
+    fs::create_directories(path, ec);
+    if (ec) return FilesystemError("cannot create the folder", path, ec);
+    return {};
+}
+
+Status DeleteFile(const fs::path& path) {
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT) return SystemError("cannot delete", path, errno);
+    return {};
+}
+
+Status DeleteDirectory(const fs::path& path) {
+    std::error_code ec;
+    fs::remove_all(path, ec);
+    if (ec) return FilesystemError("cannot delete the folder", path, ec);
+    return {};
+}
+
+Status CopyFile(const fs::path& from, const fs::path& to) {
+    auto bytes = ReadAllBytes(from);
+    if (!bytes) return bytes.error();
+    return WriteFileAtomic(to, *bytes);
+}
+
+Result<std::vector<std::string>> ListFiles(const fs::path& folder, std::string_view pattern) {
+    std::error_code ec;
+    fs::directory_iterator it(folder, ec);
+    if (ec) return FilesystemError("cannot list the folder", folder, ec);
+    std::vector<std::string> names;
+    for (; it != fs::directory_iterator(); it.increment(ec)) {
+        if (ec) return FilesystemError("cannot list the folder", folder, ec);
+        if (!it->is_regular_file(ec)) continue;
+        std::string name = it->path().filename().string();
+        if (MatchesPattern(name, pattern)) names.push_back(std::move(name));
+    }
+    if (ec) return FilesystemError("cannot list the folder", folder, ec);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace engine
