@@ -1,0 +1,71 @@
+#include "core/ErrorLog.h"
+
+#include <utility>
+
+namespace zorbel {
+
+void ErrorLog::LogError(std::string str) {
+    if (str.find("_MainTex") != std::string::npos) {
+        return;
+    }
+    std::lock_guard lock(pending_mutex_);
+    new_logs_.push_back(std::move(str));
+    while (new_logs_.size() > max_pending) {
+        new_logs_.pop_front();
+    }
+}
+
+void ErrorLog::HandleLog(std::string_view logString, std::string_view stackTrace, LogType type) {
+    if (!show_errors() || (type != LogType::Error && type != LogType::Exception)) {
+        return;
+    }
+    if (logString.empty() && stackTrace.empty()) {
+        return;
+    }
+    std::string line = "<color=#ff0000>";
+    if (logString.empty()) {
+        line += stackTrace;
+    } else if (stackTrace.empty()) {
+        line += logString;
+    } else {
+        line += logString;
+        line += " ... ";
+        line += stackTrace;
+    }
+    line += "</color>";
+    LogError(std::move(line));
+}
+
+std::size_t ErrorLog::DrainOnFixedStep() {
+    if (!show_errors()) {
+        return 0;
+    }
+    std::deque<std::string> lines;
+    {
+        std::lock_guard lock(pending_mutex_);
+        lines.swap(new_logs_);
+    }
+    for (auto& line : lines) {
+        PrintLog(std::move(line));
+    }
+    return lines.size();
+}
+
+void ErrorLog::PrintLog(std::string str) {
+    past_logs_.push_front(std::move(str));
+    if (past_logs_.size() > max_shown) {
+        past_logs_.pop_back();
+    }
+    error_text_.clear();
+    for (const auto& line : past_logs_) {
+        error_text_ += line;
+        error_text_ += '\n';
+    }
+}
+
+std::vector<std::string> ErrorLog::new_logs() const {
+    std::lock_guard lock(pending_mutex_);
+    return {new_logs_.begin(), new_logs_.end()};
+}
+
+}  // namespace zorbel
