@@ -1,0 +1,118 @@
+#include "engine/graphics/Texture2D.h"
+
+#include "engine/graphics/Png.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace engine {
+
+Texture2D::Texture2D(int width, int height) { Reinitialize(width, height); }
+
+void Texture2D::Reinitialize(int width, int height) {
+    width_ = std::max(width, 0);
+    height_ = std::max(height, 0);
+    pixels_.assign(static_cast<size_t>(width_) * height_, Color32{});
+}
+
+int Texture2D::Wrap(int i, int size) const {
+    if (wrap_mode == TextureWrapMode::Clamp) return std::clamp(i, 0, size - 1);
+    int m = i % size;
+    return m < 0 ? m + size : m;
+}
+
+int Texture2D::WrapX(int x) const { return Wrap(x, width_); }
+int Texture2D::WrapY(int y) const { return Wrap(y, height_); }
+
+Color32 Texture2D::GetPixel32(int x, int y) const {
+    if (pixels_.empty()) return {};
+    return pixels_[static_cast<size_t>(WrapY(y)) * width_ + WrapX(x)];
+}
+
+void Texture2D::SetPixel32(int x, int y, Color32 color) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    pixels_[static_cast<size_t>(y) * width_ + x] = color;
+}
+
+Status Texture2D::SetPixels32(std::vector<Color32> pixels) {
+    if (pixels.size() != pixels_.size()) {
+        return Error{"SetPixels32: " + std::to_string(pixels.size()) + " pixels for a " + std::to_string(width_) + "x" +
+                     std::to_string(height_) + " texture"};
+    }
+    pixels_ = std::move(pixels);
+    return {};
+}
+
+std::vector<uint8_t> Texture2D::GetRawTextureData() const {
+    std::vector<uint8_t> bytes(pixels_.size() * 4);
+    for (size_t i = 0; i < pixels_.size(); ++i) {
+        bytes[4 * i] = pixels_[i].r;
+        bytes[4 * i + 1] = pixels_[i].g;
+        bytes[4 * i + 2] = pixels_[i].b;
+        bytes[4 * i + 3] = pixels_[i].a;
+    }
+    return bytes;
+}
+
+Status Texture2D::LoadRawTextureData(std::span<const uint8_t> rgba) {
+    if (rgba.size() != pixels_.size() * 4) {
+        return Error{"LoadRawTextureData: " + std::to_string(rgba.size()) + " bytes for a " + std::to_string(width_) +
+                     "x" + std::to_string(height_) + " RGBA texture"};
+    }
+    for (size_t i = 0; i < pixels_.size(); ++i) {
+        pixels_[i] = {rgba[4 * i], rgba[4 * i + 1], rgba[4 * i + 2], rgba[4 * i + 3]};
+    }
+    return {};
+}
+
+Color Texture2D::PointSample(float u, float v) const {
+    return GetPixel(static_cast<int>(std::floor(u * width_)), static_cast<int>(std::floor(v * height_)));
+}
+
+Color Texture2D::GetPixelBilinear(float u, float v) const {
+    if (pixels_.empty()) return Color::clear();
+    float x = u * width_ - 0.5f;
+    float y = v * height_ - 0.5f;
+    float x0 = std::floor(x), y0 = std::floor(y);
+    float fx = x - x0, fy = y - y0;
+    int ix = static_cast<int>(x0), iy = static_cast<int>(y0);
+    Color bottom = Color::LerpUnclamped(GetPixel(ix, iy), GetPixel(ix + 1, iy), fx);
+    Color top = Color::LerpUnclamped(GetPixel(ix, iy + 1), GetPixel(ix + 1, iy + 1), fx);
+    return Color::LerpUnclamped(bottom, top, fy);
+}
+
+Color Texture2D::Sample(float u, float v) const {
+    return filter_mode == FilterMode::Point ? PointSample(u, v) : GetPixelBilinear(u, v);
+}
+
+void Texture2D::Apply(bool make_no_longer_readable) {
+    if (make_no_longer_readable) readable_ = false;
+}
+
+Status Texture2D::LoadImage(std::span<const uint8_t> png) {
+    auto image = DecodePng(png);
+    if (!image) return image.error();
+    Reinitialize(image->width, image->height);
+    const size_t row_bytes = static_cast<size_t>(width_) * 4;
+    std::vector<uint8_t> flipped(image->pixels.size());
+    for (int y = 0; y < height_; ++y) {
+        std::memcpy(flipped.data() + static_cast<size_t>(height_ - 1 - y) * row_bytes,
+                    image->pixels.data() + static_cast<size_t>(y) * row_bytes, row_bytes);
+    }
+    return LoadRawTextureData(flipped);
+}
+
+Result<std::vector<uint8_t>> Texture2D::EncodeToPNG() const {
+    RgbaImage image{width_, height_, {}};
+    image.pixels.reserve(pixels_.size() * 4);
+    for (int y = height_ - 1; y >= 0; --y) {
+        for (int x = 0; x < width_; ++x) {
+            const Color32& p = pixels_[static_cast<size_t>(y) * width_ + x];
+            image.pixels.insert(image.pixels.end(), {p.r, p.g, p.b, p.a});
+        }
+    }
+    return EncodePng(image);
+}
+
+}  // namespace engine
