@@ -1,0 +1,36 @@
+#pragma once
+// White space and letter case as the game's texts need them. Strings are UTF-8.
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// The Unicode White_Space characters: U+0009-U+000D, U+0020, U+0085, U+00A0,
+// U+1680, U+2000-U+200A, U+2028, U+2029, U+202F, U+205F and U+3000. The
+// zero-width characters U+200B-U+200F and U+FEFF are not white space: they
+// are content that a blank-line test must keep.
+bool IsWhiteSpace(char32_t c);
+
+// True for "" and for text made only of white space.
+bool IsEmptyOrWhiteSpace(std::string_view text);
+
+// White space removed from both ends, the start or the end.
+std::string_view Trim(std::string_view text);
+std::string_view TrimStart(std::string_view text);
+std::string_view TrimEnd(std::string_view text);
+
+// Simple one-to-one case mapping for the scripts the game's names and
+// translations use: ASCII, Latin-1, Latin Extended-A, the Vietnamese letters
+// of Latin Extended-B and Extended Additional, basic Greek and Cyrillic. Other
+// characters (and bad UTF-8 bytes) are kept as they are; no mapping changes
+// the length in characters (so "ß" stays "ß").
+char32_t ToUpper(char32_t c);
+char32_t ToLower(char32_t c);
+std::string ToUpper(std::string_view text);
+std::string ToLower(std::string_view text);
+
+// Ordinal comparison after upper-casing both sides with ToUpper.
+bool EqualsIgnoreCase(std::string_view a, std::string_view b);
+bool ContainsIgnoreCase(std::string_view text, std::string_view part);
+
+}  // namespace engine
