@@ -1,27 +1,8 @@
 #include "framework/ButtonCall.h"
 
-#include "framework/TextRules.h"
-
-#include <charconv>
+#include "engine/text/Numbers.h"
 
 namespace zorbel {
-namespace {
-
-// Decimal 32-bit integer with optional surrounding white space and sign;
-// overflow and anything else fail.
-bool ParseInteger(std::string_view text, int32_t& out) {
-    text = Trim(text);
-    if (!text.empty() && text.front() == '+') {
-        text.remove_prefix(1);
-        if (!text.empty() && text.front() == '-') return false;
-    }
-    if (text.empty()) return false;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return error == std::errc{} && end == text.data() + text.size();
-}
-
-}  // namespace
-
 engine::Result<ButtonCall> ParseButtonCall(std::string_view text) {
     const auto dot = text.find('.');
     const auto open = text.find('(');
@@ -51,11 +32,11 @@ engine::Result<ButtonCall> ParseButtonCall(std::string_view text) {
         call.param = std::move(unquoted);
         return call;
     }
-    int32_t number = 0;
-    if (!ParseInteger(argument, number)) {
+    const auto number = engine::ParseInt32(argument);
+    if (!number) {
         return engine::Error{"ERROR: BAD FUNCTION ARGUMENT (" + std::string(argument) + ")"};
     }
-    call.param = number;
+    call.param = *number;
     return call;
 }
 

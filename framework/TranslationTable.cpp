@@ -1,6 +1,6 @@
 #include "framework/TranslationTable.h"
 
-#include "framework/TextRules.h"
+#include "engine/text/Text.h"
 
 namespace zorbel {
 
@@ -51,10 +51,10 @@ TranslationTable TranslationTable::Parse(const std::vector<std::string>& lines,
     TranslationTable table;
     std::optional<std::string> pending_key;
     for (const auto& line : lines) {
-        if (IsBlank(line)) {
+        if (engine::IsEmptyOrWhiteSpace(line)) {
             continue;
         }
-        std::string text(Trim(line));
+        std::string text(engine::Trim(line));
         if (!pending_key) {
             pending_key = std::move(text);
             continue;
