@@ -1,6 +1,7 @@
 #include "engine/graphics/Texture2D.h"
 
 #include "engine/graphics/Png.h"
+#include "engine/graphics/RenderTexture.h"
 
 #include <algorithm>
 #include <cmath>
@@ -113,6 +114,22 @@ Result<std::vector<uint8_t>> Texture2D::EncodeToPNG() const {
         }
     }
     return EncodePng(image);
+}
+
+}  // namespace engine
+
+namespace engine {
+
+Status Texture2D::ReadPixels(int x, int y, int w, int h, int dest_x, int dest_y) {
+    const RenderTexture* source = RenderTexture::GetActive();
+    if (!source) return Error{"ReadPixels: no render target is active"};
+    const bool fits_source = x >= 0 && y >= 0 && w >= 0 && h >= 0 && x + w <= source->width() && y + h <= source->height();
+    const bool fits_here = dest_x >= 0 && dest_y >= 0 && dest_x + w <= width_ && dest_y + h <= height_;
+    if (!fits_source || !fits_here) return Error{"ReadPixels: the block does not fit"};
+    for (int row = 0; row < h; ++row) {
+        for (int col = 0; col < w; ++col) SetPixel32(dest_x + col, dest_y + row, source->GetPixel32(x + col, y + row));
+    }
+    return {};
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 // decoders list rows from the top, so loading and encoding flip them.
 #include "engine/core/Result.h"
 #include "engine/graphics/Color.h"
+#include "engine/graphics/Texture.h"
 
 #include <cstdint>
 #include <span>
@@ -12,20 +13,13 @@
 
 namespace engine {
 
-enum class FilterMode { Point, Bilinear };
-enum class TextureWrapMode { Clamp, Repeat };
-
-class Texture2D {
+class Texture2D : public Texture {
 public:
     // A width x height picture of transparent black; negative sizes count as 0.
     Texture2D(int width, int height);
 
-    int width() const { return width_; }
-    int height() const { return height_; }
-
-    std::string name;
-    FilterMode filter_mode = FilterMode::Bilinear;
-    TextureWrapMode wrap_mode = TextureWrapMode::Repeat;
+    int width() const override { return width_; }
+    int height() const override { return height_; }
 
     // Coordinates outside the picture follow wrap_mode; an empty picture reads
     // as transparent black.
@@ -60,6 +54,11 @@ public:
 
     // Changes the size; the pixels become transparent black.
     void Reinitialize(int width, int height);
+
+    // Copies the w x h block at (x, y) of the active render target (see
+    // RenderTexture::SetActive) to (dest_x, dest_y) here. Fails without an
+    // active target or when a block does not fit.
+    Status ReadPixels(int x, int y, int w, int h, int dest_x = 0, int dest_y = 0);
 
 private:
     int WrapX(int x) const;
