@@ -1,0 +1,339 @@
+#include "multiplayer/UdpGameChannel.h"
+
+#include <algorithm>
+#include <cassert>
+#include <exception>
+
+namespace zorbel {
+namespace {
+
+// Simulated frames of 1/60 s land a hair before or after a tick boundary;
+// without the slack a tick due "now" would slip to the next frame.
+constexpr double clock_slack_ms = 1e-6;
+
+void AppendUint16(ByteArray& datagram, uint16_t value) {
+    datagram.push_back(static_cast<uint8_t>(value));
+    datagram.push_back(static_cast<uint8_t>(value >> 8));
+}
+
+uint16_t ReadUint16(std::span<const uint8_t> bytes, size_t at) {
+    return static_cast<uint16_t>(bytes[at] | (bytes[at + 1] << 8));
+}
+
+}  // namespace
+
+std::optional<UdpChunkHeader> UdpChunkHeader::Read(std::span<const uint8_t> datagram) {
+    if (datagram.size() < size) return std::nullopt;
+    UdpChunkHeader header;
+    header.kind = static_cast<UdpDatagramKind>(datagram[0]);
+    uint32_t id = 0;
+    for (int i = 0; i < 4; ++i) id |= static_cast<uint32_t>(datagram[1 + i]) << (8 * i);
+    header.message_id = static_cast<int32_t>(id);
+    header.chunk_index = ReadUint16(datagram, 5);
+    header.chunk_count = ReadUint16(datagram, 7);
+    return header;
+}
+
+void UdpChunkHeader::AppendTo(ByteArray& datagram) const {
+    datagram.push_back(static_cast<uint8_t>(kind));
+    auto id = static_cast<uint32_t>(message_id);
+    for (int shift = 0; shift < 32; shift += 8) datagram.push_back(static_cast<uint8_t>(id >> shift));
+    AppendUint16(datagram, chunk_index);
+    AppendUint16(datagram, chunk_count);
+}
+
+std::optional<uint16_t> UdpMessageSend::ChunkCount(size_t body_size) {
+    // An empty body still travels, as one chunk of 0 bytes.
+    size_t chunks = std::max<size_t>(1, (body_size + max_chunk_payload - 1) / max_chunk_payload);
+    if (chunks > UINT16_MAX) return std::nullopt;
+    return static_cast<uint16_t>(chunks);
+}
+
+UdpMessageSend::UdpMessageSend(std::span<const uint8_t> full_data, int32_t id) : message_id(id) {
+    auto count = ChunkCount(full_data.size());
+    assert(count.has_value());
+    total_chunks = *count;
+    for (uint16_t index = 0; index < total_chunks; ++index) {
+        auto payload = full_data.subspan(index * max_chunk_payload);
+        payload = payload.first(std::min(payload.size(), max_chunk_payload));
+        UdpSendChunk chunk;
+        chunk.chunk_id = index;
+        chunk.chunk_data.reserve(UdpChunkHeader::size + payload.size());
+        UdpChunkHeader{UdpDatagramKind::data, message_id, index, total_chunks}.AppendTo(chunk.chunk_data);
+        chunk.chunk_data.insert(chunk.chunk_data.end(), payload.begin(), payload.end());
+        unsent_chunks.push_back(std::move(chunk));
+    }
+}
+
+ByteArray UdpMessageReceive::Concat() const {
+    ByteArray body;
+    for (const auto& slot : received_chunks) {
+        if (slot.data) body.insert(body.end(), slot.data->begin(), slot.data->end());
+    }
+    return body;
+}
+
+UdpGameChannel::UdpGameChannel(UdpChannelListener& listener, MillisecondClock clock, uint32_t id_seed)
+    : listener_(listener), clock_(std::move(clock)), id_random_(id_seed) {}
+
+void UdpGameChannel::StartSendReceiveGameData(engine::DatagramSocket& game_client, engine::Ipv4Endpoint game_ep) {
+    game_client_ = &game_client;
+    game_ep_ = game_ep;
+    // The system may grant less than asked; the channel works with what it gets.
+    if (auto status = game_client.SetReceiveBufferSize(socket_buffer_bytes); !status)
+        listener_.LogError(status.error().message);
+    if (auto status = game_client.SetSendBufferSize(socket_buffer_bytes); !status)
+        listener_.LogError(status.error().message);
+    double now = clock_();
+    running_ = true;
+    ++generation_;
+    heartbeat_started_ = now;
+    next_tick_at_ = now + tick_ms;
+    next_maintenance_at_ = now + maintenance_interval_ms;
+    ListenForGameMoves();
+}
+
+void UdpGameChannel::EndAllRoutines() {
+    running_ = false;
+    ++generation_;
+    game_client_ = nullptr;
+    currently_receiving_.clear();
+    recently_executed_messages_.clear();
+    currently_sending_.clear();
+}
+
+engine::Status UdpGameChannel::SendData(const PacketCollection& collection) {
+    return SendBody(collection.ConvertForOutgoing());
+}
+
+engine::Status UdpGameChannel::SendBody(std::span<const uint8_t> body) {
+    if (!UdpMessageSend::ChunkCount(body.size())) {
+        return engine::Error{"message body of " + std::to_string(body.size()) +
+                             " bytes is too large for the game channel (at most 65535 chunks of 1015 bytes)"};
+    }
+    int32_t id = DrawMessageId();
+    currently_sending_.emplace(id, UdpMessageSend(body, id));
+    return {};
+}
+
+void UdpGameChannel::GotHeartbeat() { heartbeat_started_ = clock_(); }
+
+int32_t UdpGameChannel::DrawMessageId() {
+    // The table holds one message per id: a fresh id must not replace a
+    // message still in flight.
+    int32_t id = 0;
+    do {
+        id = static_cast<int32_t>(id_random_());
+    } while (currently_sending_.contains(id));
+    return id;
+}
+
+void UdpGameChannel::SendGameMoves() {
+    if (!running_) return;
+    double now = clock_();
+    int ran = 0;
+    while (running_ && now + clock_slack_ms >= next_tick_at_) {
+        if (ran == max_ticks_per_step) {
+            next_tick_at_ = now + tick_ms;
+            break;
+        }
+        RunTick(now);
+        next_tick_at_ += tick_ms;
+        ++ran;
+    }
+}
+
+void UdpGameChannel::RunTick(double now) {
+    SendPhase(now);
+    ResendPhase(now);
+}
+
+void UdpGameChannel::SendPhase(double now) {
+    int budget = datagrams_per_tick;
+    // Round-robin: one chunk per message per round, starting after the message
+    // served last, until the budget is spent or nothing is left to send.
+    while (budget > 0) {
+        bool sent_any = false;
+        auto it = send_cursor_ > INT32_MAX ? currently_sending_.begin()
+                                           : currently_sending_.lower_bound(static_cast<int32_t>(send_cursor_));
+        for (size_t visited = 0; visited < currently_sending_.size() && budget > 0; ++visited, ++it) {
+            if (it == currently_sending_.end()) it = currently_sending_.begin();
+            UdpMessageSend& message = it->second;
+            if (message.unsent_chunks.empty()) continue;
+            if (SendFirstChunk(message, now) == SendStep::stop_tick) return;
+            send_cursor_ = static_cast<int64_t>(it->first) + 1;
+            --budget;
+            sent_any = true;
+        }
+        if (!sent_any) return;
+    }
+}
+
+UdpGameChannel::SendStep UdpGameChannel::SendFirstChunk(UdpMessageSend& message, double now) {
+    UdpSendChunk& chunk = message.unsent_chunks.front();
+    auto result = game_client_->SendTo(chunk.chunk_data, game_ep_);
+    if (!result.ok()) {
+        // The chunk stays first in its queue: the peer needs every chunk. A full
+        // buffer is the socket asking to wait, not an error worth a log line.
+        if (result.outcome == engine::UdpSendOutcome::failed) listener_.LogError(result.error);
+        return SendStep::stop_tick;
+    }
+    chunk.send_time = now;
+    uint16_t index = chunk.chunk_id;
+    message.chunks_awaiting_ACK.insert_or_assign(index, std::move(chunk));
+    message.unsent_chunks.pop_front();
+    return SendStep::sent;
+}
+
+void UdpGameChannel::ResendPhase(double now) {
+    for (auto& [id, message] : currently_sending_) {
+        for (auto it = message.chunks_awaiting_ACK.begin(); it != message.chunks_awaiting_ACK.end();) {
+            UdpSendChunk& chunk = it->second;
+            double wait = first_resend_ms + resend_step_ms * chunk.resend_attempts;
+            if (now - chunk.send_time + clock_slack_ms < wait) {
+                ++it;
+                continue;
+            }
+            ++chunk.resend_attempts;
+            message.unsent_chunks.push_back(std::move(chunk));
+            it = message.chunks_awaiting_ACK.erase(it);
+        }
+    }
+}
+
+void UdpGameChannel::ListenForGameMoves() {
+    if (!running_) return;
+    const uint64_t generation = generation_;
+    while (true) {
+        auto received = game_client_->Receive();
+        if (!received) {
+            listener_.LogError(received.error().message);
+            return;
+        }
+        if (!received->has_value()) return;
+        const engine::ReceivedDatagram& datagram = **received;
+        // Only the peer fixed at the join is heard: anything else is dropped
+        // unseen, unacknowledged and unlogged.
+        if (datagram.source != game_ep_) continue;
+        engine::Status handled = HandleDatagram(datagram.bytes);
+        if (generation_ != generation) return;
+        if (!handled) {
+            // The datagrams still waiting are read in the next frame.
+            listener_.LogError(handled.error().message);
+            return;
+        }
+    }
+}
+
+engine::Status UdpGameChannel::HandleDatagram(std::span<const uint8_t> datagram) {
+    if (datagram.empty()) return {};
+    if (datagram[0] == static_cast<uint8_t>(UdpDatagramKind::lobby_text)) {
+        // On the host: join requests still on their way when the join succeeded.
+        listener_.LogEngine("Got SYNC command during gameplay");
+        return {};
+    }
+    auto header = UdpChunkHeader::Read(datagram);
+    if (!header) {
+        return engine::Error{"game channel datagram of " + std::to_string(datagram.size()) +
+                             " bytes is shorter than its 9-byte header"};
+    }
+    switch (header->kind) {
+    case UdpDatagramKind::data: return HandleData(*header, datagram.subspan(UdpChunkHeader::size));
+    case UdpDatagramKind::ack: HandleAck(*header); return {};
+    default: return {};
+    }
+}
+
+engine::Status UdpGameChannel::HandleData(const UdpChunkHeader& header, std::span<const uint8_t> payload) {
+    if (header.chunk_index >= header.chunk_count) {
+        return engine::Error{"chunk " + std::to_string(header.chunk_index) + " of message " +
+                             std::to_string(header.message_id) + " is not below its chunk count " +
+                             std::to_string(header.chunk_count)};
+    }
+    const uint64_t generation = generation_;
+    auto [it, created] = currently_receiving_.try_emplace(header.message_id);
+    UdpMessageReceive& record = it->second;
+    if (created) {
+        record.received_chunks.resize(header.chunk_count);
+        record.started_receiving_at = clock_();
+    }
+    if (record.received_chunks.size() != header.chunk_count) {
+        return engine::Error{"chunk of message " + std::to_string(header.message_id) + " says " +
+                             std::to_string(header.chunk_count) + " chunks, its first chunk said " +
+                             std::to_string(record.received_chunks.size())};
+    }
+    UdpReceiveChunk& slot = record.received_chunks[header.chunk_index];
+    engine::Status delivered;
+    if (!slot.data) {
+        slot.data = ByteArray(payload.begin(), payload.end());
+        ++record.total_received;
+        if (record.total_received == header.chunk_count) {
+            ByteArray body = record.Concat();
+            currently_receiving_.erase(it);
+            // Recorded before the handler runs: a copy that arrives while it
+            // runs, or after it failed, is not handed over a second time.
+            if (recently_executed_messages_.try_emplace(header.message_id, RecentlyExecutedMessage{header.message_id, clock_()}).second) {
+                delivered = Deliver(body);
+                if (generation_ != generation) return {};
+            }
+        }
+    }
+    // Every data chunk is acknowledged, duplicates too. A body whose handler
+    // failed is acknowledged as well: it reached this device, the failure is
+    // local and is reported here, and a resend would only fail again.
+    if (auto acked = SendAck(header); !acked) return acked;
+    return delivered;
+}
+
+engine::Status UdpGameChannel::Deliver(std::span<const uint8_t> body) {
+    try {
+        engine::Status status = listener_.ProcessReceiveData(body);
+        if (!status) return engine::Error{"received message not handled: " + status.error().message};
+        return status;
+    } catch (const std::exception& error) {
+        return engine::Error{std::string("received message not handled: ") + error.what()};
+    }
+}
+
+engine::Status UdpGameChannel::SendAck(const UdpChunkHeader& header) {
+    ByteArray ack;
+    UdpChunkHeader{UdpDatagramKind::ack, header.message_id, header.chunk_index, header.chunk_count}.AppendTo(ack);
+    auto result = game_client_->SendTo(ack, game_ep_);
+    // A lost ack costs only a resend, which is acknowledged again.
+    if (result.outcome == engine::UdpSendOutcome::failed) return engine::Error{result.error};
+    return {};
+}
+
+void UdpGameChannel::HandleAck(const UdpChunkHeader& header) {
+    auto found = currently_sending_.find(header.message_id);
+    if (found == currently_sending_.end()) return;
+    UdpMessageSend& message = found->second;
+    message.chunks_awaiting_ACK.erase(header.chunk_index);
+    if (message.unsent_chunks.empty() && message.chunks_awaiting_ACK.empty()) currently_sending_.erase(found);
+}
+
+void UdpGameChannel::MaintenenceLoop() {
+    if (!running_) return;
+    double now = clock_();
+    if (now + clock_slack_ms < next_maintenance_at_) return;
+    next_maintenance_at_ = now + maintenance_interval_ms;
+    const uint64_t generation = generation_;
+    if (listener_.JoinSucceeded()) {
+        listener_.SendHeartbeat();
+        if (generation_ != generation) return;
+        if (now - heartbeat_started_ + clock_slack_ms >= heartbeat_timeout_ms) {
+            listener_.HeartbeatTimeout();
+            if (generation_ != generation) return;
+        }
+    }
+    // An incomplete message is abandoned after 30 s; a delivered id is
+    // forgotten after 30 s, so a copy arriving later is delivered again.
+    std::erase_if(currently_receiving_, [&](const auto& entry) {
+        return now - entry.second.started_receiving_at + clock_slack_ms >= record_lifetime_ms;
+    });
+    std::erase_if(recently_executed_messages_, [&](const auto& entry) {
+        return now - entry.second.executed_at + clock_slack_ms >= record_lifetime_ms;
+    });
+}
+
+}  // namespace zorbel

@@ -1,0 +1,184 @@
+#pragma once
+// The reliable game channel between two joined devices: message bodies cut into
+// chunks of at most 1015 bytes, paced out, resent until acknowledged, put back
+// together and delivered once. The wire format is fixed: the other device is a
+// peer running this game.
+//
+// This is the channel's logic as a plain class: it reads time from a clock it
+// is given and talks through a socket it is given, so tests and the benchmark
+// run it on simulated time. The UdpUtilities component drives it from routines.
+#include "engine/core/Result.h"
+#include "engine/net/UdpSocket.h"
+#include "multiplayer/PacketCollection.h"
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <optional>
+#include <random>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace zorbel {
+
+enum class UdpDatagramKind : uint8_t {
+    lobby_text = 0,  // a lobby datagram: not part of the channel
+    data = 1,        // one chunk of a message
+    ack = 2,         // acknowledges one chunk: the header alone, echoed
+};
+
+// The 9 bytes in front of every channel datagram, little-endian.
+struct UdpChunkHeader {
+    static constexpr size_t size = 9;
+
+    UdpDatagramKind kind = UdpDatagramKind::data;
+    int32_t message_id = 0;
+    uint16_t chunk_index = 0;
+    uint16_t chunk_count = 0;
+
+    // None when the datagram is shorter than the header.
+    static std::optional<UdpChunkHeader> Read(std::span<const uint8_t> datagram);
+    void AppendTo(ByteArray& datagram) const;
+};
+
+inline constexpr size_t max_chunk_payload = 1015;
+inline constexpr size_t max_datagram_size = UdpChunkHeader::size + max_chunk_payload;
+
+// Milliseconds on the clock the channel's stopwatches read.
+using MillisecondClock = std::function<double()>;
+
+struct UdpSendChunk {
+    uint16_t chunk_id = 0;
+    ByteArray chunk_data;  // the whole datagram: header and payload
+    double send_time = 0;  // when it last went out
+    int32_t resend_attempts = 0;
+};
+
+struct UdpMessageSend {
+    // The chunk count of a body, or none when it does not fit the 16-bit
+    // count of the header.
+    static std::optional<uint16_t> ChunkCount(size_t body_size);
+
+    // The body must fit: see ChunkCount.
+    UdpMessageSend(std::span<const uint8_t> full_data, int32_t id);
+
+    int32_t message_id = 0;
+    uint16_t total_chunks = 0;
+    std::deque<UdpSendChunk> unsent_chunks;
+    std::map<uint16_t, UdpSendChunk> chunks_awaiting_ACK;
+};
+
+struct UdpReceiveChunk {
+    std::optional<ByteArray> data;  // none while the slot is empty; a chunk may hold 0 bytes
+};
+
+struct UdpMessageReceive {
+    int32_t total_received = 0;
+    std::vector<UdpReceiveChunk> received_chunks;
+    double started_receiving_at = 0;
+
+    ByteArray Concat() const;
+};
+
+struct RecentlyExecutedMessage {
+    int32_t message_id = 0;
+    double executed_at = 0;
+};
+
+// The calls out of the channel: the lobby's handlers and the logs.
+class UdpChannelListener {
+public:
+    virtual ~UdpChannelListener() = default;
+
+    // Each complete body, once. An error is logged by the channel.
+    virtual engine::Status ProcessReceiveData(std::span<const uint8_t> body) = 0;
+    virtual bool JoinSucceeded() const = 0;
+    virtual void SendHeartbeat() = 0;
+    virtual void HeartbeatTimeout() = 0;
+    virtual void LogError(const std::string& text) = 0;
+    virtual void LogEngine(const std::string& text) = 0;
+};
+
+class UdpGameChannel {
+public:
+    static constexpr int ticks_per_second = 50;
+    static constexpr int datagrams_per_tick = 4;
+    static constexpr double tick_ms = 1000.0 / ticks_per_second;
+    // After a long frame the pump catches up at most this many ticks, so a
+    // stall does not come out as one burst that overflows the peer's buffer.
+    static constexpr int max_ticks_per_step = 5;
+    static constexpr double first_resend_ms = 250;
+    static constexpr double resend_step_ms = 150;
+    static constexpr double maintenance_interval_ms = 2000;
+    static constexpr double heartbeat_timeout_ms = 12000;
+    static constexpr double record_lifetime_ms = 30000;
+    static constexpr int socket_buffer_bytes = 1572864;
+
+    UdpGameChannel(UdpChannelListener& listener, MillisecondClock clock, uint32_t id_seed);
+
+    // Keeps the socket (owned by the lobby) and the peer, and runs the first
+    // receive pass at once.
+    void StartSendReceiveGameData(engine::DatagramSocket& game_client, engine::Ipv4Endpoint game_ep);
+    // Back to idle with empty tables. Safe from inside any call out of the
+    // channel: the step that made the call stops touching its state.
+    void EndAllRoutines();
+
+    // Queues a body for the pump. Refused when its chunk count does not fit
+    // the header.
+    engine::Status SendData(const PacketCollection& collection);
+    engine::Status SendBody(std::span<const uint8_t> body);
+    void GotHeartbeat();
+
+    // The three steps, each called by its routine.
+    void ListenForGameMoves();  // once per frame: reads every datagram waiting
+    void SendGameMoves();       // once per frame: runs every pump tick due by now
+    void MaintenenceLoop();     // once per frame: runs the 2-second step when due
+
+    bool running() const { return running_; }
+    const engine::Ipv4Endpoint& game_ep() const { return game_ep_; }
+    const std::map<int32_t, UdpMessageSend>& currently_sending() const { return currently_sending_; }
+    const std::map<int32_t, UdpMessageReceive>& currently_receiving() const { return currently_receiving_; }
+    const std::map<int32_t, RecentlyExecutedMessage>& recently_executed_messages() const {
+        return recently_executed_messages_;
+    }
+    double heartbeat_elapsed_ms() const { return clock_() - heartbeat_started_; }
+
+private:
+    enum class SendStep { sent, stop_tick };
+
+    void RunTick(double now);
+    void SendPhase(double now);
+    void ResendPhase(double now);
+    SendStep SendFirstChunk(UdpMessageSend& message, double now);
+    engine::Status HandleDatagram(std::span<const uint8_t> datagram);
+    engine::Status HandleData(const UdpChunkHeader& header, std::span<const uint8_t> payload);
+    void HandleAck(const UdpChunkHeader& header);
+    engine::Status Deliver(std::span<const uint8_t> body);
+    engine::Status SendAck(const UdpChunkHeader& header);
+    int32_t DrawMessageId();
+
+    UdpChannelListener& listener_;
+    MillisecondClock clock_;
+    std::mt19937 id_random_;
+
+    engine::DatagramSocket* game_client_ = nullptr;
+    engine::Ipv4Endpoint game_ep_;
+    std::map<int32_t, UdpMessageReceive> currently_receiving_;
+    std::map<int32_t, RecentlyExecutedMessage> recently_executed_messages_;
+    std::map<int32_t, UdpMessageSend> currently_sending_;
+    double heartbeat_started_ = 0;
+
+    bool running_ = false;
+    // Changes whenever the channel ends or starts, so that a step can tell that
+    // a call out of it ended the channel under its feet.
+    uint64_t generation_ = 0;
+    double next_tick_at_ = 0;
+    double next_maintenance_at_ = 0;
+    // Where the next tick's round-robin starts: the id after the last message
+    // served, so that one large body cannot hold back every message behind it.
+    int64_t send_cursor_ = INT32_MIN;
+};
+
+}  // namespace zorbel
