@@ -67,9 +67,7 @@ UdpMessageSend::UdpMessageSend(std::span<const uint8_t> full_data, int32_t id) :
 
 ByteArray UdpMessageReceive::Concat() const {
     ByteArray body;
-    for (const auto& slot : received_chunks) {
-        if (slot.data) body.insert(body.end(), slot.data->begin(), slot.data->end());
-    }
+    for (const auto& [index, slot] : received_chunks) body.insert(body.end(), slot.data.begin(), slot.data.end());
     return body;
 }
 
@@ -254,25 +252,26 @@ engine::Status UdpGameChannel::HandleData(const UdpChunkHeader& header, std::spa
     auto [it, created] = currently_receiving_.try_emplace(header.message_id);
     UdpMessageReceive& record = it->second;
     if (created) {
-        record.received_chunks.resize(header.chunk_count);
+        record.chunk_count = header.chunk_count;
         record.started_receiving_at = clock_();
     }
-    if (record.received_chunks.size() != header.chunk_count) {
+    if (record.chunk_count != header.chunk_count) {
         return engine::Error{"chunk of message " + std::to_string(header.message_id) + " says " +
                              std::to_string(header.chunk_count) + " chunks, its first chunk said " +
-                             std::to_string(record.received_chunks.size())};
+                             std::to_string(record.chunk_count)};
     }
-    UdpReceiveChunk& slot = record.received_chunks[header.chunk_index];
     engine::Status delivered;
-    if (!slot.data) {
-        slot.data = ByteArray(payload.begin(), payload.end());
+    auto [slot, is_new] = record.received_chunks.try_emplace(header.chunk_index);
+    if (is_new) {
+        slot->second.data.assign(payload.begin(), payload.end());
         ++record.total_received;
         if (record.total_received == header.chunk_count) {
             ByteArray body = record.Concat();
             currently_receiving_.erase(it);
             // Recorded before the handler runs: a copy that arrives while it
             // runs, or after it failed, is not handed over a second time.
-            if (recently_executed_messages_.try_emplace(header.message_id, RecentlyExecutedMessage{header.message_id, clock_()}).second) {
+            RecentlyExecutedMessage executed{header.message_id, clock_()};
+            if (recently_executed_messages_.try_emplace(header.message_id, executed).second) {
                 delivered = Deliver(body);
                 if (generation_ != generation) return {};
             }

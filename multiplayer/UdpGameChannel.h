@@ -71,12 +71,16 @@ struct UdpMessageSend {
 };
 
 struct UdpReceiveChunk {
-    std::optional<ByteArray> data;  // none while the slot is empty; a chunk may hold 0 bytes
+    ByteArray data;  // the payload, without header; a chunk may hold 0 bytes
 };
 
 struct UdpMessageReceive {
     int32_t total_received = 0;
-    std::vector<UdpReceiveChunk> received_chunks;
+    // The chunk count of the first chunk that arrived.
+    uint16_t chunk_count = 0;
+    // Filled slots by chunk index. Slots are made as chunks arrive, so a chunk
+    // that claims a large count costs no more memory than its own bytes.
+    std::map<uint16_t, UdpReceiveChunk> received_chunks;
     double started_receiving_at = 0;
 
     ByteArray Concat() const;
