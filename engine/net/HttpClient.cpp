@@ -1,0 +1,192 @@
+#include "engine/net/HttpClient.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <mutex>
+
+namespace engine {
+
+struct HttpRequest::Transfer {
+    CURL* easy = nullptr;
+    std::shared_ptr<HttpRequest> request;
+    char error_buffer[CURL_ERROR_SIZE] = {};
+};
+
+namespace {
+
+CURLM* Multi(void* multi) { return static_cast<CURLM*>(multi); }
+
+void EnsureCurlGlobalInit() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+std::string_view TrimBlanks(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos) return {};
+    const auto last = text.find_last_not_of(" \t\r\n");
+    return text.substr(first, last - first + 1);
+}
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size()) return false;
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+    for (size_t i = 0; i < prefix.size(); ++i)
+        if (lower(text[i]) != lower(prefix[i])) return false;
+    return true;
+}
+
+// "HTTP/1.1 404 Not Found" gives 404 and "Not Found"; "HTTP/2 200" gives 200 and "".
+void ReadStatusLine(std::string_view line, int& status, std::string& reason) {
+    status = 0;
+    reason.clear();
+    const auto code_start = line.find(' ');
+    if (code_start == std::string_view::npos) return;
+    const auto rest = line.substr(code_start + 1);
+    const auto code_end = rest.find(' ');
+    for (char c : rest.substr(0, code_end)) {
+        if (c < '0' || c > '9') break;
+        status = status * 10 + (c - '0');
+    }
+    if (code_end != std::string_view::npos) reason = std::string(TrimBlanks(rest.substr(code_end + 1)));
+}
+
+bool IsPathCharacter(unsigned char c) {
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) return true;
+    return std::string_view("-._~!$&'()*+,;=:@/").find(char(c)) != std::string_view::npos;
+}
+
+}  // namespace
+
+std::string PercentEncodePath(std::string_view path) {
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::string encoded;
+    encoded.reserve(path.size());
+    for (unsigned char c : path) {
+        if (IsPathCharacter(c)) {
+            encoded += char(c);
+        } else {
+            encoded += '%';
+            encoded += hex[c >> 4];
+            encoded += hex[c & 15];
+        }
+    }
+    return encoded;
+}
+
+std::string MediaTypeOf(std::string_view content_type) {
+    return std::string(TrimBlanks(content_type.substr(0, content_type.find(';'))));
+}
+
+HttpClient::HttpClient() {
+    EnsureCurlGlobalInit();
+    multi_ = curl_multi_init();
+}
+
+HttpClient::~HttpClient() {
+    while (!transfers_.empty()) Cancel(*transfers_.back()->request);
+    curl_multi_cleanup(Multi(multi_));
+}
+
+// libcurl hands over one header line at a time, CRLF included, for every
+// response it reads: an informational 1xx comes before the final one.
+size_t HttpClient::OnHeader(char* data, size_t size, size_t count, void* user) {
+    auto& request = *static_cast<HttpRequest*>(user);
+    const std::string_view line(data, size * count);
+    if (line.starts_with("HTTP/")) {
+        request.media_type_.reset();
+        ReadStatusLine(TrimBlanks(line), request.status_, request.reason_phrase_);
+    } else if (TrimBlanks(line).empty()) {
+        if (request.status_ >= 200 && request.response_state_ == HttpTaskState::running)
+            request.response_state_ = HttpTaskState::completed;
+    } else if (StartsWithNoCase(line, "content-type:")) {
+        request.media_type_ = MediaTypeOf(line.substr(13));
+    }
+    return size * count;
+}
+
+size_t HttpClient::OnBody(char* data, size_t size, size_t count, void* user) {
+    auto& request = *static_cast<HttpRequest*>(user);
+    if (request.response_state_ == HttpTaskState::running) request.response_state_ = HttpTaskState::completed;
+    request.body_.insert(request.body_.end(), data, data + size * count);
+    return size * count;
+}
+
+std::shared_ptr<HttpRequest> HttpClient::Get(const std::string& url) {
+    auto request = std::make_shared<HttpRequest>();
+    request->url_ = url;
+    auto transfer = std::make_unique<HttpRequest::Transfer>();
+    transfer->request = request;
+    CURL* easy = curl_easy_init();
+    transfer->easy = easy;
+    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, long(timeout_.count()));
+    curl_easy_setopt(easy, CURLOPT_USERAGENT, user_agent_.c_str());
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->error_buffer);
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &HttpClient::OnHeader);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, request.get());
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &HttpClient::OnBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, request.get());
+    curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
+    request->transfer_ = transfer.get();
+    curl_multi_add_handle(Multi(multi_), easy);
+    transfers_.push_back(std::move(transfer));
+    return request;
+}
+
+void HttpClient::Cancel(HttpRequest& request) {
+    if (!request.transfer_) return;
+    auto& transfer = *request.transfer_;
+    if (request.response_state_ == HttpTaskState::running) request.response_state_ = HttpTaskState::canceled;
+    if (request.body_state_ == HttpTaskState::running) request.body_state_ = HttpTaskState::canceled;
+    request.error_ = "canceled by the caller";
+    Remove(transfer);
+}
+
+void HttpClient::Poll() {
+    if (transfers_.empty()) return;
+    if (poll_wait_.count() > 0) curl_multi_poll(Multi(multi_), nullptr, 0, int(poll_wait_.count()), nullptr);
+    int running = 0;
+    curl_multi_perform(Multi(multi_), &running);
+    int left = 0;
+    while (CURLMsg* message = curl_multi_info_read(Multi(multi_), &left)) {
+        if (message->msg != CURLMSG_DONE) continue;
+        HttpRequest::Transfer* transfer = nullptr;
+        curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
+        // Finish removes the handle, which ends `message`; copy what is needed first.
+        const int code = message->data.result;
+        if (transfer) Finish(*transfer, code);
+    }
+}
+
+void HttpClient::Finish(HttpRequest::Transfer& transfer, int curl_code) {
+    auto& request = *transfer.request;
+    HttpTaskState end = HttpTaskState::completed;
+    if (curl_code == CURLE_OPERATION_TIMEDOUT) {
+        end = HttpTaskState::canceled;
+    } else if (curl_code != CURLE_OK) {
+        end = HttpTaskState::faulted;
+    }
+    if (end != HttpTaskState::completed) {
+        request.error_ = curl_easy_strerror(CURLcode(curl_code));
+        if (transfer.error_buffer[0]) request.error_ += std::string(": ") + transfer.error_buffer;
+    }
+    if (request.response_state_ == HttpTaskState::running) request.response_state_ = end;
+    if (request.body_state_ == HttpTaskState::running) request.body_state_ = end;
+    Remove(transfer);
+}
+
+void HttpClient::Remove(HttpRequest::Transfer& transfer) {
+    curl_multi_remove_handle(Multi(multi_), transfer.easy);
+    curl_easy_cleanup(transfer.easy);
+    transfer.request->transfer_ = nullptr;
+    std::erase_if(transfers_, [&](const auto& owned) { return owned.get() == &transfer; });
+}
+
+}  // namespace engine
