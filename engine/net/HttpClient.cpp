@@ -101,7 +101,10 @@ size_t HttpClient::OnHeader(char* data, size_t size, size_t count, void* user) {
         if (request.status_ >= 200 && request.response_state_ == HttpTaskState::running)
             request.response_state_ = HttpTaskState::completed;
     } else if (StartsWithNoCase(line, "content-type:")) {
-        request.media_type_ = MediaTypeOf(line.substr(13));
+        // An empty value names no media type; it counts as no header at all.
+        auto type = MediaTypeOf(line.substr(13));
+        if (type.empty()) request.media_type_.reset();
+        else request.media_type_ = std::move(type);
     }
     return size * count;
 }

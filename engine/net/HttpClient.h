@@ -32,7 +32,7 @@ public:
     // Empty when the server sent none (HTTP/2 and later have no reason phrase).
     const std::string& reason_phrase() const { return reason_phrase_; }
     // The Content-Type's media type without its parameters; nothing when the
-    // header is missing. Case is kept: comparing it is the caller's business.
+    // header is missing or empty. Case is kept: comparing it is the caller's business.
     const std::optional<std::string>& media_type() const { return media_type_; }
     const std::vector<uint8_t>& body() const { return body_; }
     // What went wrong, for a faulted or canceled stage.

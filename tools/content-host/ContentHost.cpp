@@ -73,9 +73,9 @@ void ContentHost::Stop() {
     server_->stop();
 }
 
-void ContentHost::LogRequest(const std::string& path) {
+void ContentHost::LogRequest(const httplib::Request& request) {
     std::lock_guard lock(log_mutex_);
-    if (log_) log_ << "GET " << path << std::endl;
+    if (log_) log_ << "GET " << request.path << '\t' << request.get_header_value("User-Agent") << std::endl;
 }
 
 void ContentHost::Hold() const {
@@ -85,7 +85,7 @@ void ContentHost::Hold() const {
 }
 
 void ContentHost::Handle(const httplib::Request& request, httplib::Response& response) {
-    LogRequest(request.path);
+    LogRequest(request);
     const auto fault = faults_.find(request.path);
     if (fault != faults_.end() && fault->second.kind == Fault::Kind::status) {
         response.status = fault->second.status;

@@ -42,7 +42,7 @@ public:
 
     // Faults are keyed by the decoded request path, e.g. "/cat/x dog/cat x dog (mini_2).webp".
     void AddFault(std::string path, Fault fault);
-    // Appends "GET <decoded path>" per request, written before the answer goes out.
+    // Appends "GET <decoded path>\t<user agent>" per request, written before the answer goes out.
     bool OpenLog(const std::filesystem::path& file);
 
     // Binds 127.0.0.1:port (0 lets the system choose); returns the port or nothing.
@@ -54,7 +54,7 @@ public:
 private:
     void Handle(const httplib::Request& request, httplib::Response& response);
     void Hold() const;
-    void LogRequest(const std::string& path);
+    void LogRequest(const httplib::Request& request);
 
     std::filesystem::path root_;
     std::map<std::string, Fault> faults_;

@@ -1,0 +1,150 @@
+// The HTTP client against the real content host on 127.0.0.1.
+#include "engine/net/HttpClient.h"
+#include "tests/content/ContentHostProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace {
+
+using engine::HttpClient;
+using engine::HttpRequest;
+using engine::HttpTaskState;
+using zorbel::testing::ContentHostProcess;
+
+namespace fs = std::filesystem;
+
+constexpr const char* kPath = "/cat/x dog/cat x dog (stats_SHARED_3).txt";
+
+// Polls, letting each poll wait for loopback traffic, until `done` holds or a
+// generous bound is used up.
+template <class Done>
+bool PollUntil(HttpClient& client, Done done) {
+    for (int i = 0; i < 1000 && !done(); ++i) client.Poll();
+    return done();
+}
+
+bool Finished(const HttpRequest& request) { return request.body_state() != HttpTaskState::running; }
+
+std::string BodyText(const HttpRequest& request) { return std::string(request.body().begin(), request.body().end()); }
+
+std::string ReadFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class HttpClientTest : public ::testing::Test {
+protected:
+    HttpClientTest() { client.set_poll_wait(std::chrono::milliseconds(10)); }
+    HttpClient client;
+};
+
+TEST(PercentEncodePath, KeepsPathCharactersAndEncodesTheRest) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"/cat/x dog/cat x dog (mini_2).webp", "/cat/x%20dog/cat%20x%20dog%20(mini_2).webp"},
+        {"/_LISTS/version_zorbel.txt", "/_LISTS/version_zorbel.txt"},
+        {"/100%/a?b#c", "/100%25/a%3Fb%23c"},
+        {"/caf\xC3\xA9", "/caf%C3%A9"},
+        {"/a+b,c;d=e:f@g~h", "/a+b,c;d=e:f@g~h"},
+    };
+    for (const auto& [raw, encoded] : cases) EXPECT_EQ(engine::PercentEncodePath(raw), encoded) << raw;
+}
+
+TEST(MediaTypeOf, DropsParametersAndBlanksButKeepsCase) {
+    EXPECT_EQ(engine::MediaTypeOf(" text/plain; charset=utf-8"), "text/plain");
+    EXPECT_EQ(engine::MediaTypeOf("TEXT/PLAIN"), "TEXT/PLAIN");
+    EXPECT_EQ(engine::MediaTypeOf("video/mp4"), "video/mp4");
+    EXPECT_EQ(engine::MediaTypeOf(""), "");
+}
+
+TEST_F(HttpClientTest, GetsAFileWhosePathHoldsBlanksAndParentheses) {
+    ContentHostProcess host(zorbel::testing::SampleContent());
+    ASSERT_TRUE(host.running());
+    client.set_user_agent("ZorbelTest/1.0 (unit)");
+    auto request = client.Get(host.base_url() + engine::PercentEncodePath(kPath));
+    ASSERT_TRUE(PollUntil(client, [&] { return Finished(*request); }));
+
+    EXPECT_EQ(request->response_state(), HttpTaskState::completed);
+    EXPECT_EQ(request->body_state(), HttpTaskState::completed);
+    EXPECT_EQ(request->status(), 200);
+    EXPECT_EQ(request->reason_phrase(), "OK");
+    EXPECT_EQ(request->media_type(), "text/plain");
+    EXPECT_EQ(BodyText(*request), ReadFile(zorbel::testing::SampleContent() / (kPath + 1)));
+    ASSERT_EQ(host.Requests().size(), 1u);
+    EXPECT_EQ(host.Requests()[0].path, kPath);
+    EXPECT_EQ(host.Requests()[0].user_agent, "ZorbelTest/1.0 (unit)");
+    EXPECT_EQ(client.running_count(), 0u);
+}
+
+TEST_F(HttpClientTest, ReportsEachWayAnAnswerCanGoWrong) {
+    const std::string missing = "/nowhere/at all.txt";
+    const std::string cut = "/cat/x dog/cat x dog (vid_2).mp4";
+    const std::string untyped = "/cat/x dog/cat x dog (mini_2).webp";
+    const std::string teapot = "/_LISTS/version_zorbel.txt";
+    ContentHostProcess host(zorbel::testing::SampleContent(),
+                            {"--cut-body", cut, "--no-type", untyped, "--status", teapot + "=418"});
+    ASSERT_TRUE(host.running());
+
+    auto not_found = client.Get(host.base_url() + engine::PercentEncodePath(missing));
+    auto cut_short = client.Get(host.base_url() + engine::PercentEncodePath(cut));
+    auto no_type = client.Get(host.base_url() + engine::PercentEncodePath(untyped));
+    auto status = client.Get(host.base_url() + teapot);
+    ASSERT_TRUE(PollUntil(client, [&] {
+        return Finished(*not_found) && Finished(*cut_short) && Finished(*no_type) && Finished(*status);
+    }));
+
+    EXPECT_EQ(not_found->status(), 404);
+    EXPECT_EQ(not_found->reason_phrase(), "Not Found");
+    EXPECT_EQ(not_found->body_state(), HttpTaskState::completed);
+
+    EXPECT_EQ(cut_short->response_state(), HttpTaskState::completed);
+    EXPECT_EQ(cut_short->status(), 200);
+    EXPECT_EQ(cut_short->body_state(), HttpTaskState::faulted);
+    EXPECT_FALSE(cut_short->error().empty());
+
+    EXPECT_EQ(no_type->status(), 200);
+    EXPECT_EQ(no_type->media_type(), std::nullopt);
+    EXPECT_FALSE(no_type->body().empty());
+
+    EXPECT_EQ(status->status(), 418);
+    EXPECT_EQ(status->reason_phrase(), "I'm a teapot");
+}
+
+TEST_F(HttpClientTest, CancelStopsARequestTheHostHoldsBack) {
+    const std::string slow = "/cat/x dog/cat x dog (vid_2).mp4";
+    ContentHostProcess host(zorbel::testing::SampleContent(), {"--slow-body", slow, "--stall", kPath});
+    ASSERT_TRUE(host.running());
+    auto stalled = client.Get(host.base_url() + engine::PercentEncodePath(kPath));
+    auto slow_body = client.Get(host.base_url() + engine::PercentEncodePath(slow));
+    ASSERT_TRUE(PollUntil(client, [&] { return slow_body->response_state() != HttpTaskState::running; }));
+    EXPECT_EQ(slow_body->response_state(), HttpTaskState::completed);
+    EXPECT_EQ(slow_body->body_state(), HttpTaskState::running);
+    EXPECT_EQ(stalled->response_state(), HttpTaskState::running);
+    EXPECT_EQ(client.running_count(), 2u);
+
+    client.Cancel(*stalled);
+    client.Cancel(*slow_body);
+    EXPECT_EQ(stalled->response_state(), HttpTaskState::canceled);
+    EXPECT_EQ(stalled->body_state(), HttpTaskState::canceled);
+    EXPECT_EQ(slow_body->response_state(), HttpTaskState::completed);
+    EXPECT_EQ(slow_body->body_state(), HttpTaskState::canceled);
+    EXPECT_EQ(client.running_count(), 0u);
+    client.Poll();  // nothing left to move on; a canceled request stays as it is
+    EXPECT_EQ(stalled->body_state(), HttpTaskState::canceled);
+}
+
+TEST_F(HttpClientTest, TheClientTimeoutCancelsAndOtherSchemesAreRefused) {
+    ContentHostProcess host(zorbel::testing::SampleContent(), {"--stall", kPath});
+    ASSERT_TRUE(host.running());
+    // The client's own timeout is wall-clock time by nature; a short one keeps this quick.
+    client.set_timeout(std::chrono::milliseconds(200));
+    auto stalled = client.Get(host.base_url() + engine::PercentEncodePath(kPath));
+    auto file = client.Get("file:///etc/hostname");
+    ASSERT_TRUE(PollUntil(client, [&] { return Finished(*stalled) && Finished(*file); }));
+    EXPECT_EQ(stalled->response_state(), HttpTaskState::canceled);
+    EXPECT_EQ(file->response_state(), HttpTaskState::faulted);
+    EXPECT_TRUE(file->body().empty());
+}
+
+}  // namespace
