@@ -1,6 +1,7 @@
 #include "engine/io/Files.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -22,10 +23,17 @@ Error FilesystemError(std::string_view what, const fs::path& path, const std::er
 // Closes the descriptor and removes the temporary file unless the rename took it.
 class TemporaryFile {
 public:
+    // Created with mode 0666 so that the umask decides the final file's mode,
+    // as for any file the program writes directly.
     explicit TemporaryFile(const fs::path& target) {
-        std::string name = target.string() + ".tmp-XXXXXX";
-        fd_ = ::mkstemp(name.data());
-        if (fd_ >= 0) path_ = name;
+        static std::atomic<uint64_t> counter{0};
+        for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
+            std::string name = target.string() + ".tmp-" + std::to_string(::getpid()) + "-" +
+                               std::to_string(counter.fetch_add(1, std::memory_order_relaxed));
+            fd_ = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fd_ >= 0) path_ = name;
+            if (fd_ < 0 && errno != EEXIST) break;
+        }
     }
     ~TemporaryFile() {
         Close();

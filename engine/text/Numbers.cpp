@@ -16,6 +16,14 @@ std::string_view TrimNumberWhiteSpace(std::string_view text) {
     return text;
 }
 
+// Removes one leading "+" or "-"; true for "-".
+bool TakeSign(std::string_view& text) {
+    if (text.empty() || (text.front() != '+' && text.front() != '-')) return false;
+    const bool negative = text.front() == '-';
+    text.remove_prefix(1);
+    return negative;
+}
+
 size_t SkipDigits(std::string_view text, size_t i) {
     while (i < text.size() && IsDigit(text[i])) ++i;
     return i;
@@ -26,11 +34,7 @@ size_t SkipDigits(std::string_view text, size_t i) {
 template <class T>
 std::optional<T> ParseReal(std::string_view text) {
     text = TrimNumberWhiteSpace(text);
-    bool negative = false;
-    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
-        negative = text.front() == '-';
-        text.remove_prefix(1);
-    }
+    const bool negative = TakeSign(text);
     size_t i = SkipDigits(text, 0);
     size_t mantissa_digits = i;
     if (i < text.size() && text[i] == '.') {
@@ -66,11 +70,7 @@ std::string ShortestText(T value) {
 
 std::optional<int32_t> ParseInt32(std::string_view text) {
     text = TrimNumberWhiteSpace(text);
-    bool negative = false;
-    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
-        negative = text.front() == '-';
-        text.remove_prefix(1);
-    }
+    const bool negative = TakeSign(text);
     if (text.empty()) return std::nullopt;
     // Accumulate as a negative number: its range is one larger.
     int64_t value = 0;

@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 namespace fs = std::filesystem;
@@ -50,6 +51,10 @@ TEST_F(FilesTest, WriteReplacesWholeAndReadsBack) {
     ASSERT_TRUE(bytes);
     EXPECT_EQ(*bytes, (engine::Bytes{'s', 'e', 'c', 0, 'd'}));
     EXPECT_EQ(*engine::ListFiles(dir_), std::vector<std::string>{"prefs.json"});  // no temporary left
+
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    EXPECT_EQ(fs::status(file).permissions(), fs::perms(0666 & ~mask));  // as for a file written directly
 }
 
 TEST_F(FilesTest, FailedWriteLeavesOldFileWholeAndNoTemporary) {
