@@ -107,10 +107,9 @@ UdpSendResult UdpSocket::SendTo(std::span<const uint8_t> datagram, const Ipv4End
 
 Result<std::optional<ReceivedDatagram>> UdpSocket::Receive() {
     if (!IsOpen()) return ClosedError();
-    ReceivedDatagram datagram;
-    datagram.bytes.resize(receive_capacity);
+    if (receive_buffer_.empty()) receive_buffer_.resize(receive_capacity);
     sockaddr_in source{};
-    iovec buffer{datagram.bytes.data(), datagram.bytes.size()};
+    iovec buffer{receive_buffer_.data(), receive_buffer_.size()};
     msghdr message{};
     message.msg_name = &source;
     message.msg_namelen = sizeof source;
@@ -122,9 +121,7 @@ Result<std::optional<ReceivedDatagram>> UdpSocket::Receive() {
         return SystemError("cannot receive");
     }
     if (message.msg_flags & MSG_TRUNC) return Error{"received a datagram larger than 65536 bytes"};
-    datagram.bytes.resize(static_cast<size_t>(received));
-    datagram.bytes.shrink_to_fit();
-    datagram.source = FromSockaddr(source);
+    ReceivedDatagram datagram{{receive_buffer_.begin(), receive_buffer_.begin() + received}, FromSockaddr(source)};
     return std::optional<ReceivedDatagram>(std::move(datagram));
 }
 

@@ -96,6 +96,7 @@ private:
 
     int fd_ = -1;
     Ipv4Endpoint local_;
+    std::vector<uint8_t> receive_buffer_;  // reused: one datagram at a time
 };
 
 struct NetworkInterface {

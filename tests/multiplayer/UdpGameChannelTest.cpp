@@ -130,6 +130,12 @@ TEST(UdpGameChannel, PumpSendsFourDatagramsPerTickFiftyTicksASecondRoundRobin) {
         seen_small += small_ids.contains(UdpChunkHeader::Read(datagram)->message_id);
     }
     EXPECT_EQ(seen_small, 9u);
+
+    // A frame that took a second catches up a few ticks, not fifty at once.
+    script.clock.now_ms += 1000;
+    script.device.Step();
+    EXPECT_EQ(script.Drain().size(), UdpGameChannel::max_ticks_per_step * 4u);
+    EXPECT_EQ(script.DrainAfterFrames(60).size(), 200u);  // and then goes on at its pace
 }
 
 TEST(UdpGameChannel, UnacknowledgedChunksAreResentAtGrowingIntervalsWithoutLimit) {
