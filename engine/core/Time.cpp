@@ -1,0 +1,115 @@
+#include "engine/core/Time.h"
+
+#include "engine/core/World.h"
+
+#include <cmath>
+#include <ctime>
+
+namespace engine {
+namespace {
+
+std::chrono::seconds MachineLocalOffset() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return std::chrono::seconds(local.tm_gmtoff);
+}
+
+}  // namespace
+
+Clock::Clock(bool simulated, double frame_step)
+    : simulated_(simulated),
+      frame_step_(frame_step),
+      real_start_(std::chrono::steady_clock::now()),
+      utc_base_(std::chrono::system_clock::now()),
+      local_offset_(MachineLocalOffset()) {}
+
+void Clock::BeginFrame() {
+    ++frame_count_;
+    if (simulated_) {
+        delta_ = frame_step_;
+    } else {
+        const double now = realtimeSinceStartup();
+        delta_ = std::min(now - last_real_, kMaxFrameStep);
+        last_real_ = now;
+    }
+    time_ += delta_;
+}
+
+double Clock::realtimeSinceStartup() const {
+    if (simulated_) return time_;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - real_start_).count();
+}
+
+UtcTime Clock::UtcNow() const {
+    const double since_base = realtimeSinceStartup() - utc_base_realtime_;
+    return utc_base_ + std::chrono::duration_cast<UtcTime::duration>(std::chrono::duration<double>(since_base));
+}
+
+LocalTime Clock::LocalNow() const {
+    return LocalTime(UtcNow().time_since_epoch() + local_offset_);
+}
+
+void Clock::SetUtcNow(UtcTime now) {
+    utc_base_ = now;
+    utc_base_realtime_ = realtimeSinceStartup();
+}
+
+namespace Time {
+namespace {
+const Clock& CurrentClock() { return World::Current().clock(); }
+}  // namespace
+
+float time() { return static_cast<float>(CurrentClock().time()); }
+float deltaTime() { return static_cast<float>(CurrentClock().deltaTime()); }
+float fixedDeltaTime() { return static_cast<float>(Clock::kFixedStep); }
+float fixedTime() { return static_cast<float>(CurrentClock().fixedTime()); }
+int frameCount() { return static_cast<int>(CurrentClock().frameCount()); }
+float realtimeSinceStartup() { return static_cast<float>(CurrentClock().realtimeSinceStartup()); }
+double realtimeSinceStartupAsDouble() { return CurrentClock().realtimeSinceStartup(); }
+UtcTime UtcNow() { return CurrentClock().UtcNow(); }
+LocalTime LocalNow() { return CurrentClock().LocalNow(); }
+}  // namespace Time
+
+Stopwatch::Stopwatch() : clock_(&World::Current().clock()) {}
+
+Stopwatch Stopwatch::StartNew() {
+    Stopwatch watch;
+    watch.Start();
+    return watch;
+}
+
+double Stopwatch::Now() const { return clock_->realtimeSinceStartup(); }
+
+void Stopwatch::Start() {
+    if (running_) return;
+    started_at_ = Now();
+    running_ = true;
+}
+
+void Stopwatch::Stop() {
+    if (!running_) return;
+    accumulated_ += Now() - started_at_;
+    running_ = false;
+}
+
+void Stopwatch::Reset() {
+    accumulated_ = 0;
+    running_ = false;
+}
+
+void Stopwatch::Restart() {
+    Reset();
+    Start();
+}
+
+double Stopwatch::ElapsedSeconds() const {
+    return accumulated_ + (running_ ? Now() - started_at_ : 0.0);
+}
+
+int64_t Stopwatch::ElapsedMilliseconds() const {
+    // The tolerance keeps 30 frames of 1/60 s from reading 499 ms.
+    return static_cast<int64_t>(std::floor(ElapsedSeconds() * 1000.0 + 1e-6));
+}
+
+}  // namespace engine

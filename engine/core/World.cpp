@@ -1,0 +1,311 @@
+#include "engine/core/World.h"
+
+#include "engine/io/Files.h"
+#include "engine/io/KeyValueStore.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Lifecycle.h"
+#include "engine/scene/Scene.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <stdexcept>
+
+namespace engine {
+namespace {
+
+thread_local World* current_world = nullptr;
+
+std::filesystem::path XdgFolder(const char* variable, const char* fallback, const std::string& app) {
+    if (const char* value = std::getenv(variable); value && *value) return std::filesystem::path(value) / app;
+    const char* home = std::getenv("HOME");
+    return std::filesystem::path(home && *home ? home : ".") / fallback / app;
+}
+
+uint32_t ClockSeed() {
+    return static_cast<uint32_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count());
+}
+
+}  // namespace
+
+World::World(WorldOptions options)
+    : options_(std::move(options)),
+      clock_(options_.simulated_clock, options_.frame_step),
+      log_(std::make_shared<EngineLog>()),
+      random_(options_.random_seed.value_or(ClockSeed())),
+      dispatch_(std::make_shared<DispatchQueue>()) {
+    log_->SetEchoToStderr(options_.log_to_stderr);
+    data_folder_ = options_.data_folder.empty() ? XdgFolder("XDG_DATA_HOME", ".local/share", options_.app_folder) : options_.data_folder;
+    cache_folder_ = options_.cache_folder.empty() ? XdgFolder("XDG_CACHE_HOME", ".cache", options_.app_folder) : options_.cache_folder;
+    if (options_.utc_now) clock_.SetUtcNow(*options_.utc_now);
+    if (options_.local_offset) clock_.SetLocalOffset(*options_.local_offset);
+
+    if (options_.thread == WorldThread::Caller) {
+        if (current_world) throw std::logic_error("a thread runs one World at a time");
+        thread_id_ = std::this_thread::get_id();
+        current_world = this;
+        Initialise();
+    } else {
+        std::promise<std::thread::id> started;
+        auto id = started.get_future();
+        thread_ = std::thread([this, &started] {
+            started.set_value(std::this_thread::get_id());
+            ThreadMain();
+        });
+        thread_id_ = id.get();
+        Invoke([this] { Initialise(); });
+    }
+}
+
+World::~World() {
+    if (options_.thread == WorldThread::Caller) {
+        Shutdown();
+        current_world = nullptr;
+        return;
+    }
+    Invoke([this] { Shutdown(); });
+    {
+        std::lock_guard lock(queue_mutex_);
+        stopping_ = true;
+    }
+    queue_signal_.notify_all();
+    thread_.join();
+}
+
+World& World::Current() {
+    if (!current_world) throw std::logic_error("no World runs on this thread");
+    return *current_world;
+}
+
+World* World::TryCurrent() { return current_world; }
+
+void World::ThreadMain() {
+    current_world = this;
+    for (;;) {
+        std::vector<std::function<void()>> work;
+        {
+            std::unique_lock lock(queue_mutex_);
+            queue_signal_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
+            if (queue_.empty() && stopping_) break;
+            work.swap(queue_);
+        }
+        for (auto& item : work) item();
+    }
+    current_world = nullptr;
+}
+
+void World::Post(std::function<void()> work) {
+    {
+        std::lock_guard lock(queue_mutex_);
+        queue_.push_back(std::move(work));
+    }
+    queue_signal_.notify_one();
+}
+
+void World::Initialise() {
+    for (const auto& folder : {data_folder_, cache_folder_}) {
+        if (Status made = CreateDirectories(folder); !made)
+            log_->Write(LogLevel::Error, "Cannot create the folder " + folder.string() + ": " + made.error().message);
+    }
+    prefs_ = std::make_unique<KeyValueStore>(data_folder_, *log_);
+    routines_ = std::make_unique<RoutineScheduler>(*this);
+    scenes_ = std::make_unique<SceneManager>(*this);
+}
+
+void World::Shutdown() {
+    (void)prefs_->Save();
+    routines_->StopAll();
+    // Every object goes, persistent ones too, through the same path as in a frame.
+    for (Scene* scene : {&scenes_->activeScene(), &scenes_->persistentScene(), &scenes_->templateScene()}) {
+        const std::vector<GameObject*> roots = scene->rootObjects();
+        for (GameObject* root : roots) Destroy(*root);
+    }
+    FlushDestroyed();
+    routines_->StopAll();
+    scenes_.reset();
+    routines_.reset();
+}
+
+void World::Step(int frames) {
+    Invoke([&] {
+        for (int i = 0; i < frames; ++i) Frame();
+    });
+}
+
+std::future<void> World::StepAsync(int frames) {
+    auto task = std::make_shared<std::packaged_task<void()>>([this, frames] {
+        for (int i = 0; i < frames; ++i) Frame();
+    });
+    std::future<void> done = task->get_future();
+    if (std::this_thread::get_id() == thread_id_) (*task)();
+    else Post([task] { (*task)(); });
+    return done;
+}
+
+void World::StepSeconds(double seconds) {
+    Invoke([&] {
+        const double until = clock_.frameTime() + seconds - 1e-9;
+        while (clock_.frameTime() < until) Frame();
+    });
+}
+
+void World::RunUntilQuit() {
+    Invoke([&] {
+        const auto frame_length = std::chrono::duration<double>(1.0 / std::max(1, options_.target_frame_rate));
+        auto next = std::chrono::steady_clock::now();
+        while (!quit_requested_) {
+            Frame();
+            next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(frame_length);
+            const auto now = std::chrono::steady_clock::now();
+            if (next > now) std::this_thread::sleep_for(next - now);
+            else next = now;
+        }
+    });
+}
+
+void World::RunHooks(FramePhase phase) {
+    std::vector<std::shared_ptr<std::function<void()>>> due;
+    for (const Hook& hook : hooks_) {
+        if (hook.phase == phase) due.push_back(hook.run);
+    }
+    for (auto& run : due) {
+        try {
+            (*run)();
+        } catch (const std::exception& e) {
+            log_->Write(LogLevel::Exception, e.what());
+        }
+    }
+}
+
+template <class Visit>
+void World::ForEachRunning(Visit visit) {
+    // Components added during the pass wait for their Start next frame.
+    const size_t count = components_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* component = components_[i];
+        if (Lifecycle::started(*component) && Lifecycle::Runs(*component)) visit(*component);
+    }
+}
+
+void World::Frame() {
+    clock_.BeginFrame();
+
+    phase_ = FramePhase::BeginFrame;
+    RunHooks(phase_);
+    dispatch_->RunPending();
+    scenes_->RunPendingLoads();
+
+    phase_ = FramePhase::Start;
+    RunHooks(phase_);
+    const size_t count = components_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* component = components_[i];
+        if (!Lifecycle::started(*component) && Lifecycle::Runs(*component)) {
+            Lifecycle::MarkStarted(*component);
+            Lifecycle::CallStart(*component);
+        }
+    }
+
+    phase_ = FramePhase::FixedUpdate;
+    RunHooks(phase_);
+    clock_.RunFixedSteps([&] { ForEachRunning(Lifecycle::CallFixedUpdate); });
+
+    phase_ = FramePhase::Update;
+    RunHooks(phase_);
+    ForEachRunning(Lifecycle::CallUpdate);
+
+    phase_ = FramePhase::Routines;
+    RunHooks(phase_);
+    routines_->ResumeFrameWaits();
+
+    phase_ = FramePhase::LateUpdate;
+    RunHooks(phase_);
+    ForEachRunning(Lifecycle::CallLateUpdate);
+
+    phase_ = FramePhase::Animation;
+    RunHooks(phase_);
+    phase_ = FramePhase::Layout;
+    RunHooks(phase_);
+
+    phase_ = FramePhase::EndOfFrame;
+    RunHooks(phase_);
+    routines_->ResumeEndOfFrame();
+
+    phase_ = FramePhase::Destroy;
+    RunHooks(phase_);
+    FlushDestroyed();
+    phase_ = FramePhase::Idle;
+}
+
+void World::FlushDestroyed() {
+    // OnDestroy may destroy more; go until nothing is left.
+    while (!destroyed_objects_.empty() || !destroyed_components_.empty()) {
+        std::vector<GameObject*> objects;
+        std::vector<Component*> components;
+        objects.swap(destroyed_objects_);
+        components.swap(destroyed_components_);
+        for (GameObject* object : objects) {
+            std::vector<Component*> doomed;
+            Lifecycle::ForSubtree(*object, [&](GameObject& o) {
+                for (auto& owned : o.components_) doomed.push_back(owned.get());
+            });
+            for (Component* c : doomed) {
+                if (Lifecycle::awoken(*c) && !Lifecycle::IsTransform(*c)) Lifecycle::CallOnDestroy(*c);
+            }
+        }
+        for (Component* component : components) {
+            if (Lifecycle::awoken(*component)) Lifecycle::CallOnDestroy(*component);
+        }
+        std::erase_if(components_, [](Component* c) { return !c->alive(); });
+        std::erase_if(awake_pending_, [](Component* c) { return !c->alive(); });
+        for (Component* component : components) {
+            auto& owned = component->gameObject().components_;
+            std::erase_if(owned, [&](const std::unique_ptr<Component>& c) { return c.get() == component; });
+        }
+        for (GameObject* object : objects) {
+            std::vector<GameObject*> subtree;
+            Lifecycle::ForSubtree(*object, [&](GameObject& o) { subtree.push_back(&o); });
+            for (GameObject* doomed : subtree) objects_.erase(doomed);
+        }
+    }
+    if (scenes_) scenes_->ReleaseUnloaded();
+}
+
+GameObject& World::Adopt(std::unique_ptr<GameObject> object) {
+    GameObject& adopted = *object;
+    objects_.emplace(&adopted, std::move(object));
+    return adopted;
+}
+
+void World::RegisterComponent(Component& component) { components_.push_back(&component); }
+
+void World::QueueDestroy(GameObject& object) { destroyed_objects_.push_back(&object); }
+
+void World::QueueDestroy(Component& component) { destroyed_components_.push_back(&component); }
+
+void World::OpenURL(std::string url) {
+    log_->Write(LogLevel::Log, "OpenURL " + url);
+    opened_urls_.push_back(std::move(url));
+}
+
+World::HookId World::AddFrameHook(FramePhase phase, std::function<void()> hook) {
+    HookId id = next_hook_++;
+    hooks_.push_back({id, phase, std::make_shared<std::function<void()>>(std::move(hook))});
+    return id;
+}
+
+void World::RemoveFrameHook(HookId id) {
+    std::erase_if(hooks_, [id](const Hook& hook) { return hook.id == id; });
+}
+
+RoutineHandle World::StartRoutine(Routine routine) { return routines_->Start(std::move(routine), nullptr); }
+
+World::AwakeBatch::AwakeBatch(World& world) : world_(world) { ++world_.awake_batch_depth_; }
+
+World::AwakeBatch::~AwakeBatch() {
+    if (--world_.awake_batch_depth_ > 0) return;
+    std::vector<Component*> pending;
+    pending.swap(world_.awake_pending_);
+    for (Component* component : pending) Lifecycle::Wake(*component);
+}
+
+}  // namespace engine

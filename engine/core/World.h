@@ -1,0 +1,208 @@
+#pragma once
+// One device: its scenes, clock, random, key-value store, folders, settings
+// and log. A World runs on its own thread (or, for a single-World test, on the
+// thread that made it); all of its objects live on that thread, so game
+// statics declared `static inline thread_local` are per World, and two Worlds
+// in one process are two independent devices.
+#include "engine/core/Device.h"
+#include "engine/core/DispatchQueue.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/scene/Routine.h"
+
+#include <condition_variable>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <future>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+class Component;
+class GameObject;
+class KeyValueStore;
+class Scene;
+class SceneManager;
+
+// The frame in order. Hooks (animation, layout, transfers) run at the start of their phase.
+enum class FramePhase {
+    Idle,         // between frames
+    BeginFrame,   // dispatch queue, pending scene loads, polling hooks
+    Start,        // Start of components new since the last frame
+    FixedUpdate,  // the fixed steps due, 0.02 s each
+    Update,
+    Routines,     // routines waiting for the next frame, for seconds or for a condition
+    LateUpdate,
+    Animation,    // clip sampling and clip events
+    Layout,       // text sizes and rect layout
+    EndOfFrame,   // routines waiting for the end of the frame
+    Destroy,      // deferred destroys: OnDestroy, then memory
+};
+
+enum class WorldThread { Own, Caller };
+
+struct WorldOptions {
+    std::string name = "World";
+    WorldThread thread = WorldThread::Own;
+    // Empty: $XDG_DATA_HOME/<app_folder> and $XDG_CACHE_HOME/<app_folder>.
+    std::filesystem::path data_folder;
+    std::filesystem::path cache_folder;
+    std::string app_folder = "zorbel";
+    bool simulated_clock = true;
+    double frame_step = 1.0 / 60.0;  // simulated clock only
+    int target_frame_rate = 60;       // real clock only
+    std::optional<uint32_t> random_seed;  // default: from the clock
+    std::optional<UtcTime> utc_now;
+    std::optional<std::chrono::seconds> local_offset;
+    DeviceSettings device;
+    bool log_to_stderr = false;
+};
+
+class World {
+public:
+    explicit World(WorldOptions options = {});
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // The World of the calling thread.
+    static World& Current();
+    static World* TryCurrent();
+
+    // Runs `work` on the World's thread and waits for it; its exception comes back out.
+    template <class F>
+    auto Invoke(F&& work) -> decltype(work());
+    // Runs `frames` frames (on the World's thread).
+    void Step(int frames = 1);
+    // The same without waiting: two Worlds stepped so run their frames side by side.
+    std::future<void> StepAsync(int frames = 1);
+    // Runs frames until game time has moved on by at least `seconds`.
+    void StepSeconds(double seconds);
+    // Real-time loop at the target frame rate until Quit (the game's main loop).
+    void RunUntilQuit();
+    void Quit() { quit_requested_ = true; }
+    bool quitRequested() const { return quit_requested_; }
+
+    const WorldOptions& options() const { return options_; }
+    const std::string& name() const { return options_.name; }
+    Clock& clock() { return clock_; }
+    EngineLog& log() { return *log_; }
+    std::shared_ptr<EngineLog> sharedLog() const { return log_; }
+    RandomGenerator& random() { return random_; }
+    KeyValueStore& prefs() { return *prefs_; }
+    SceneManager& scenes() { return *scenes_; }
+    RoutineScheduler& routines() { return *routines_; }
+    DispatchQueue& dispatch() { return *dispatch_; }
+    // For worker threads that may outlive a frame (never the World itself).
+    std::shared_ptr<DispatchQueue> sharedDispatch() const { return dispatch_; }
+    const std::filesystem::path& dataFolder() const { return data_folder_; }
+    const std::filesystem::path& cacheFolder() const { return cache_folder_; }
+    DeviceSettings& device() { return options_.device; }
+
+    void OpenURL(std::string url);
+    const std::vector<std::string>& openedUrls() const { return opened_urls_; }
+    MulticastLockRecord& multicastLock() { return multicast_lock_; }
+
+    using HookId = uint64_t;
+    HookId AddFrameHook(FramePhase phase, std::function<void()> hook);
+    void RemoveFrameHook(HookId id);
+    FramePhase phase() const { return phase_; }
+
+    // A routine owned by the World itself (services, tests): stops only by handle.
+    RoutineHandle StartRoutine(Routine routine);
+
+    // While a batch is open, new components wait for Awake and OnEnable
+    // until it closes, so a tree being built sees all of itself when it wakes.
+    class AwakeBatch {
+    public:
+        explicit AwakeBatch(World& world);
+        ~AwakeBatch();
+        AwakeBatch(const AwakeBatch&) = delete;
+        AwakeBatch& operator=(const AwakeBatch&) = delete;
+
+    private:
+        World& world_;
+    };
+
+private:
+    friend class GameObject;
+    friend class Component;
+    friend class SceneManager;
+    friend struct Lifecycle;
+    friend void Destroy(GameObject&);
+    friend void Destroy(Component&);
+
+    void ThreadMain();
+    void Post(std::function<void()> work);
+    void Initialise();
+    void Shutdown();
+    void Frame();
+    void RunHooks(FramePhase phase);
+    template <class Visit>
+    void ForEachRunning(Visit visit);
+    void FlushDestroyed();
+
+    GameObject& Adopt(std::unique_ptr<GameObject> object);
+    void RegisterComponent(Component& component);
+    void QueueDestroy(GameObject& object);
+    void QueueDestroy(Component& component);
+
+    WorldOptions options_;
+    Clock clock_;
+    std::shared_ptr<EngineLog> log_;
+    RandomGenerator random_;
+    std::shared_ptr<DispatchQueue> dispatch_;
+    std::filesystem::path data_folder_;
+    std::filesystem::path cache_folder_;
+    std::unique_ptr<KeyValueStore> prefs_;
+    std::unique_ptr<RoutineScheduler> routines_;
+    std::unique_ptr<SceneManager> scenes_;
+    std::vector<std::string> opened_urls_;
+    MulticastLockRecord multicast_lock_;
+    FramePhase phase_ = FramePhase::Idle;
+    bool quit_requested_ = false;
+
+    std::unordered_map<const GameObject*, std::unique_ptr<GameObject>> objects_;
+    std::vector<Component*> components_;  // creation order: the order hooks run in
+    std::vector<Component*> awake_pending_;
+    int awake_batch_depth_ = 0;
+    std::vector<GameObject*> destroyed_objects_;
+    std::vector<Component*> destroyed_components_;
+
+    struct Hook {
+        HookId id;
+        FramePhase phase;
+        std::shared_ptr<std::function<void()>> run;
+    };
+    std::vector<Hook> hooks_;
+    HookId next_hook_ = 1;
+
+    // The World's own thread and the work posted to it.
+    std::thread thread_;
+    std::thread::id thread_id_;
+    std::mutex queue_mutex_;
+    std::condition_variable queue_signal_;
+    std::vector<std::function<void()>> queue_;
+    bool stopping_ = false;
+    World* previous_current_ = nullptr;
+};
+
+template <class F>
+auto World::Invoke(F&& work) -> decltype(work()) {
+    using R = decltype(work());
+    if (std::this_thread::get_id() == thread_id_) return work();
+    std::packaged_task<R()> task(std::forward<F>(work));
+    std::future<R> result = task.get_future();
+    Post([&task] { task(); });
+    return result.get();
+}
+
+}  // namespace engine

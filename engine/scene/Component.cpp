@@ -1,0 +1,58 @@
+#include "engine/scene/Component.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/scene/Lifecycle.h"
+#include "engine/scene/Transform.h"
+
+namespace engine {
+
+const TypeInfo& Component::StaticType() {
+    static const TypeInfo& type = detail::BuildType<Component, Component>("Component");
+    return type;
+}
+
+Component::~Component() = default;
+
+Transform& Component::transform() const { return game_object_->transform(); }
+
+const std::string& Component::name() const { return game_object_->name(); }
+
+void Component::SetEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    Lifecycle::SyncEnabled(*this);
+}
+
+bool Component::isActiveAndEnabled() const { return alive() && enabled_ && game_object_->activeInHierarchy(); }
+
+RoutineHandle Component::StartRoutine(Routine routine) {
+    if (!alive() || !game_object_->activeInHierarchy() || game_object_->isTemplate()) {
+        game_object_->world().log().Write(LogLevel::Error, "Routine couldn't be started because \"" + name() +
+                                                               "\" is inactive or destroyed");
+        return {};
+    }
+    return game_object_->world().routines().Start(std::move(routine), this);
+}
+
+void Component::StopRoutine(const RoutineHandle& handle) { game_object_->world().routines().Stop(handle); }
+
+void Component::StopAllRoutines() { game_object_->world().routines().StopAllOf(this); }
+
+namespace {
+
+Routine CallLater(Component* component, std::string method, float seconds) {
+    co_await Wait(seconds);
+    if (!CallMethod(*component, method)) {
+        Debug::LogError("Invoke: " + component->GetType().name() + " has no method " + method);
+    }
+}
+
+}  // namespace
+
+void Component::Invoke(std::string method, float seconds) {
+    // The routine belongs to this component, so it ends with it.
+    StartRoutine(CallLater(this, std::move(method), seconds));
+}
+
+}  // namespace engine

@@ -1,0 +1,77 @@
+#pragma once
+// The base of every component. The World calls the lifecycle hooks:
+//   Awake      once, when the component first exists on an active object
+//              (after the whole tree when a scene or Instantiate builds one);
+//   OnEnable   each time it becomes enabled on an active object, OnDisable back;
+//   Start      once, in the first frame after it was added, before its first Update;
+//   FixedUpdate, Update, LateUpdate   per frame, only while active and enabled;
+//   OnDestroy  at the end of the frame it was destroyed in.
+// An exception escaping a hook goes to the engine log; the frame goes on.
+#include "engine/scene/Object.h"
+#include "engine/scene/Reflection.h"
+#include "engine/scene/Routine.h"
+
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class World;
+
+class Component : public Object {
+public:
+    using ThisType = Component;
+    static const TypeInfo& StaticType();
+    virtual const TypeInfo& GetType() const { return StaticType(); }
+
+    ~Component() override;
+
+    GameObject& gameObject() const { return *game_object_; }
+    Transform& transform() const;
+    const std::string& name() const;
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    bool isActiveAndEnabled() const;
+
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInChildren(bool include_inactive = false) const;
+
+    // Runs the routine to its first wait at once. On an inactive object
+    // nothing starts: an error is logged and the handle reports not running.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(const RoutineHandle& handle);
+    void StopAllRoutines();
+
+    // Calls this component's method `method` (no argument) after `seconds` of game time.
+    void Invoke(std::string method, float seconds);
+
+protected:
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void OnDisable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDestroy() {}
+
+private:
+    friend class GameObject;
+    friend class World;
+    friend struct Lifecycle;
+
+    GameObject* game_object_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool enable_sent_ = false;
+    bool started_ = false;
+};
+
+}  // namespace engine
+
+#include "engine/scene/GameObject.h"

@@ -1,0 +1,142 @@
+#include "engine/scene/Transform.h"
+
+#include "engine/scene/GameObject.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace engine {
+
+ENGINE_REGISTER_COMPONENT(Transform)
+ENGINE_REGISTER_COMPONENT(RectTransform)
+
+void Transform::Reflect(TypeBuilder<Transform>& type) {
+    type.Property("localPosition", &Transform::localPosition, &Transform::SetLocalPosition)
+        .Property("localRotation", &Transform::localRotation, &Transform::SetLocalRotation)
+        .Property("localScale", &Transform::localScale, &Transform::SetLocalScale);
+}
+
+glm::vec3 Transform::localEulerAngles() const { return glm::degrees(glm::eulerAngles(local_rotation_)); }
+
+void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { local_rotation_ = glm::quat(glm::radians(degrees)); }
+
+glm::mat4 Transform::localToWorldMatrix() const {
+    glm::mat4 local = glm::translate(glm::mat4(1), localPosition()) * glm::mat4_cast(local_rotation_) *
+                      glm::scale(glm::mat4(1), local_scale_);
+    if (const Transform* up = parent()) return up->localToWorldMatrix() * local;
+    return local;
+}
+
+glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+
+glm::vec3 Transform::position() const {
+    if (const Transform* up = parent()) return glm::vec3(up->localToWorldMatrix() * glm::vec4(localPosition(), 1));
+    return localPosition();
+}
+
+void Transform::SetPosition(const glm::vec3& position) {
+    if (const Transform* up = parent()) SetLocalPosition(glm::vec3(up->worldToLocalMatrix() * glm::vec4(position, 1)));
+    else SetLocalPosition(position);
+}
+
+glm::quat Transform::rotation() const {
+    if (const Transform* up = parent()) return up->rotation() * local_rotation_;
+    return local_rotation_;
+}
+
+void Transform::SetRotation(const glm::quat& rotation) {
+    if (const Transform* up = parent()) local_rotation_ = glm::inverse(up->rotation()) * rotation;
+    else local_rotation_ = rotation;
+}
+
+glm::vec3 Transform::lossyScale() const {
+    if (const Transform* up = parent()) return up->lossyScale() * local_scale_;
+    return local_scale_;
+}
+
+void Transform::LookAt(const glm::vec3& target, const glm::vec3& world_up) {
+    const glm::vec3 direction = target - position();
+    if (glm::length(direction) < 1e-6f) return;
+    SetRotation(glm::quatLookAtLH(glm::normalize(direction), world_up));
+}
+
+void Transform::Rotate(const glm::vec3& euler_degrees) { local_rotation_ = local_rotation_ * glm::quat(glm::radians(euler_degrees)); }
+
+Transform* Transform::parent() const {
+    GameObject* up = gameObject().parent();
+    return up ? &up->transform() : nullptr;
+}
+
+void Transform::SetParent(Transform* parent, bool world_position_stays) {
+    gameObject().SetParent(parent ? &parent->gameObject() : nullptr, world_position_stays);
+}
+
+int Transform::childCount() const { return gameObject().childCount(); }
+Transform& Transform::GetChild(int index) const { return gameObject().GetChild(index).transform(); }
+int Transform::GetSiblingIndex() const { return gameObject().GetSiblingIndex(); }
+void Transform::SetSiblingIndex(int index) { gameObject().SetSiblingIndex(index); }
+void Transform::SetAsLastSibling() { gameObject().SetAsLastSibling(); }
+
+Transform* Transform::Find(std::string_view path) const {
+    GameObject* found = gameObject().Find(path);
+    return found ? &found->transform() : nullptr;
+}
+
+void RectTransform::Reflect(TypeBuilder<RectTransform>& type) {
+    type.Property("anchorMin", &RectTransform::anchorMin, &RectTransform::SetAnchorMin)
+        .Property("anchorMax", &RectTransform::anchorMax, &RectTransform::SetAnchorMax)
+        .Property("pivot", &RectTransform::pivot, &RectTransform::SetPivot)
+        .Property("anchoredPosition", &RectTransform::anchoredPosition, &RectTransform::SetAnchoredPosition)
+        .Property("sizeDelta", &RectTransform::sizeDelta, &RectTransform::SetSizeDelta);
+}
+
+glm::vec2 RectTransform::ParentSize() const {
+    GameObject* up = gameObject().parent();
+    RectTransform* rect = up ? up->rectTransform() : nullptr;
+    return rect ? rect->rect().size() : glm::vec2(0);
+}
+
+Rect RectTransform::rect() const {
+    const glm::vec2 size = ParentSize() * (anchor_max_ - anchor_min_) + size_delta_;
+    return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+}
+
+glm::vec2 RectTransform::AnchorReference() const {
+    GameObject* up = gameObject().parent();
+    RectTransform* parent_rect = up ? up->rectTransform() : nullptr;
+    if (!parent_rect) return glm::vec2(0);
+    const Rect area = parent_rect->rect();
+    return area.min() + area.size() * (anchor_min_ + (anchor_max_ - anchor_min_) * pivot_);
+}
+
+glm::vec3 RectTransform::localPosition() const {
+    const glm::vec2 xy = AnchorReference() + anchored_position_;
+    return {xy.x, xy.y, local_position_.z};
+}
+
+void RectTransform::SetLocalPosition(const glm::vec3& position) {
+    anchored_position_ = glm::vec2(position) - AnchorReference();
+    local_position_.z = position.z;
+}
+
+glm::vec2 RectTransform::offsetMin() const { return anchored_position_ - size_delta_ * pivot_; }
+
+glm::vec2 RectTransform::offsetMax() const { return anchored_position_ + size_delta_ * (glm::vec2(1) - pivot_); }
+
+void RectTransform::SetOffsetMin(const glm::vec2& offset) {
+    const glm::vec2 change = offset - offsetMin();
+    size_delta_ -= change;
+    anchored_position_ += change * (glm::vec2(1) - pivot_);
+}
+
+void RectTransform::SetOffsetMax(const glm::vec2& offset) {
+    const glm::vec2 change = offset - offsetMax();
+    size_delta_ += change;
+    anchored_position_ += change * pivot_;
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
+    const int i = axis == Axis::Horizontal ? 0 : 1;
+    size_delta_[i] = size - ParentSize()[i] * (anchor_max_[i] - anchor_min_[i]);
+}
+
+}  // namespace engine
