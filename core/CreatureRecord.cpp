@@ -31,13 +31,14 @@ engine::Result<std::vector<uint8_t>> CreatureToBytes(std::span<const uint8_t> mi
     }
     packet.PutLong(static_cast<int32_t>(mini_image_bytes.size()));
     packet.PutBytes(mini_image_bytes);
-    return packet.ToByteArray();
+    return std::move(packet).ToByteArray();
 }
 
 engine::Result<CreatureRecord> ReadCreatureRecord(std::span<const uint8_t> bytes, const Packet::LogSink& log) {
     Packet packet(bytes, log);
     CreatureRecord record;
     int16_t count = packet.GetShort();
+    if (count > 0) record.stats.reserve(static_cast<size_t>(count) / 2);
     std::string pending_key;
     for (int i = 0; i < count; ++i) {
         std::string text = packet.GetString();
@@ -46,9 +47,8 @@ engine::Result<CreatureRecord> ReadCreatureRecord(std::span<const uint8_t> bytes
             pending_key = std::move(text);
             continue;
         }
-        if (record.stats.Contains(pending_key))
+        if (!record.stats.TryAdd(pending_key, std::move(text)))
             return engine::Error{"the record holds the key \"" + pending_key + "\" twice"};
-        record.stats.Set(std::move(pending_key), std::move(text));
         pending_key.clear();
     }
 

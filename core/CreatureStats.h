@@ -27,6 +27,19 @@ public:
         entries_.emplace_back(std::move(key), std::move(value));
     }
 
+    // Adds the key at the end; false, changing nothing, when the map holds it.
+    bool TryAdd(std::string key, std::string value) {
+        auto [found, added] = index_.try_emplace(key, entries_.size());
+        if (!added) return false;
+        entries_.emplace_back(std::move(key), std::move(value));
+        return true;
+    }
+
+    void reserve(size_t entries) {
+        entries_.reserve(entries);
+        index_.reserve(entries);
+    }
+
     bool Contains(std::string_view key) const { return index_.find(std::string(key)) != index_.end(); }
 
     // The value of the key, or nullptr when the map has no such key.

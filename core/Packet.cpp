@@ -1,34 +1,177 @@
 #include "core/Packet.h"
 
-#include "engine/text/Utf16.h"
-
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <optional>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace zorbel {
 
 namespace {
 
-constexpr char16_t kReplacement = 0xFFFD;
+constexpr uint32_t kReplacement = 0xFFFD;
 
-bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+bool IsSurrogate(uint32_t unit) { return unit >= 0xD800 && unit <= 0xDFFF; }
 
-// Stored strings come from other devices and old saves: decode what is there
-// rather than refuse it, as a lenient UTF-16 reader does.
-std::string DecodeUtf16Le(const uint8_t* bytes, size_t count) {
-    std::u16string units;
-    units.reserve(count / 2 + 1);
-    for (size_t i = 0; i + 1 < count; i += 2) units.push_back(static_cast<char16_t>(bytes[i] | (bytes[i + 1] << 8)));
-    if (count % 2 != 0) units.push_back(kReplacement);
-    for (size_t i = 0; i < units.size(); ++i) {
-        if (IsHighSurrogate(units[i]) && i + 1 < units.size() && IsLowSurrogate(units[i + 1])) {
-            ++i;
-        } else if (IsHighSurrogate(units[i]) || IsLowSurrogate(units[i])) {
-            units[i] = kReplacement;
+// One code point of UTF-8 at `at`, or nullopt for bytes that are not valid
+// (overlong forms, surrogates and values past U+10FFFF included).
+std::optional<uint32_t> NextCodePoint(std::string_view text, size_t& at) {
+    auto byte = [&](size_t i) { return static_cast<uint8_t>(text[i]); };
+    uint8_t lead = byte(at);
+    if (lead < 0x80) {
+        ++at;
+        return lead;
+    }
+    size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
+    if (length == 0 || lead > 0xF4 || at + length > text.size()) return std::nullopt;
+    uint32_t value = lead & (0x7F >> length);
+    for (size_t i = 1; i < length; ++i) {
+        if ((byte(at + i) & 0xC0) != 0x80) return std::nullopt;
+        value = (value << 6) | (byte(at + i) & 0x3F);
+    }
+    static constexpr uint32_t kShortest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (value < kShortest[length] || value > 0x10FFFF || IsSurrogate(value)) return std::nullopt;
+    at += length;
+    return value;
+}
+
+// Length of the leading run of ASCII bytes, eight at a time: stats are mostly
+// ASCII, and the record's speed rests on this run.
+size_t AsciiPrefix(const uint8_t* bytes, size_t count) {
+    size_t at = 0;
+    for (; at + 8 <= count; at += 8) {
+        uint64_t chunk;
+        std::memcpy(&chunk, bytes + at, 8);
+        if (chunk & 0x8080808080808080ull) break;
+    }
+    while (at < count && bytes[at] < 0x80) ++at;
+    return at;
+}
+
+// The record's speed rests on these two: stats are mostly ASCII, and a run of
+// ASCII converts to and from UTF-16 many characters at a time.
+
+// Writes `count` ASCII characters as UTF-16LE.
+void WidenAscii(const char* in, size_t count, uint8_t* out) {
+    size_t i = 0;
+#if defined(__SSE2__)
+    for (; i + 16 <= count; i += 16) {
+        __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+        __m128i zero = _mm_setzero_si128();
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * i), _mm_unpacklo_epi8(chars, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * i + 16), _mm_unpackhi_epi8(chars, zero));
+    }
+#endif
+    for (; i < count; ++i) {
+        out[2 * i] = static_cast<uint8_t>(in[i]);
+        out[2 * i + 1] = 0;
+    }
+}
+
+// Narrows the leading run of UTF-16LE units below 0x80; returns its length.
+size_t NarrowAscii(const uint8_t* in, size_t units, char* out) {
+    size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i high = _mm_set1_epi16(static_cast<short>(0xFF80));
+    for (; i + 8 <= units; i += 8) {
+        __m128i wide = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 2 * i));
+        __m128i outside = _mm_cmpeq_epi16(_mm_and_si128(wide, high), _mm_setzero_si128());
+        if (_mm_movemask_epi8(outside) != 0xFFFF) break;
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(wide, wide));
+    }
+#endif
+    for (; i < units && in[2 * i] < 0x80 && in[2 * i + 1] == 0; ++i) out[i] = static_cast<char>(in[2 * i]);
+    return i;
+}
+
+// UTF-16 code units of the text, or nullopt when it is not valid UTF-8.
+std::optional<size_t> CountUtf16Units(std::string_view text) {
+    size_t ascii = AsciiPrefix(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+    size_t units = ascii;
+    for (size_t at = ascii; at < text.size();) {
+        if (static_cast<uint8_t>(text[at]) < 0x80) {
+            ++at;
+            ++units;
+            continue;
+        }
+        std::optional<uint32_t> cp = NextCodePoint(text, at);
+        if (!cp) return std::nullopt;
+        units += *cp > 0xFFFF ? 2 : 1;
+    }
+    return units;
+}
+
+// Writes the (valid) text as UTF-16LE at `out`.
+void EncodeUtf16Le(std::string_view text, uint8_t* out) {
+    auto put = [&](uint32_t unit) {
+        *out++ = static_cast<uint8_t>(unit);
+        *out++ = static_cast<uint8_t>(unit >> 8);
+    };
+    size_t ascii = AsciiPrefix(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+    WidenAscii(text.data(), ascii, out);
+    out += 2 * ascii;
+    for (size_t at = ascii; at < text.size();) {
+        if (static_cast<uint8_t>(text[at]) < 0x80) {
+            put(static_cast<uint8_t>(text[at++]));
+            continue;
+        }
+        uint32_t cp = *NextCodePoint(text, at);
+        if (cp > 0xFFFF) {
+            put(0xD800 + ((cp - 0x10000) >> 10));
+            put(0xDC00 + ((cp - 0x10000) & 0x3FF));
+        } else {
+            put(cp);
         }
     }
-    return engine::FromUtf16(units).value_or(std::string());
+}
+
+void AppendUtf8(std::string& out, uint32_t cp) {
+    if (cp < 0x80) {
+        out.push_back(static_cast<char>(cp));
+    } else if (cp < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else if (cp < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
+}
+
+// Stored strings come from other devices and old saves: decode what is there
+// rather than refuse it. Unpaired surrogates and an odd trailing byte become
+// U+FFFD, as a lenient UTF-16 reader makes them.
+std::string DecodeUtf16Le(const uint8_t* bytes, size_t count) {
+    size_t units = count / 2;
+    auto unit_at = [&](size_t i) { return static_cast<uint32_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8)); };
+    std::string out(units, '\0');
+    size_t i = NarrowAscii(bytes, units, out.data());
+    out.resize(i);
+    if (i < units || count % 2 != 0) out.reserve(i + (units - i) * 3 + 3);
+    for (; i < units; ++i) {
+        uint32_t unit = unit_at(i);
+        if (unit < 0x80) {
+            out.push_back(static_cast<char>(unit));
+        } else if (!IsSurrogate(unit)) {
+            AppendUtf8(out, unit);
+        } else if (unit <= 0xDBFF && i + 1 < units && unit_at(i + 1) >= 0xDC00 && unit_at(i + 1) <= 0xDFFF) {
+            AppendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (unit_at(i + 1) - 0xDC00));
+            ++i;
+        } else {
+            AppendUtf8(out, kReplacement);
+        }
+    }
+    if (count % 2 != 0) AppendUtf8(out, kReplacement);
+    return out;
 }
 
 }  // namespace
@@ -72,18 +215,16 @@ engine::Status Packet::PutString(std::string_view str) {
         PutShort(int16_t{0});
         return {};
     }
-    std::optional<std::u16string> units = engine::ToUtf16(str);
+    std::optional<size_t> units = CountUtf16Units(str);
     if (!units) return engine::Error{"text is not valid UTF-8"};
-    if (units->size() > kMaxStringUnits) {
-        return engine::Error{"text of " + std::to_string(units->size()) + " UTF-16 code units is longer than the " +
+    if (*units > kMaxStringUnits) {
+        return engine::Error{"text of " + std::to_string(*units) + " UTF-16 code units is longer than the " +
                              std::to_string(kMaxStringUnits) + " a record can hold"};
     }
-    PutShort(static_cast<int16_t>(units->size() * 2));
-    outgoing_data.reserve(outgoing_data.size() + units->size() * 2);
-    for (char16_t unit : *units) {
-        outgoing_data.push_back(static_cast<uint8_t>(unit));
-        outgoing_data.push_back(static_cast<uint8_t>(unit >> 8));
-    }
+    PutShort(static_cast<int16_t>(*units * 2));
+    size_t at = outgoing_data.size();
+    outgoing_data.resize(at + *units * 2);
+    EncodeUtf16Le(str, outgoing_data.data() + at);
     return {};
 }
 

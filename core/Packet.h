@@ -16,6 +16,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace zorbel {
@@ -43,7 +44,8 @@ public:
     // Appends the UTF-16LE byte length and the text. A blank string (spaces, LF
     // and tabs only) is written as the empty text.
     engine::Status PutString(std::string_view str);
-    const Bytes& ToByteArray() const { return outgoing_data; }
+    const Bytes& ToByteArray() const& { return outgoing_data; }
+    Bytes ToByteArray() && { return std::move(outgoing_data); }
 
     uint8_t GetByte();
     int16_t GetShort();
