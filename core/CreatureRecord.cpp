@@ -1,9 +1,37 @@
 #include "core/CreatureRecord.h"
 
+#include "content/WebPTextureLoader.h"
+#include "core/AnimalImageStatsPair.h"
+#include "engine/graphics/Sprite.h"
+#include "engine/graphics/Texture2D.h"
+
 #include <limits>
 #include <string>
 
 namespace zorbel {
+
+namespace {
+
+// PNG through the engine's decoder, WebP through libwebp; both end bottom row
+// first. A PNG that does not decode is a failure, like a WebP one.
+engine::Result<std::shared_ptr<engine::Texture2D>> DecodePicture(std::span<const uint8_t> picture) {
+    switch (WebPTextureLoader::DetectImageFormat(picture)) {
+        case WebPTextureLoader::ImageFormat::Png: {
+            auto texture = std::make_shared<engine::Texture2D>(0, 0);
+            engine::Status loaded = texture->LoadImage(picture);
+            if (!loaded) return engine::Error{"the PNG picture does not decode: " + loaded.error().message};
+            texture->Apply();
+            return texture;
+        }
+        case WebPTextureLoader::ImageFormat::Webp:
+            return WebPTextureLoader::LoadTexture(picture, true, true);
+        case WebPTextureLoader::ImageFormat::Unknown:
+            break;
+    }
+    return engine::Error{"the picture of " + std::to_string(picture.size()) + " bytes is neither PNG nor WebP"};
+}
+
+}  // namespace
 
 engine::Result<std::vector<uint8_t>> CreatureToBytes(std::span<const uint8_t> mini_image_bytes,
                                                      const CreatureStats& stats) {
@@ -61,6 +89,19 @@ engine::Result<CreatureRecord> ReadCreatureRecord(std::span<const uint8_t> bytes
                              std::to_string(left) + " left"};
     }
     return record;
+}
+
+engine::Result<AnimalImageStatsPair> BytesToCreatureSynchronous(std::span<const uint8_t> bytes, int32_t save_id,
+                                                                const Packet::LogSink& log) {
+    auto record = ReadCreatureRecord(bytes, log);
+    if (!record) return record.error();
+    auto texture = DecodePicture(record->picture);
+    if (!texture) return texture.error();
+    const auto& pixels = *texture;
+    auto sprite = engine::Sprite::Create(pixels, engine::Rect{0, 0, static_cast<float>(pixels->width()),
+                                                              static_cast<float>(pixels->height())});
+    if (!sprite) return engine::Error{"the picture makes no sprite"};
+    return AnimalImageStatsPair(std::move(sprite), std::move(record->stats), std::move(record->picture), save_id);
 }
 
 }  // namespace zorbel

@@ -1,5 +1,7 @@
 #include "core/Packet.h"
 
+#include "engine/text/Utf8.h"
+
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -16,41 +18,6 @@ namespace {
 constexpr uint32_t kReplacement = 0xFFFD;
 
 bool IsSurrogate(uint32_t unit) { return unit >= 0xD800 && unit <= 0xDFFF; }
-
-// One code point of UTF-8 at `at`, or nullopt for bytes that are not valid
-// (overlong forms, surrogates and values past U+10FFFF included).
-std::optional<uint32_t> NextCodePoint(std::string_view text, size_t& at) {
-    auto byte = [&](size_t i) { return static_cast<uint8_t>(text[i]); };
-    uint8_t lead = byte(at);
-    if (lead < 0x80) {
-        ++at;
-        return lead;
-    }
-    size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
-    if (length == 0 || lead > 0xF4 || at + length > text.size()) return std::nullopt;
-    uint32_t value = lead & (0x7F >> length);
-    for (size_t i = 1; i < length; ++i) {
-        if ((byte(at + i) & 0xC0) != 0x80) return std::nullopt;
-        value = (value << 6) | (byte(at + i) & 0x3F);
-    }
-    static constexpr uint32_t kShortest[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (value < kShortest[length] || value > 0x10FFFF || IsSurrogate(value)) return std::nullopt;
-    at += length;
-    return value;
-}
-
-// Length of the leading run of ASCII bytes, eight at a time: stats are mostly
-// ASCII, and the record's speed rests on this run.
-size_t AsciiPrefix(const uint8_t* bytes, size_t count) {
-    size_t at = 0;
-    for (; at + 8 <= count; at += 8) {
-        uint64_t chunk;
-        std::memcpy(&chunk, bytes + at, 8);
-        if (chunk & 0x8080808080808080ull) break;
-    }
-    while (at < count && bytes[at] < 0x80) ++at;
-    return at;
-}
 
 // The record's speed rests on these two: stats are mostly ASCII, and a run of
 // ASCII converts to and from UTF-16 many characters at a time.
@@ -88,6 +55,18 @@ size_t NarrowAscii(const uint8_t* in, size_t units, char* out) {
     return i;
 }
 
+// Length of the leading run of ASCII bytes, eight at a time.
+size_t AsciiPrefix(const uint8_t* bytes, size_t count) {
+    size_t at = 0;
+    for (; at + 8 <= count; at += 8) {
+        uint64_t chunk;
+        std::memcpy(&chunk, bytes + at, 8);
+        if (chunk & 0x8080808080808080ull) break;
+    }
+    while (at < count && bytes[at] < 0x80) ++at;
+    return at;
+}
+
 // UTF-16 code units of the text, or nullopt when it is not valid UTF-8.
 std::optional<size_t> CountUtf16Units(std::string_view text) {
     size_t ascii = AsciiPrefix(reinterpret_cast<const uint8_t*>(text.data()), text.size());
@@ -98,9 +77,10 @@ std::optional<size_t> CountUtf16Units(std::string_view text) {
             ++units;
             continue;
         }
-        std::optional<uint32_t> cp = NextCodePoint(text, at);
-        if (!cp) return std::nullopt;
-        units += *cp > 0xFFFF ? 2 : 1;
+        engine::Utf8Char c = engine::DecodeUtf8(text, at);
+        if (c.code_point == engine::kInvalidUtf8) return std::nullopt;
+        units += c.code_point > 0xFFFF ? 2 : 1;
+        at += c.length;
     }
     return units;
 }
@@ -119,31 +99,15 @@ void EncodeUtf16Le(std::string_view text, uint8_t* out) {
             put(static_cast<uint8_t>(text[at++]));
             continue;
         }
-        uint32_t cp = *NextCodePoint(text, at);
+        engine::Utf8Char c = engine::DecodeUtf8(text, at);
+        uint32_t cp = c.code_point;
+        at += c.length;
         if (cp > 0xFFFF) {
             put(0xD800 + ((cp - 0x10000) >> 10));
             put(0xDC00 + ((cp - 0x10000) & 0x3FF));
         } else {
             put(cp);
         }
-    }
-}
-
-void AppendUtf8(std::string& out, uint32_t cp) {
-    if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
     }
 }
 
@@ -162,15 +126,15 @@ std::string DecodeUtf16Le(const uint8_t* bytes, size_t count) {
         if (unit < 0x80) {
             out.push_back(static_cast<char>(unit));
         } else if (!IsSurrogate(unit)) {
-            AppendUtf8(out, unit);
+            engine::AppendUtf8(out, unit);
         } else if (unit <= 0xDBFF && i + 1 < units && unit_at(i + 1) >= 0xDC00 && unit_at(i + 1) <= 0xDFFF) {
-            AppendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (unit_at(i + 1) - 0xDC00));
+            engine::AppendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (unit_at(i + 1) - 0xDC00));
             ++i;
         } else {
-            AppendUtf8(out, kReplacement);
+            engine::AppendUtf8(out, kReplacement);
         }
     }
-    if (count % 2 != 0) AppendUtf8(out, kReplacement);
+    if (count % 2 != 0) engine::AppendUtf8(out, kReplacement);
     return out;
 }
 

@@ -1,5 +1,9 @@
 #include "core/CreatureRecord.h"
 
+#include "core/AnimalImageStatsPair.h"
+#include "engine/graphics/Sprite.h"
+#include "tests/content/PictureFixtures.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -140,6 +144,61 @@ TEST(CreatureRecord, RecordCutInsideItsStringsReadsOnWithAnEmptyPicture) {
     ASSERT_TRUE(record.ok()) << record.error().message;
     EXPECT_TRUE(record->picture.empty());
     EXPECT_EQ(log.size(), 1u);
+}
+
+TEST(CreatureRecord, DecodesWebPAndPngPicturesIntoCreatures) {
+    struct Case {
+        const char* name;
+        Bytes picture;
+    };
+    const Case cases[] = {{"WebP", fixtures::StripedWebP(2, 3)}, {"PNG", fixtures::StripedPng(2, 3)}};
+    const Bytes top_down = fixtures::StripedRgba(2, 3);
+    CreatureStats stats = StatsOf({{"Name", "Blorp"}, {"Stars", "5"}});
+    for (const Case& c : cases) {
+        auto creature = BytesToCreatureSynchronous(CreatureToBytes(c.picture, stats).value(), 42);
+        ASSERT_TRUE(creature.ok()) << c.name << ": " << creature.error().message;
+        EXPECT_EQ(creature->stats, stats) << c.name;
+        EXPECT_EQ(creature->mini_image_bytes, c.picture) << c.name;
+        EXPECT_EQ(creature->save_id, 42) << c.name;
+        ASSERT_NE(creature->image_sprite, nullptr) << c.name;
+        EXPECT_EQ(creature->image_sprite->rect(), (engine::Rect{0, 0, 2, 3})) << c.name;
+        const engine::Texture2D& texture = *creature->image_sprite->texture();
+        EXPECT_TRUE(texture.is_readable()) << c.name;
+        // Textures keep their bottom row first: the file's last row.
+        EXPECT_EQ(texture.GetPixel32(0, 0).r, top_down[2 * 8]) << c.name;
+        EXPECT_EQ(texture.GetPixel32(0, 2).r, top_down[0]) << c.name;
+    }
+}
+
+TEST(CreatureRecord, PicturesThatDoNotDecodeYieldNoCreature) {
+    const Bytes png = fixtures::StripedPng(4, 4);
+    const Bytes webp = fixtures::StripedWebP(4, 4);
+    Bytes bad_crc = png;
+    bad_crc[30] ^= 0xFF;  // inside the header chunk
+    struct Case {
+        const char* name;
+        Bytes picture;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"JPEG", {0xFF, 0xD8, 0xFF, 0xE0, 0, 0x10, 'J', 'F', 'I', 'F', 0, 1, 1, 0}, "neither PNG nor WebP"},
+        {"empty picture", {}, "neither PNG nor WebP"},
+        {"PNG signature cut", Bytes(png.begin(), png.begin() + 7), "neither PNG nor WebP"},
+        {"WebP signature cut", Bytes(webp.begin(), webp.begin() + 11), "neither PNG nor WebP"},
+        {"PNG cut after its header", Bytes(png.begin(), png.begin() + 40), "PNG"},
+        {"PNG with a damaged chunk", bad_crc, "PNG"},
+        {"WebP cut short", Bytes(webp.begin(), webp.begin() + 20), "libwebp failed to decode image"},
+    };
+    for (const Case& c : cases) {
+        auto creature = BytesToCreatureSynchronous(CreatureToBytes(c.picture, StatsOf({{"Name", "A"}})).value(), 1);
+        ASSERT_FALSE(creature.ok()) << c.name;
+        EXPECT_NE(creature.error().message.find(c.reason), std::string::npos) << c.name << ": " << creature.error().message;
+    }
+
+    // Cut inside its strings, a record reads on to an empty picture and fails there.
+    Bytes cut = CreatureToBytes(png, StatsOf({{"Name", "Abcdef"}})).value();
+    cut.resize(12);
+    EXPECT_FALSE(BytesToCreatureSynchronous(cut, 1).ok());
 }
 
 }  // namespace
