@@ -1,6 +1,7 @@
 // zorbel-tool is run as the built program, on files in a temporary folder.
 #include "core/CreatureRecord.h"
 #include "engine/io/Files.h"
+#include "tests/content/PictureFixtures.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -77,6 +78,51 @@ TEST_F(ZorbelTool, Mp4InfoReportsWhatTheReaderSees) {
     Run cut = Tool({"mp4", "info", Write("cut.mp4", std::vector<uint8_t>{0, 0, 0, 1, 'm', 'o', 'o', 'v', 0})});
     EXPECT_EQ(cut.exit_code, 1);
     EXPECT_NE(cut.err.find("ends inside"), std::string::npos) << cut.err;
+}
+
+TEST_F(ZorbelTool, RecordMakeWritesWhatRecordDumpReads) {
+    std::string stats = Write("stats.json", R"({"Stars":"5","Name":"Bl\u00f6rp \ud83d\udc09","Facts":"a\r\nb\tc"})");
+    struct Case {
+        const char* format;
+        std::vector<uint8_t> picture;
+    };
+    for (const Case& c : {Case{"webp", fixtures::StripedWebP(3, 2)}, Case{"png", fixtures::StripedPng(3, 2)}}) {
+        std::string picture = Write(std::string("picture.") + c.format, c.picture);
+        std::string record = (folder_ / "creature_0.bytes").string();
+        Run make = Tool({"record", "make", "--stats", stats, "--image", picture, record});
+        ASSERT_EQ(make.exit_code, 0) << make.err;
+
+        Run dump = Tool({"record", "dump", record});
+        ASSERT_EQ(dump.exit_code, 0) << dump.err;
+        ordered_json expected = ordered_json::parse(R"({"stats":{"Stars":"5","Name":"Bl\u00f6rp \ud83d\udc09",
+            "Facts":"a\r\nb\tc"},"picture":{"format":"","width":3,"height":2,"bytes":0}})");
+        expected["picture"]["format"] = c.format;
+        expected["picture"]["bytes"] = c.picture.size();
+        EXPECT_EQ(ordered_json::parse(dump.out), expected) << c.format;
+    }
+}
+
+TEST_F(ZorbelTool, RefusesRecordsThatYieldNoCreature) {
+    std::string stats = Write("stats.json", R"({"Name":"A"})");
+    std::string jpeg = Write("picture.jpg", std::vector<uint8_t>{0xFF, 0xD8, 0xFF, 0xE0, 0, 0x10, 'J', 'F', 'I', 'F', 0, 1});
+    std::string out = (folder_ / "out.bytes").string();
+
+    Run make = Tool({"record", "make", "--stats", stats, "--image", jpeg, out});
+    EXPECT_EQ(make.exit_code, 1);
+    EXPECT_NE(make.err.find("neither PNG nor WebP"), std::string::npos) << make.err;
+    EXPECT_FALSE(fs::exists(out));
+    EXPECT_EQ(Tool({"record", "make", "--stats", Write("bad.json", "[1]"), "--image", jpeg, out}).exit_code, 1);
+    EXPECT_EQ(Tool({"record", "make", "--stats", stats, out}).exit_code, 2);
+
+    auto jpeg_record = CreatureToBytes(engine::ReadAllBytes(jpeg).value(), {});
+    Run dump = Tool({"record", "dump", Write("jpeg.bytes", jpeg_record.value())});
+    EXPECT_EQ(dump.exit_code, 1);
+    EXPECT_NE(dump.err.find("neither PNG nor WebP"), std::string::npos) << dump.err;
+
+    Run duplicate = Tool({"record", "dump", Write("dup.bytes", std::vector<uint8_t>{4, 0, 2, 0, 'k', 0, 2, 0, 'v', 0,
+                                                                                   2, 0, 'k', 0, 2, 0, 'w', 0})});
+    EXPECT_EQ(duplicate.exit_code, 1);
+    EXPECT_NE(duplicate.err.find("twice"), std::string::npos) << duplicate.err;
 }
 
 }  // namespace
