@@ -15,7 +15,7 @@
 
 namespace zorbel {
 
-class AnimalImageStatsPair;
+struct AnimalImageStatsPair;
 
 // A record's two parts, before the picture is decoded.
 struct CreatureRecord {
