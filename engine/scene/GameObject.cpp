@@ -22,28 +22,17 @@ GameObject::GameObject(World& world, std::string name, bool rect, bool is_templa
 
 GameObject::~GameObject() = default;
 
-GameObject& GameObject::Create(std::string name, GameObject* parent) {
+GameObject& GameObject::Make(std::string name, GameObject* parent, bool rect, bool is_template) {
     World& world = World::Current();
-    const bool is_template = parent && parent->is_template_;
-    GameObject& created = world.Adopt(std::unique_ptr<GameObject>(new GameObject(world, std::move(name), false, is_template)));
-    created.SetParent(parent, false);
-    return created;
+    is_template = is_template || (parent && parent->is_template_);
+    GameObject& made = world.Adopt(std::unique_ptr<GameObject>(new GameObject(world, std::move(name), rect, is_template)));
+    made.SetParent(parent, false);
+    return made;
 }
 
-GameObject& GameObject::CreateUI(std::string name, GameObject* parent) {
-    World& world = World::Current();
-    const bool is_template = parent && parent->is_template_;
-    GameObject& created = world.Adopt(std::unique_ptr<GameObject>(new GameObject(world, std::move(name), true, is_template)));
-    created.SetParent(parent, false);
-    return created;
-}
-
-GameObject& GameObject::CreateTemplate(std::string name) {
-    World& world = World::Current();
-    GameObject& created = world.Adopt(std::unique_ptr<GameObject>(new GameObject(world, std::move(name), false, true)));
-    created.SetParent(nullptr, false);
-    return created;
-}
+GameObject& GameObject::Create(std::string name, GameObject* parent) { return Make(std::move(name), parent, false, false); }
+GameObject& GameObject::CreateUI(std::string name, GameObject* parent) { return Make(std::move(name), parent, true, false); }
+GameObject& GameObject::CreateTemplate(std::string name, bool rect) { return Make(std::move(name), nullptr, rect, true); }
 
 bool GameObject::activeInHierarchy() const {
     for (const GameObject* at = this; at; at = at->parent_) {
@@ -90,6 +79,11 @@ std::vector<GameObject*>& GameObject::Siblings() {
 
 void GameObject::SetParent(GameObject* parent, bool world_position_stays) {
     if (!alive()) return;
+    if (parent && !parent->alive()) {
+        world_->log().Write(LogLevel::Error, "\"" + name_ + "\" cannot move under a destroyed object");
+        if (scene_) return;
+        parent = nullptr;  // a new object still needs a place: the scene root
+    }
     if (parent == this || (parent && parent->IsChildOf(*this))) {
         world_->log().Write(LogLevel::Error, "\"" + name_ + "\" cannot become a child of itself or of its own child");
         return;

@@ -26,7 +26,7 @@ public:
     static GameObject& CreateUI(std::string name = "GameObject", GameObject* parent = nullptr);
     // An object outside every scene that never runs: the source of Instantiate
     // (the asset catalogue builds its templates so). Its children are templates too.
-    static GameObject& CreateTemplate(std::string name);
+    static GameObject& CreateTemplate(std::string name, bool rect = false);
 
     ~GameObject() override;
 
@@ -95,6 +95,7 @@ private:
     friend GameObject& Instantiate(const GameObject&, GameObject*);
 
     GameObject(World& world, std::string name, bool rect, bool is_template);
+    static GameObject& Make(std::string name, GameObject* parent, bool rect, bool is_template);
     Component& Attach(std::unique_ptr<Component> component);
     std::vector<GameObject*>& Siblings();
     // Depth first from this object; `take` returns false to stop.

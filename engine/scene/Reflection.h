@@ -63,8 +63,16 @@ std::string_view ArgKindName(ArgKind kind);
 using ObjectRemap = std::unordered_map<const Object*, Object*>;
 // Turns a reference as written in a scene or template into an object (or null).
 using ReferenceResolver = std::function<Result<Object*>(const nlohmann::json& reference)>;
+// Turns an asset reference ({"asset": key}, as the loader writes them) into
+// the loaded asset of the wanted C++ type, for fields held as shared_ptr<T>.
+using AssetResolver = std::function<Result<std::shared_ptr<void>>(const nlohmann::json& reference, std::type_index wanted)>;
 
-enum class FieldKind { Bool, Int, Float, Double, String, Vector2, Vector3, Vector4, Quaternion, ObjectRef, ComponentRef, List, Other };
+struct FieldResolvers {
+    ReferenceResolver objects;
+    AssetResolver assets;
+};
+
+enum class FieldKind { Bool, Int, Float, Double, String, Vector2, Vector3, Vector4, Quaternion, ObjectRef, ComponentRef, Asset, List, Other };
 
 struct FieldInfo {
     std::string name;
@@ -73,7 +81,7 @@ struct FieldInfo {
     std::function<std::any(const Component&)> get;
     std::function<void(Component&, std::any)> set;
     std::function<void(const Component& from, Component& to, const ObjectRemap&)> copy;
-    std::function<Status(Component&, const nlohmann::json&, const ReferenceResolver&)> set_from_json;
+    std::function<Status(Component&, const nlohmann::json&, const FieldResolvers&)> set_from_json;
 
     // The value when the field holds a T.
     template <class T>
@@ -88,8 +96,12 @@ struct FieldInfo {
         set(component, std::any(std::move(value)));
         return true;
     }
-    Status SetFromJson(Component& component, const nlohmann::json& value, const ReferenceResolver& resolver = {}) const {
-        return set_from_json(component, value, resolver);
+    // A failed set (wrong JSON type, unresolved reference) changes nothing.
+    Status SetFromJson(Component& component, const nlohmann::json& value, const FieldResolvers& resolvers = {}) const {
+        return set_from_json(component, value, resolvers);
+    }
+    Status SetFromJson(Component& component, const nlohmann::json& value, const ReferenceResolver& objects) const {
+        return set_from_json(component, value, FieldResolvers{objects, {}});
     }
 };
 
@@ -153,6 +165,8 @@ namespace detail {
 
 template <class T> struct IsRef : std::false_type {};
 template <class T> struct IsRef<Ref<T>> : std::true_type { using Target = T; };
+template <class T> struct IsSharedPtr : std::false_type {};
+template <class T> struct IsSharedPtr<std::shared_ptr<T>> : std::true_type { using Target = T; };
 template <class T> struct IsVector : std::false_type {};
 template <class T, class A> struct IsVector<std::vector<T, A>> : std::true_type { using Element = T; };
 
@@ -170,7 +184,8 @@ constexpr FieldKind KindOfField() {
     else if constexpr (IsRef<T>::value) {
         if constexpr (std::is_same_v<typename IsRef<T>::Target, GameObject>) return FieldKind::ObjectRef;
         else return FieldKind::ComponentRef;
-    } else if constexpr (IsVector<T>::value) return FieldKind::List;
+    } else if constexpr (IsSharedPtr<T>::value) return FieldKind::Asset;
+    else if constexpr (IsVector<T>::value) return FieldKind::List;
     else return FieldKind::Other;
 }
 
@@ -200,7 +215,7 @@ Status VectorFromJson(const nlohmann::json& value, V& out, const char* const (&n
 }
 
 template <class T>
-Status FromJson(const nlohmann::json& value, T& out, const ReferenceResolver& resolver) {
+Status FromJson(const nlohmann::json& value, T& out, const FieldResolvers& resolvers) {
     if constexpr (std::is_same_v<T, bool>) {
         if (!value.is_boolean()) return FieldError("true or false", value);
         out = value.get<bool>();
@@ -239,8 +254,8 @@ Status FromJson(const nlohmann::json& value, T& out, const ReferenceResolver& re
             out = nullptr;
             return {};
         }
-        if (!resolver) return FieldError("a reference with a resolver", value);
-        Result<Object*> found = resolver(value);
+        if (!resolvers.objects) return FieldError("a reference with a resolver", value);
+        Result<Object*> found = resolvers.objects(value);
         if (!found) return found.error();
         Target* typed = dynamic_cast<Target*>(*found);
         if (typed == nullptr && *found != nullptr) {
@@ -248,11 +263,21 @@ Status FromJson(const nlohmann::json& value, T& out, const ReferenceResolver& re
             else return ReferenceTypeError("GameObject");
         }
         out = Ref<Target>(typed);
+    } else if constexpr (IsSharedPtr<T>::value) {
+        using Target = typename IsSharedPtr<T>::Target;
+        if (value.is_null()) {
+            out = nullptr;
+            return {};
+        }
+        if (!resolvers.assets) return FieldError("an asset reference with a resolver", value);
+        Result<std::shared_ptr<void>> found = resolvers.assets(value, typeid(Target));
+        if (!found) return found.error();
+        out = std::static_pointer_cast<Target>(*found);
     } else if constexpr (IsVector<T>::value) {
         if (!value.is_array()) return FieldError("an array", value);
         T list(value.size());
         for (size_t i = 0; i < value.size(); ++i) {
-            if (Status status = FromJson(value[i], list[i], resolver); !status) return status;
+            if (Status status = FromJson(value[i], list[i], resolvers); !status) return status;
         }
         out = std::move(list);
     } else if constexpr (requires { value.get<T>(); }) {
@@ -333,9 +358,9 @@ public:
             detail::RemapCopy(T(std::invoke(getter, Self(from))), value, remap);
             std::invoke(setter, Self(to), std::move(value));
         };
-        field.set_from_json = [getter, setter](Component& c, const nlohmann::json& json, const ReferenceResolver& resolver) -> Status {
+        field.set_from_json = [getter, setter](Component& c, const nlohmann::json& json, const FieldResolvers& resolvers) -> Status {
             T value(std::invoke(getter, Self(c)));
-            if (Status status = detail::FromJson(json, value, resolver); !status) return status;
+            if (Status status = detail::FromJson(json, value, resolvers); !status) return status;
             std::invoke(setter, Self(c), std::move(value));
             return {};
         };

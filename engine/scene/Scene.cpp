@@ -60,6 +60,12 @@ std::shared_ptr<SceneLoad> SceneManager::LoadSceneAsync(std::string_view name) {
     return load;
 }
 
+std::vector<GameObject*> SceneManager::AllRootObjects() const {
+    std::vector<GameObject*> roots = active_->roots_;
+    roots.insert(roots.end(), persistent_->roots_.begin(), persistent_->roots_.end());
+    return roots;
+}
+
 Status SceneManager::ReloadScene() { return LoadScene(std::string(active_->name())); }
 
 void SceneManager::RunPendingLoads() {

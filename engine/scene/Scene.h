@@ -70,6 +70,8 @@ public:
     Scene& activeScene() { return *active_; }
     Scene& persistentScene() { return *persistent_; }
     Scene& templateScene() { return *templates_; }
+    // The roots of the active scene, then those kept through loads: what is on screen.
+    std::vector<GameObject*> AllRootObjects() const;
 
     // Called by the frame loop.
     void RunPendingLoads();

@@ -41,6 +41,7 @@ class Menu : public Controller {
     Ref<GameObject> icon;
     Ref<Controller> owner;
     std::vector<int> steps;
+    std::shared_ptr<const std::string> picture;
 
     static void Reflect(TypeBuilder<Menu>& type) {
         type.Field("width_percent", &Menu::width_percent)
@@ -48,7 +49,8 @@ class Menu : public Controller {
             .Field("size", &Menu::size)
             .Field("icon", &Menu::icon)
             .Field("owner", &Menu::owner)
-            .Field("steps", &Menu::steps);
+            .Field("steps", &Menu::steps)
+            .Field("picture", &Menu::picture);
     }
 };
 
@@ -134,14 +136,22 @@ TEST_F(ReflectionTest, TypesAndFieldsByNameForScenesTemplatesAndClips) {
         if (ref.contains("component")) return static_cast<Object*>(found->GetComponent(ref["component"].get<std::string>()));
         return static_cast<Object*>(found);
     };
+    // And the asset resolver {"asset": key} into a loaded asset of the field's type.
+    auto picture = std::make_shared<const std::string>("star pixels");
+    AssetResolver assets = [&](const nlohmann::json& ref, std::type_index wanted) -> Result<std::shared_ptr<void>> {
+        if (ref.value("asset", "") != "Assets/Star.png" || wanted != typeid(const std::string)) return Error{"no such asset"};
+        return std::const_pointer_cast<void>(std::static_pointer_cast<const void>(picture));
+    };
+    const FieldResolvers resolvers{resolver, assets};
     const nlohmann::json good = nlohmann::json::parse(R"({
         "width_percent": 0.25, "highlighted": true, "size": [90, 75], "steps": [1, 2, 3],
-        "icon": {"object": "Icon"}, "owner": null})");
+        "icon": {"object": "Icon"}, "owner": null, "picture": {"asset": "Assets/Star.png"}})");
     for (auto& [name, value] : good.items()) {
         const FieldInfo* field = type->FindField(name);
         ASSERT_NE(field, nullptr) << name;
-        EXPECT_TRUE(field->SetFromJson(*menu, value, resolver).ok()) << name;
+        EXPECT_TRUE(field->SetFromJson(*menu, value, resolvers).ok()) << name;
     }
+    EXPECT_EQ(menu->picture, picture);
     EXPECT_EQ(menu->width_percent, 0.25f);
     EXPECT_TRUE(menu->highlighted);
     EXPECT_EQ(menu->size, glm::vec2(90, 75));
@@ -153,10 +163,12 @@ TEST_F(ReflectionTest, TypesAndFieldsByNameForScenesTemplatesAndClips) {
         const char* json;
     };
     for (Bad bad : {Bad{"width_percent", R"("wide")"}, Bad{"highlighted", "1"}, Bad{"size", "[1]"},
-                    Bad{"icon", R"({"object": "Missing"})"}, Bad{"owner", R"({"object": "Icon"})"}}) {
-        EXPECT_FALSE(type->FindField(bad.field)->SetFromJson(*menu, nlohmann::json::parse(bad.json), resolver).ok()) << bad.field;
+                    Bad{"icon", R"({"object": "Missing"})"}, Bad{"owner", R"({"object": "Icon"})"},
+                    Bad{"picture", R"({"asset": "Assets/Missing.png"})"}}) {
+        EXPECT_FALSE(type->FindField(bad.field)->SetFromJson(*menu, nlohmann::json::parse(bad.json), resolvers).ok()) << bad.field;
     }
     EXPECT_EQ(menu->width_percent, 0.25f);  // a failed set changes nothing
+    EXPECT_EQ(menu->picture, picture);
 
     // Clips animate floats and bools by name; a wrong type is refused.
     const FieldInfo* width = type->FindField("width_percent");
