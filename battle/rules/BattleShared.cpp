@@ -1,0 +1,266 @@
+#include "battle/rules/BattleShared.h"
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+
+#include "battle/rules/Applicator.h"
+#include "battle/rules/GenericCombatant.h"
+#include "battle/rules/ResolvedEffect.h"
+#include "battle/rules/RulesLog.h"
+#include "battle/rules/RulesMath.h"
+#include "battle/rules/RulesText.h"
+
+namespace zorbel {
+namespace {
+
+using Intensity = SubEffect::length_or_intensity_;
+using Type = SubEffect::type_;
+using Style = Applicator::applicator_style;
+
+constexpr std::array<std::string_view, 6> kSkillKeys = {"Vitality", "Attack", "Defense", "Accuracy", "Dodge", "Luck"};
+
+// Failure chances of the four tags that may fail, by intensity low .. high.
+std::optional<double> FailureChance(const SubEffect& tag) {
+    static constexpr std::array<double, 5> imp_hit = {0.3, 0.4, 0.5, 0.6, 0.7};
+    static constexpr std::array<double, 5> ref_or_stun = {0.13, 0.23, 0.33, 0.43, 0.53};
+    static constexpr std::array<double, 5> cancel = {0.05, 0.15, 0.25, 0.35, 0.45};
+    const std::array<double, 5>* table = nullptr;
+    switch (tag.type) {
+        case Type::EFF_IMP_HIT: table = &imp_hit; break;
+        case Type::EFF_REF_DMG:
+        case Type::EFF_LSE_TRN: table = &ref_or_stun; break;
+        case Type::EFF_CANCEL: table = &cancel; break;
+        default: return std::nullopt;
+    }
+    switch (tag.length_or_intensity) {
+        case Intensity::low_: return (*table)[0];
+        case Intensity::lowMed_: return (*table)[1];
+        case Intensity::med_: return (*table)[2];
+        case Intensity::medHigh_: return (*table)[3];
+        case Intensity::high_: return (*table)[4];
+        default:
+            RulesLog("ERROR - unknown length_or_intensity encountered");
+            return 0.0;
+    }
+}
+
+bool Opposing(const GenericCombatant& a, const GenericCombatant& b) { return a.team_id != b.team_id; }
+
+}  // namespace
+
+void BattleShared::CreateNewSessionRand() {
+    const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
+    CreateNewSessionRand(static_cast<int32_t>(static_cast<uint32_t>(now)));
+}
+
+void BattleShared::CreateNewSessionRand(int32_t seed) { session_rand = std::make_unique<SplitMix64Random>(seed); }
+
+double BattleShared::GetRandomValue() {
+    if (!session_rand) CreateNewSessionRand();
+    return session_rand->NextDouble();
+}
+
+engine::Result<BattleShared::creature_skills_> BattleShared::LoadSkillsFromFile(const CreatureStats& stats) {
+    std::array<int32_t, 6> values{};
+    for (size_t i = 0; i < kSkillKeys.size(); ++i) {
+        const std::string* text = stats.Find(kSkillKeys[i]);
+        if (!text) return engine::Error{"the creature has no \"" + std::string(kSkillKeys[i]) + "\""};
+        const auto value = rules_text::ParseInt32(*text);
+        if (!value) {
+            return engine::Error{"\"" + std::string(kSkillKeys[i]) + "\" is not a whole number: '" + *text + "'"};
+        }
+        values[i] = *value;
+    }
+    return creature_skills_{values[0], values[1], values[2], values[3], values[4], values[5]};
+}
+
+int32_t BattleShared::GetStartHP(int32_t level, const creature_skills_& skills) {
+    const int32_t base = SaturatingAdd(TruncateToInt(3.0 * level), 10);
+    const float bonus = static_cast<float>(skills.vitality) / 10.0f * 0.375f * static_cast<float>(base);
+    return SaturatingAdd(TruncateToInt(bonus), base);
+}
+
+int32_t BattleShared::GetShinyPercent(std::string_view shiny_kind) {
+    if (shiny_kind == "golden") return 50;
+    if (shiny_kind == "diamond") return 100;
+    if (shiny_kind == "iridescent") return 200;
+    return 0;
+}
+
+float BattleShared::GetShinyMultiplier(std::string_view shiny_kind) {
+    return static_cast<float>(GetShinyPercent(shiny_kind)) / 100.0f + 1.0f;
+}
+
+int32_t BattleShared::HowManyLevels(Intensity intensity, int32_t move_index) {
+    const bool fourth = move_index == 3;
+    switch (intensity) {
+        case Intensity::low_:
+        case Intensity::lowMed_:
+        case Intensity::med_: return fourth ? 2 : 1;
+        case Intensity::medHigh_: return fourth ? 3 : 2;
+        case Intensity::high_: return fourth ? 4 : 3;
+        default:
+            RulesLog("ERROR: unknown length_or_intensity encountered");
+            return 1;
+    }
+}
+
+int32_t BattleShared::GetCountdownDuration(std::string_view countdown_word) {
+    if (countdown_word == "short") return 2;
+    if (countdown_word == "short-med") return 3;
+    if (countdown_word == "med") return 4;
+    if (countdown_word == "med-long") return 5;
+    if (countdown_word == "long") return 6;
+    RulesLog("ERROR: unknown countdown_duration:" + std::string(countdown_word));
+    return 3;
+}
+
+int32_t BattleShared::Skill(const creature_skills_& skills, skill which) {
+    switch (which) {
+        case skill::vitality: return skills.vitality;
+        case skill::attack: return skills.attack;
+        case skill::defense: return skills.defense;
+        case skill::accuracy: return skills.accuracy;
+        case skill::dodge: return skills.dodge;
+        case skill::luck: return skills.luck;
+    }
+    return 0;
+}
+
+std::vector<SubEffect> BattleShared::GetSubEffectsFromMove(const MoveText& move, std::string_view effect_name) {
+    const std::string key = BareEffectName(effect_name) + "|Effect";
+    const std::string* value = move.Find(key);
+    if (!value) {
+        RulesLog("ERROR - no entry for '" + key + "'");
+        return {};
+    }
+    return ParseTagList(*value);
+}
+
+bool BattleShared::ContainsLASTModifier(const MoveText& move, std::string_view effect_name) {
+    const auto tags = GetSubEffectsFromMove(move, effect_name);
+    return std::any_of(tags.begin(), tags.end(), [](const SubEffect& tag) { return tag.type == Type::LAST; });
+}
+
+int32_t BattleShared::NumStatMods(const MoveText&, std::string_view, const std::vector<SubEffect>& tags) {
+    return static_cast<int32_t>(std::count_if(tags.begin(), tags.end(), [](const SubEffect& tag) {
+        switch (tag.type) {
+            case Type::EFF_DEC_HP:
+            case Type::EFF_INC_HP:
+            case Type::EFF_CANCEL:
+            case Type::LAST:
+            case Type::LENGTH:
+            case Type::EFF_AUTO_DEC_HP: return false;
+            default: return true;
+        }
+    }));
+}
+
+bool BattleShared::IsNegativeEffect(const SubEffect& tag, bool same_side) {
+    switch (tag.type) {
+        case Type::EFF_DEC_HP:
+        case Type::EFF_INC_IN_DMG:
+        case Type::EFF_DEC_OUT_DMG:
+        case Type::EFF_DEC_ACC:
+        case Type::EFF_DEC_DG:
+        case Type::EFF_LSE_TRN:
+        case Type::EFF_DEC_CRIT:
+        case Type::EFF_AUTO_DEC_HP: return true;
+        case Type::EFF_REF_DMG: return !same_side;
+        default: return false;
+    }
+}
+
+BattleShared::hit_miss_dodge BattleShared::GetHitMissDodge(const MoveText& move, std::string_view effect_name,
+                                                           const GenericCombatant& caster,
+                                                           const GenericCombatant& receiver, bool opposing_sides) {
+    double failure = 0.0;
+    for (const SubEffect& tag : GetSubEffectsFromMove(move, effect_name)) {
+        if (const auto chance = FailureChance(tag)) failure = std::max(failure, *chance);
+    }
+    if (GetRandomValue() < failure) return hit_miss_dodge::failed;
+    if (&caster == &receiver) return hit_miss_dodge::hit;
+    if (opposing_sides && (receiver.HasGoodReflect() || caster.HasBadReflect())) return hit_miss_dodge::reflect;
+    if (receiver.IsUntouchable()) return hit_miss_dodge::dodge;
+
+    const float accuracy = static_cast<float>(caster.GetSkill(skill::accuracy)) / 10.0f;
+    const float miss = accuracy < 0.0f ? 0.1f : 0.1f - std::min(accuracy, 1.0f) * 0.1f;
+    if (GetRandomValue() < static_cast<double>(miss)) return hit_miss_dodge::miss;
+
+    if (opposing_sides) {
+        const float dodge = static_cast<float>(receiver.GetSkill(skill::dodge)) / 10.0f * 0.17f + 0.03f;
+        if (GetRandomValue() < static_cast<double>(dodge)) return hit_miss_dodge::dodge;
+    }
+    return hit_miss_dodge::hit;
+}
+
+void BattleShared::AttemptStrike(const Applicator& applicator, GenericCombatant& attacker, GenericCombatant& defender,
+                                 std::optional<float> noob_bonus, const OnReflected& on_reflected) {
+    const MoveText& move = *applicator.move_data;
+    const std::string& effect = applicator.effect_apply;
+    const hit_miss_dodge result = GetHitMissDodge(move, effect, attacker, defender, Opposing(attacker, defender));
+
+    if (result == hit_miss_dodge::hit) {
+        switch (applicator.applicator_style_) {
+            case Style::apply_now:
+            case Style::apply_repeat: {
+                ResolvedEffect resolved;
+                resolved.Resolve(move, effect, noob_bonus, defender.GetSkill(skill::defense), applicator.on_cast_start_hp,
+                                 applicator.on_cast_skills, applicator.move_index, attacker.shiny_str);
+                defender.ApplyResolvedEffect(resolved, true);
+                defender.QueueIfNecessary(applicator.move_data, effect, &attacker,
+                                          applicator.applicator_style_ == Style::apply_repeat, applicator.on_cast_start_hp,
+                                          applicator.on_cast_skills, applicator.move_index, attacker.shiny_str);
+                defender.callbacks().FunctionShowParticles(true, applicator.move_data, effect);
+                break;
+            }
+            case Style::apply_delay: {
+                const std::string name = effect + "Timeup";
+                defender.QueueLastingEffect(applicator.move_data, name, &attacker,
+                                            LastingEffect::lasting_effect_style::countdown, applicator.on_cast_start_hp,
+                                            applicator.on_cast_skills, applicator.move_index,
+                                            GetCountdownDuration(applicator.countdown_duration), attacker.shiny_str);
+                defender.callbacks().FunctionShowTickTock(applicator.move_data, name, false);
+                break;
+            }
+            case Style::apply_trap: {
+                const std::string name = effect + "Activated";
+                defender.QueueLastingEffect(applicator.move_data, name, &attacker, LastingEffect::lasting_effect_style::trap,
+                                            applicator.on_cast_start_hp, applicator.on_cast_skills,
+                                            applicator.move_index, -1, attacker.shiny_str);
+                defender.callbacks().FunctionShowTrap(applicator.move_data, name, false);
+                break;
+            }
+            case Style::unknown: break;
+        }
+    } else {
+        defender.callbacks().FunctionShowMissDodge(result);
+        if (result == hit_miss_dodge::reflect) {
+            const int32_t reflects = applicator.n_reflects + 1;
+            if (reflects > 1) {
+                RulesLog("n_reflects=" + std::to_string(reflects) + " (stop)");
+            } else {
+                RulesLog("n_reflects=" + std::to_string(reflects) + " (REFLECT)");
+                Applicator reflected(applicator.applicator_style_, Applicator::apply_target::enemy, effect,
+                                     std::make_shared<const MoveText>(move), &defender, applicator.applicator_id,
+                                     applicator.countdown_duration, applicator.move_index, reflects);
+                reflected.note_skills_when_appropriate = false;
+                reflected.on_cast_start_hp = applicator.on_cast_start_hp;
+                reflected.on_cast_skills = applicator.on_cast_skills;
+                reflected.selected_target_ = &attacker;
+                if (on_reflected) on_reflected(std::move(reflected));
+            }
+        }
+    }
+
+    if (applicator.apply_target_ != Applicator::apply_target::self) defender.SpringTrapsOnAttacked(&attacker);
+}
+
+std::optional<float> GetNoobBonus(bool against_generated_opponent, bool caster_is_enemy, int32_t player_level_sum) {
+    if (!against_generated_opponent || caster_is_enemy || player_level_sum > 12) return std::nullopt;
+    const float v = static_cast<float>(player_level_sum - 3) / 9.0f;
+    return std::clamp(v, 0.0f, 1.0f);
+}
+
+}  // namespace zorbel

@@ -1,0 +1,212 @@
+#include "battle/rules/MoveText.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+#include "battle/rules/RulesLog.h"
+#include "battle/rules/RulesText.h"
+
+namespace zorbel {
+namespace {
+
+using Style = ApplicatorItem::Style;
+using Target = ApplicatorItem::Target;
+
+constexpr std::array<std::pair<std::string_view, Style>, 4> kStyles = {{
+    {"APL_NOW", Style::apply_now},
+    {"APL_RPT", Style::apply_repeat},
+    {"APL_DLY", Style::apply_delay},
+    {"APL_TRP", Style::apply_trap},
+}};
+
+constexpr std::array<std::pair<std::string_view, Target>, 6> kTargets = {{
+    {",SLF", Target::self},
+    {",ENM", Target::enemy},
+    {",ALI", Target::ally},
+    {",ENA", Target::all_enemies},
+    {",ALA", Target::all_allies},
+    {",EVR", Target::everyone},
+}};
+
+// ",short)" is tested before ",short-med)" but is no part of it, so order only
+// matters for items that (wrongly) carry two words.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 5> kCountdowns = {{
+    {",short)", "short"},
+    {",short-med)", "short-med"},
+    {",med)", "med"},
+    {",med-long)", "med-long"},
+    {",long)", "long"},
+}};
+
+bool Contains(std::string_view text, std::string_view word) { return text.find(word) != std::string_view::npos; }
+
+ApplicatorItem ParseItem(std::string_view item) {
+    ApplicatorItem parsed;
+    std::string working(item);
+    for (const auto& [word, style] : kStyles) {
+        if (Contains(item, word)) {
+            parsed.style = style;
+            rules_text::RemoveAll(working, std::string(word) + "(");
+            break;
+        }
+    }
+    for (const auto& [word, target] : kTargets) {
+        if (Contains(item, word)) {
+            parsed.target = target;
+            rules_text::RemoveAll(working, word);
+            break;
+        }
+    }
+    if (parsed.style == Style::apply_delay) {
+        for (const auto& [word, countdown] : kCountdowns) {
+            if (Contains(item, word)) {
+                parsed.countdown_word = countdown;
+                rules_text::RemoveAll(working, word);
+                break;
+            }
+        }
+    } else {
+        std::erase(working, ')');
+    }
+    parsed.effect_name = std::move(working);
+    return parsed;
+}
+
+bool IsWordCharacter(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    // Bytes of non-ASCII letters count as word characters; tag lists are ASCII.
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || byte >= 0x80;
+}
+
+// Splits at every "." that follows a word character or ")", taking one space
+// after it along.
+std::vector<std::string_view> SplitTags(std::string_view value) {
+    std::vector<std::string_view> pieces;
+    size_t start = 0;
+    for (size_t i = 0; i < value.size(); ++i) {
+        if (value[i] != '.' || i == 0 || !(IsWordCharacter(value[i - 1]) || value[i - 1] == ')')) continue;
+        pieces.push_back(value.substr(start, i - start));
+        start = (i + 1 < value.size() && value[i + 1] == ' ') ? i + 2 : i + 1;
+        i = start - 1;
+    }
+    pieces.push_back(value.substr(start));
+    return pieces;
+}
+
+SubEffect ParseTag(std::string_view piece, bool log_unknown) {
+    std::string_view name = piece;
+    std::string_view argument;
+    const size_t open = piece.find('(');
+    const bool has_argument = open != std::string_view::npos;
+    if (has_argument) {
+        // The whole piece must be name "(" argument ")": the argument runs to
+        // the last character, which must be the closing bracket.
+        if (piece.back() == ')' && piece.size() > open + 1) {
+            name = piece.substr(0, open);
+            argument = piece.substr(open + 1, piece.size() - open - 2);
+        } else {
+            name = {};
+        }
+    }
+    const SubEffect::type_ type = SubEffect::StringToSubEffectType(name);
+    if (type == SubEffect::type_::unknown && log_unknown) {
+        RulesLog("ERROR - Unknown sub_effect type '" + std::string(name) + "'");
+    }
+    return has_argument ? SubEffect(type, argument) : SubEffect(type);
+}
+
+bool IsDebuffWithoutDamage(const std::vector<SubEffect>& tags) {
+    using T = SubEffect::type_;
+    bool debuff = false;
+    for (const SubEffect& tag : tags) {
+        switch (tag.type) {
+            case T::EFF_DEC_HP: return false;
+            case T::EFF_INC_IN_DMG:
+            case T::EFF_DEC_OUT_DMG:
+            case T::EFF_DEC_ACC:
+            case T::EFF_DEC_DG:
+            case T::EFF_LSE_TRN:
+            case T::EFF_DEC_CRIT: debuff = true; break;
+            default: break;
+        }
+    }
+    return debuff;
+}
+
+}  // namespace
+
+bool MoveText::Add(std::string key, std::string value) {
+    return values_.try_emplace(std::move(key), std::move(value)).second;
+}
+
+const std::string* MoveText::Find(std::string_view key) const {
+    auto found = values_.find(key);
+    return found == values_.end() ? nullptr : &found->second;
+}
+
+std::vector<std::string> SplitEntry(std::string_view text) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t at = text.find('\n'); at != std::string_view::npos; at = text.find('\n', start)) {
+        const size_t end = (at > start && text[at - 1] == '\r') ? at - 1 : at;
+        lines.emplace_back(text.substr(start, end - start));
+        start = at + 1;
+    }
+    lines.emplace_back(text.substr(start));
+    return lines;
+}
+
+engine::Result<MoveText> ParseMoveLines(const std::vector<std::string>& lines) {
+    MoveText move;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        if (rules_text::IsBlank(line)) continue;
+        const size_t equals = line.find('=');
+        if (equals == std::string::npos) {
+            return engine::Error{"line " + std::to_string(i + 1) + " has no '='"};
+        }
+        if (!move.Add(line.substr(0, equals), line.substr(equals + 1))) {
+            return engine::Error{"line " + std::to_string(i + 1) + " repeats the key '" + line.substr(0, equals) + "'"};
+        }
+    }
+    return move;
+}
+
+engine::Result<MoveData> ParseMoveText(std::string_view text) {
+    auto move = ParseMoveLines(SplitEntry(text));
+    if (!move) return move.error();
+    return MoveData(std::make_shared<const MoveText>(std::move(move).value()));
+}
+
+std::vector<ApplicatorItem> ParseApplicatorList(std::string_view initial_apply) {
+    std::vector<ApplicatorItem> items;
+    size_t start = 0;
+    while (start <= initial_apply.size()) {
+        size_t end = initial_apply.find('.', start);
+        if (end == std::string_view::npos) end = initial_apply.size();
+        const std::string_view piece = initial_apply.substr(start, end - start);
+        if (!rules_text::IsBlank(piece)) items.push_back(ParseItem(rules_text::TrimStart(piece)));
+        start = end + 1;
+    }
+    return items;
+}
+
+std::vector<SubEffect> ParseTagList(std::string_view value, bool log_unknown) {
+    std::vector<SubEffect> tags;
+    for (std::string_view piece : SplitTags(value)) {
+        if (rules_text::IsBlank(piece)) continue;
+        tags.push_back(ParseTag(piece, log_unknown));
+    }
+    if (IsDebuffWithoutDamage(tags)) tags.emplace_back(SubEffect::type_::EFF_AUTO_DEC_HP);
+    return tags;
+}
+
+std::string BareEffectName(std::string_view effect_name) {
+    std::string name(effect_name);
+    rules_text::RemoveAll(name, "Timeup");
+    rules_text::RemoveAll(name, "Activated");
+    return name;
+}
+
+}  // namespace zorbel
