@@ -1,0 +1,12 @@
+# Runs two programs and fails unless both succeed with the same output.
+execute_process(COMMAND ${FIRST} OUTPUT_VARIABLE first_output RESULT_VARIABLE first_result)
+execute_process(COMMAND ${SECOND} OUTPUT_VARIABLE second_output RESULT_VARIABLE second_result)
+if(NOT first_result EQUAL 0 OR NOT second_result EQUAL 0)
+  message(FATAL_ERROR "a known-answer program failed: ${first_result} / ${second_result}")
+endif()
+if(first_output STREQUAL "")
+  message(FATAL_ERROR "the known-answer program printed nothing")
+endif()
+if(NOT first_output STREQUAL second_output)
+  message(FATAL_ERROR "the -O0 and -O2 builds of the rules disagree:\n--- ${FIRST}\n${first_output}\n--- ${SECOND}\n${second_output}")
+endif()
