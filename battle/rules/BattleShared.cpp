@@ -129,17 +129,17 @@ int32_t BattleShared::Skill(const creature_skills_& skills, skill which) {
 }
 
 std::vector<SubEffect> BattleShared::GetSubEffectsFromMove(const MoveText& move, std::string_view effect_name) {
-    const std::string key = BareEffectName(effect_name) + "|Effect";
-    const std::string* value = move.Find(key);
-    if (!value) {
-        RulesLog("ERROR - no entry for '" + key + "'");
-        return {};
-    }
-    return ParseTagList(*value);
+    return SubEffectsOf(move, effect_name);
+}
+
+const std::vector<SubEffect>& BattleShared::SubEffectsOf(const MoveText& move, std::string_view effect_name) {
+    const MoveText::TagList& list = move.Tags(effect_name);
+    for (const std::string& line : list.diagnostics) RulesLog(line);
+    return list.tags;
 }
 
 bool BattleShared::ContainsLASTModifier(const MoveText& move, std::string_view effect_name) {
-    const auto tags = GetSubEffectsFromMove(move, effect_name);
+    const auto& tags = SubEffectsOf(move, effect_name);
     return std::any_of(tags.begin(), tags.end(), [](const SubEffect& tag) { return tag.type == Type::LAST; });
 }
 
@@ -176,7 +176,7 @@ BattleShared::hit_miss_dodge BattleShared::GetHitMissDodge(const MoveText& move,
                                                            const GenericCombatant& caster,
                                                            const GenericCombatant& receiver, bool opposing_sides) {
     double failure = 0.0;
-    for (const SubEffect& tag : GetSubEffectsFromMove(move, effect_name)) {
+    for (const SubEffect& tag : SubEffectsOf(move, effect_name)) {
         if (const auto chance = FailureChance(tag)) failure = std::max(failure, *chance);
     }
     if (GetRandomValue() < failure) return hit_miss_dodge::failed;

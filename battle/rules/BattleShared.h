@@ -72,6 +72,8 @@ public:
 
     // Tag lists.
     static std::vector<SubEffect> GetSubEffectsFromMove(const MoveText& move, std::string_view effect_name);
+    // The same list and the same diagnostics, without a copy of the list.
+    static const std::vector<SubEffect>& SubEffectsOf(const MoveText& move, std::string_view effect_name);
     static bool ContainsLASTModifier(const MoveText& move, std::string_view effect_name);
     static int32_t NumStatMods(const MoveText& move, std::string_view effect_name, const std::vector<SubEffect>& tags);
     static bool IsNegativeEffect(const SubEffect& tag, bool same_side);

@@ -77,7 +77,7 @@ int32_t GenericCombatant::GetSkill(skill which) const {
     if (which != skill::vitality) {
         for (const auto& effect : lasting_effects_added) {
             if (!CountsAsStanding(*effect)) continue;
-            for (const SubEffect& tag : BattleShared::GetSubEffectsFromMove(*effect->move_data, effect->effect_name)) {
+            for (const SubEffect& tag : BattleShared::SubEffectsOf(*effect->move_data, effect->effect_name)) {
                 const auto change = StatChange(tag.type);
                 if (!change || change->first != which) continue;
                 const int32_t levels = BattleShared::HowManyLevels(tag.length_or_intensity, effect->move_index);
@@ -96,7 +96,7 @@ BattleShared::creature_skills_ GenericCombatant::CurrentSkills() const {
 bool GenericCombatant::HasEffectActive(Type type, bool& cast_by_own_side) const {
     for (const auto& effect : lasting_effects_added) {
         if (!CountsAsStanding(*effect)) continue;
-        const auto tags = BattleShared::GetSubEffectsFromMove(*effect->move_data, effect->effect_name);
+        const auto& tags = BattleShared::SubEffectsOf(*effect->move_data, effect->effect_name);
         if (std::none_of(tags.begin(), tags.end(), [type](const SubEffect& tag) { return tag.type == type; })) continue;
         cast_by_own_side = effect->original_caster && effect->original_caster->team_id == team_id;
         return true;
@@ -160,7 +160,7 @@ void GenericCombatant::ApplyResolvedEffect(const ResolvedEffect& resolved, bool 
                 return effect->APL_TRP_activation_logic == LastingEffect::trap_activation_logic::if_move_at_all;
             }
             const bool same_side = effect->original_caster && effect->original_caster->team_id == team_id;
-            const auto tags = BattleShared::GetSubEffectsFromMove(*effect->move_data, effect->effect_name);
+            const auto& tags = BattleShared::SubEffectsOf(*effect->move_data, effect->effect_name);
             return std::any_of(tags.begin(), tags.end(),
                                [same_side](const SubEffect& tag) { return BattleShared::IsNegativeEffect(tag, same_side); });
         });

@@ -56,7 +56,7 @@ LastingEffect::LastingEffect(MoveData move, std::string effect, GenericCombatant
 
 int32_t LastingEffect::LastingTurns(const MoveText& move, std::string_view effect_name, std::string_view caster_shiny) {
     int32_t turns = 3;
-    for (const SubEffect& tag : BattleShared::GetSubEffectsFromMove(move, effect_name)) {
+    for (const SubEffect& tag : BattleShared::SubEffectsOf(move, effect_name)) {
         if (tag.type == SubEffect::type_::LENGTH) {
             turns = TurnsOfLength(tag.length_or_intensity);
             break;

@@ -50,12 +50,12 @@ engine::Result<std::vector<Applicator>> GetApplicatorsFromMoveData(const MoveDat
 }
 
 bool IsRand(const MoveText& move_data, std::string_view effect_name) {
-    const auto tags = BattleShared::GetSubEffectsFromMove(move_data, effect_name);
+    const auto& tags = BattleShared::SubEffectsOf(move_data, effect_name);
     return tags.size() == 1 && tags.front().type == SubEffect::type_::RAND;
 }
 
 std::optional<std::pair<std::string, std::string>> RandAlternatives(const MoveText& move_data, std::string_view effect_name) {
-    const auto tags = BattleShared::GetSubEffectsFromMove(move_data, effect_name);
+    const auto& tags = BattleShared::SubEffectsOf(move_data, effect_name);
     if (tags.empty() || tags.front().type != SubEffect::type_::RAND) return std::nullopt;
     const std::string& argument = tags.front().unparsed_length_or_intensity;
     const size_t comma = argument.find(',');

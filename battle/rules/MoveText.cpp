@@ -94,7 +94,7 @@ std::vector<std::string_view> SplitTags(std::string_view value) {
     return pieces;
 }
 
-SubEffect ParseTag(std::string_view piece, bool log_unknown) {
+SubEffect ParseTag(std::string_view piece, std::vector<std::string>* diagnostics) {
     std::string_view name = piece;
     std::string_view argument;
     const size_t open = piece.find('(');
@@ -110,8 +110,8 @@ SubEffect ParseTag(std::string_view piece, bool log_unknown) {
         }
     }
     const SubEffect::type_ type = SubEffect::StringToSubEffectType(name);
-    if (type == SubEffect::type_::unknown && log_unknown) {
-        RulesLog("ERROR - Unknown sub_effect type '" + std::string(name) + "'");
+    if (type == SubEffect::type_::unknown && diagnostics) {
+        diagnostics->push_back("ERROR - Unknown sub_effect type '" + std::string(name) + "'");
     }
     return has_argument ? SubEffect(type, argument) : SubEffect(type);
 }
@@ -132,6 +132,16 @@ bool IsDebuffWithoutDamage(const std::vector<SubEffect>& tags) {
         }
     }
     return debuff;
+}
+
+std::vector<SubEffect> ParseTags(std::string_view value, std::vector<std::string>* diagnostics) {
+    std::vector<SubEffect> tags;
+    for (std::string_view piece : SplitTags(value)) {
+        if (rules_text::IsBlank(piece)) continue;
+        tags.push_back(ParseTag(piece, diagnostics));
+    }
+    if (IsDebuffWithoutDamage(tags)) tags.emplace_back(SubEffect::type_::EFF_AUTO_DEC_HP);
+    return tags;
 }
 
 }  // namespace
@@ -192,18 +202,34 @@ std::vector<ApplicatorItem> ParseApplicatorList(std::string_view initial_apply) 
     return items;
 }
 
+
 std::vector<SubEffect> ParseTagList(std::string_view value, bool log_unknown) {
-    std::vector<SubEffect> tags;
-    for (std::string_view piece : SplitTags(value)) {
-        if (rules_text::IsBlank(piece)) continue;
-        tags.push_back(ParseTag(piece, log_unknown));
-    }
-    if (IsDebuffWithoutDamage(tags)) tags.emplace_back(SubEffect::type_::EFF_AUTO_DEC_HP);
+    if (!log_unknown) return ParseTags(value, nullptr);
+    std::vector<std::string> diagnostics;
+    auto tags = ParseTags(value, &diagnostics);
+    for (const std::string& line : diagnostics) RulesLog(line);
     return tags;
+}
+
+std::vector<SubEffect> ParseTagList(std::string_view value, std::vector<std::string>& diagnostics) {
+    return ParseTags(value, &diagnostics);
+}
+
+const MoveText::TagList& MoveText::Tags(std::string_view effect_name) const {
+    if (auto found = tag_lists_.find(effect_name); found != tag_lists_.end()) return found->second;
+    TagList list;
+    const std::string key = BareEffectName(effect_name) + "|Effect";
+    if (const std::string* value = Find(key)) {
+        list.tags = ParseTagList(*value, list.diagnostics);
+    } else {
+        list.diagnostics.push_back("ERROR - no entry for '" + key + "'");
+    }
+    return tag_lists_.emplace(std::string(effect_name), std::move(list)).first->second;
 }
 
 std::string BareEffectName(std::string_view effect_name) {
     std::string name(effect_name);
+    if (name.find("Timeup") == std::string::npos && name.find("Activated") == std::string::npos) return name;
     rules_text::RemoveAll(name, "Timeup");
     rules_text::RemoveAll(name, "Activated");
     return name;

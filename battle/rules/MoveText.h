@@ -17,8 +17,17 @@
 namespace zorbel {
 
 // A parsed move: keys and values exactly as written (nothing is trimmed).
+// Its values never change once parsed, so each effect's tag list is parsed
+// once and kept with the diagnostics it gave; a strike reads several tag
+// lists, and the rules are meant to resolve a million strikes a second. A move
+// belongs to one device: it is not shared between threads.
 class MoveText {
 public:
+    struct TagList {
+        std::vector<SubEffect> tags;
+        std::vector<std::string> diagnostics;  // logged again on every read
+    };
+
     // Adds a key; false when the move already has it.
     bool Add(std::string key, std::string value);
 
@@ -26,12 +35,16 @@ public:
     bool Contains(std::string_view key) const { return Find(key) != nullptr; }
     size_t size() const { return values_.size(); }
 
+    // The tag list of E + "|Effect" under the bare name of `effect_name`.
+    const TagList& Tags(std::string_view effect_name) const;
+
 private:
     struct Hash {
         using is_transparent = void;
         size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
     };
     std::unordered_map<std::string, std::string, Hash, std::equal_to<>> values_;
+    mutable std::unordered_map<std::string, TagList, Hash, std::equal_to<>> tag_lists_;
 };
 
 // A move map is shared by every applicator and lasting effect made from it.
@@ -63,6 +76,8 @@ std::vector<ApplicatorItem> ParseApplicatorList(std::string_view initial_apply);
 // The tags of an "E|Effect" value, with "EFF_AUTO_DEC_HP" appended to debuffs
 // that deal no damage. Unknown tag names are logged when `log_unknown` is set.
 std::vector<SubEffect> ParseTagList(std::string_view value, bool log_unknown = true);
+// The same, collecting the diagnostics instead of logging them.
+std::vector<SubEffect> ParseTagList(std::string_view value, std::vector<std::string>& diagnostics);
 
 // The effect name under which the tag list and the particle keys are found:
 // without every "Timeup", then without every "Activated".

@@ -98,7 +98,7 @@ void ResolvedEffect::Resolve(const MoveText& move, std::string_view effect_name,
                              const BattleShared::creature_skills_& on_cast_skills, int32_t move_index,
                              std::string_view attacker_shiny_str) {
     finalized_sub_effects.clear();
-    for (const SubEffect& tag : BattleShared::GetSubEffectsFromMove(move, effect_name)) {
+    for (const SubEffect& tag : BattleShared::SubEffectsOf(move, effect_name)) {
         // One entry per type: a repeated tag is ignored, and draws nothing.
         const bool seen = std::any_of(finalized_sub_effects.begin(), finalized_sub_effects.end(),
                                       [&](const Entry& entry) { return entry.first == tag.type; });
