@@ -6,7 +6,7 @@
 
 #include "battle/rules/MoveApplicators.h"
 #include "battle/rules/MoveText.h"
-#include "battle/rules/RulesText.h"
+#include "engine/text/Numbers.h"
 
 namespace zorbel {
 namespace {
@@ -17,7 +17,7 @@ constexpr std::array<std::string_view, 4> kMoveKeys = {"Move0", "Move1", "Move2"
 engine::Status CheckWholeNumber(const CreatureStats& stats, std::string_view key, int32_t low, int32_t high) {
     const std::string* text = stats.Find(key);
     if (!text) return engine::Error{"it has no \"" + std::string(key) + "\""};
-    const auto value = rules_text::ParseInt32(*text);
+    const auto value = engine::ParseInt32(*text);
     if (!value) return engine::Error{"its \"" + std::string(key) + "\" is not a whole number: '" + *text + "'"};
     if (*value < low || *value > high) {
         return engine::Error{"its \"" + std::string(key) + "\" " + std::to_string(*value) + " is outside " +

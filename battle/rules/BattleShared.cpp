@@ -9,7 +9,7 @@
 #include "battle/rules/ResolvedEffect.h"
 #include "battle/rules/RulesLog.h"
 #include "battle/rules/RulesMath.h"
-#include "battle/rules/RulesText.h"
+#include "engine/text/Numbers.h"
 
 namespace zorbel {
 namespace {
@@ -66,7 +66,7 @@ engine::Result<BattleShared::creature_skills_> BattleShared::LoadSkillsFromFile(
     for (size_t i = 0; i < kSkillKeys.size(); ++i) {
         const std::string* text = stats.Find(kSkillKeys[i]);
         if (!text) return engine::Error{"the creature has no \"" + std::string(kSkillKeys[i]) + "\""};
-        const auto value = rules_text::ParseInt32(*text);
+        const auto value = engine::ParseInt32(*text);
         if (!value) {
             return engine::Error{"\"" + std::string(kSkillKeys[i]) + "\" is not a whole number: '" + *text + "'"};
         }

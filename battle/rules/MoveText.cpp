@@ -6,6 +6,7 @@
 
 #include "battle/rules/RulesLog.h"
 #include "battle/rules/RulesText.h"
+#include "engine/text/Text.h"
 
 namespace zorbel {
 namespace {
@@ -137,7 +138,7 @@ bool IsDebuffWithoutDamage(const std::vector<SubEffect>& tags) {
 std::vector<SubEffect> ParseTags(std::string_view value, std::vector<std::string>* diagnostics) {
     std::vector<SubEffect> tags;
     for (std::string_view piece : SplitTags(value)) {
-        if (rules_text::IsBlank(piece)) continue;
+        if (engine::IsEmptyOrWhiteSpace(piece)) continue;
         tags.push_back(ParseTag(piece, diagnostics));
     }
     if (IsDebuffWithoutDamage(tags)) tags.emplace_back(SubEffect::type_::EFF_AUTO_DEC_HP);
@@ -171,7 +172,7 @@ engine::Result<MoveText> ParseMoveLines(const std::vector<std::string>& lines) {
     MoveText move;
     for (size_t i = 0; i < lines.size(); ++i) {
         const std::string& line = lines[i];
-        if (rules_text::IsBlank(line)) continue;
+        if (engine::IsEmptyOrWhiteSpace(line)) continue;
         const size_t equals = line.find('=');
         if (equals == std::string::npos) {
             return engine::Error{"line " + std::to_string(i + 1) + " has no '='"};
@@ -196,7 +197,7 @@ std::vector<ApplicatorItem> ParseApplicatorList(std::string_view initial_apply) 
         size_t end = initial_apply.find('.', start);
         if (end == std::string_view::npos) end = initial_apply.size();
         const std::string_view piece = initial_apply.substr(start, end - start);
-        if (!rules_text::IsBlank(piece)) items.push_back(ParseItem(rules_text::TrimStart(piece)));
+        if (!engine::IsEmptyOrWhiteSpace(piece)) items.push_back(ParseItem(engine::TrimStart(piece)));
         start = end + 1;
     }
     return items;
