@@ -151,7 +151,7 @@ void GenericCombatant::ApplyResolvedEffect(const ResolvedEffect& resolved, bool 
         if (curr_hp != 0) curr_hp = std::clamp(SaturatingAdd(curr_hp, sum), 0, start_hp);
         callbacks().FunctionRedrawHealthbar();
         if (show_splats) callbacks().FunctionShowSplat(sum, critical);
-        callbacks().FunctionChangeColor(sum < 0 ? RgbaColor{1, 0, 0, 1} : RgbaColor{0, 1, 0, 1});
+        callbacks().FunctionChangeColor(sum < 0 ? engine::Color{1, 0, 0, 1} : engine::Color{0, 1, 0, 1});
     }
 
     if (purify) {

@@ -13,7 +13,7 @@
 #include "battle/rules/LastingEffect.h"
 #include "battle/rules/MoveText.h"
 #include "battle/rules/ResolvedEffect.h"
-#include "battle/rules/RgbaColor.h"
+#include "engine/graphics/Color.h"
 #include "core/CreatureStats.h"
 #include "engine/core/Result.h"
 
@@ -26,7 +26,7 @@ public:
     virtual ~CombatantCallbacks() = default;
     virtual void FunctionRedrawHealthbar() {}
     virtual void FunctionShowSplat(int32_t /*hp_change*/, bool /*contains_critical*/) {}
-    virtual void FunctionChangeColor(const RgbaColor& /*colour*/) {}
+    virtual void FunctionChangeColor(const engine::Color& /*colour*/) {}
     virtual void FunctionRedrawIndicators() {}
     virtual void FunctionShowParticles(bool /*create_particles*/, const MoveData& /*move*/, const std::string& /*effect_name*/) {}
     virtual void FunctionShowTickTock(const MoveData& /*move*/, const std::string& /*effect_name*/, bool /*on_expire*/) {}

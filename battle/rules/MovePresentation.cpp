@@ -72,14 +72,14 @@ bool CasterShouldChangeColor(const MoveText& move_data, int32_t applicator_id) {
     return value && !IsNone(*value);
 }
 
-RgbaColor GetColorFromUpcomingParticle(const Applicator& curr_applicator, const MoveCatalogue& catalogue) {
+engine::Color GetColorFromUpcomingParticle(const Applicator& curr_applicator, const MoveCatalogue& catalogue) {
     std::string name = curr_applicator.effect_apply;
     if (curr_applicator.applicator_style_ == Applicator::applicator_style::apply_delay) name += "Timeup";
     if (curr_applicator.applicator_style_ == Applicator::applicator_style::apply_trap) name += "Activated";
     return GetParticleColorFromMove(*curr_applicator.move_data, name, true, catalogue);
 }
 
-RgbaColor GetParticleColorFromMove(const MoveText& move_data, std::string_view effect_name, bool first_loop,
+engine::Color GetParticleColorFromMove(const MoveText& move_data, std::string_view effect_name, bool first_loop,
                                    const MoveCatalogue& catalogue) {
     const std::string key = std::string(effect_name) + "|ParticleColor";
     const std::string* value = move_data.Find(key);
@@ -92,7 +92,7 @@ RgbaColor GetParticleColorFromMove(const MoveText& move_data, std::string_view e
     } else {
         RulesLog("ERROR - no entry for '" + key + "'");
     }
-    return RgbaColor{0, 0, 0, 0};
+    return engine::Color::clear();
 }
 
 std::optional<std::string> GetParticleSymbolFromMove(const MoveText& move_data, std::string_view effect_name, bool first_loop) {

@@ -11,7 +11,7 @@
 
 #include "battle/rules/Applicator.h"
 #include "battle/rules/MoveText.h"
-#include "battle/rules/RgbaColor.h"
+#include "engine/graphics/Color.h"
 
 namespace zorbel {
 
@@ -21,7 +21,7 @@ public:
     virtual ~MoveCatalogue() = default;
     virtual bool HasIntroAnimation(std::string_view animation_name) const = 0;
     virtual bool HasAttackAnimation(std::string_view animation_name) const = 0;
-    virtual std::optional<RgbaColor> FindParticleColor(std::string_view colour_name) const = 0;
+    virtual std::optional<engine::Color> FindParticleColor(std::string_view colour_name) const = 0;
 };
 
 // The intro animation's name, or none (no key, "None"/"none", or not in the catalogue).
@@ -36,8 +36,8 @@ bool CasterShouldChangeColor(const MoveText& move_data, int32_t applicator_id);
 
 // The particle colour of the applicator being played (its countdown or trap
 // name first); transparent black when there is none.
-RgbaColor GetColorFromUpcomingParticle(const Applicator& curr_applicator, const MoveCatalogue& catalogue);
-RgbaColor GetParticleColorFromMove(const MoveText& move_data, std::string_view effect_name, bool first_loop,
+engine::Color GetColorFromUpcomingParticle(const Applicator& curr_applicator, const MoveCatalogue& catalogue);
+engine::Color GetParticleColorFromMove(const MoveText& move_data, std::string_view effect_name, bool first_loop,
                                    const MoveCatalogue& catalogue);
 // The symbol's name, or none for the first symbol of the catalogue.
 std::optional<std::string> GetParticleSymbolFromMove(const MoveText& move_data, std::string_view effect_name, bool first_loop);

@@ -14,14 +14,14 @@ class Catalogue final : public MoveCatalogue {
 public:
     bool HasIntroAnimation(std::string_view name) const override { return intros.count(std::string(name)) > 0; }
     bool HasAttackAnimation(std::string_view name) const override { return attacks.count(std::string(name)) > 0; }
-    std::optional<RgbaColor> FindParticleColor(std::string_view name) const override {
+    std::optional<engine::Color> FindParticleColor(std::string_view name) const override {
         auto found = colours.find(std::string(name));
         return found == colours.end() ? std::nullopt : std::optional(found->second);
     }
 
     std::set<std::string> intros{"IntroTaunt"};
     std::set<std::string> attacks{"AttackQuickBash"};
-    std::map<std::string, RgbaColor> colours{{"ember", {1, 0.5f, 0, 1}}};
+    std::map<std::string, engine::Color> colours{{"ember", {1, 0.5f, 0, 1}}};
 };
 
 class Presentation : public testing::RulesTest {
@@ -69,7 +69,7 @@ TEST_F(Presentation, EffectKeysTryTheSuffixedNameThenTheBareOne) {
         "ZapTimeup|ParticleSymbol=clock\n"
         "Zap|ParticleEmissionStyle=EmitOneLarge\n"
         "Zap|ParticleSound=crackle");
-    const RgbaColor ember{1, 0.5f, 0, 1};
+    const engine::Color ember{1, 0.5f, 0, 1};
     EXPECT_EQ(GetParticleColorFromMove(*move, "ZapTimeup", true, catalogue), ember);
     EXPECT_EQ(GetParticleColorFromMove(*move, "ZapActivated", true, catalogue), ember) << "an unknown colour retries";
     EXPECT_EQ(GetParticleSymbolFromMove(*move, "ZapTimeup", true), "clock");
@@ -78,8 +78,8 @@ TEST_F(Presentation, EffectKeysTryTheSuffixedNameThenTheBareOne) {
     EXPECT_EQ(GetParticleSoundFromMove(*move, "ZapActivated", true), "crackle");
     EXPECT_TRUE(log.empty());
 
-    EXPECT_EQ(GetParticleColorFromMove(*move, "ZapActivated", false, catalogue), (RgbaColor{0, 0, 0, 0}));
-    EXPECT_EQ(GetParticleColorFromMove(*move, "BoltTimeup", true, catalogue), (RgbaColor{0, 0, 0, 0}));
+    EXPECT_EQ(GetParticleColorFromMove(*move, "ZapActivated", false, catalogue), (engine::Color::clear()));
+    EXPECT_EQ(GetParticleColorFromMove(*move, "BoltTimeup", true, catalogue), (engine::Color::clear()));
     EXPECT_EQ(GetParticleSymbolFromMove(*move, "Bolt", true), std::nullopt);
     EXPECT_EQ(GetParticleEmissionStyleFromMove(*move, "Bolt", true), std::nullopt);
     EXPECT_EQ(GetParticleSoundFromMove(*move, "BoltActivated", true), "");
@@ -95,10 +95,10 @@ TEST_F(Presentation, TheUpcomingParticleUsesTheNameOfItsStyle) {
     GenericCombatant& caster = Fighter(0, {});
     const Applicator delayed(Applicator::applicator_style::apply_delay, Applicator::apply_target::enemy, "Zap", move,
                              &caster, 0, "short", 0, 0);
-    EXPECT_EQ(GetColorFromUpcomingParticle(delayed, catalogue), (RgbaColor{1, 0.5f, 0, 1}));
+    EXPECT_EQ(GetColorFromUpcomingParticle(delayed, catalogue), (engine::Color{1, 0.5f, 0, 1}));
     const Applicator now(Applicator::applicator_style::apply_now, Applicator::apply_target::enemy, "Zap", move, &caster,
                          0, "", 0, 0);
-    EXPECT_EQ(GetColorFromUpcomingParticle(now, catalogue), (RgbaColor{0, 0, 0, 0}));
+    EXPECT_EQ(GetColorFromUpcomingParticle(now, catalogue), (engine::Color::clear()));
 }
 
 }  // namespace

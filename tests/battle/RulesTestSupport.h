@@ -53,7 +53,7 @@ public:
     void FunctionShowSplat(int32_t change, bool critical) override {
         calls.push_back("splat " + std::to_string(change) + (critical ? " crit" : ""));
     }
-    void FunctionChangeColor(const RgbaColor& colour) override {
+    void FunctionChangeColor(const engine::Color& colour) override {
         calls.push_back(colour.r > 0 ? "colour red" : "colour green");
     }
     void FunctionRedrawIndicators() override { calls.push_back("indicators"); }
