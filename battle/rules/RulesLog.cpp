@@ -1,7 +1,9 @@
 #include "battle/rules/RulesLog.h"
 
-#include <cstdio>
+#include <string>
 #include <utility>
+
+#include "engine/core/Log.h"
 
 namespace zorbel {
 namespace {
@@ -15,7 +17,7 @@ void RulesLog(std::string_view line) {
         current_sink(line);
         return;
     }
-    std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+    engine::Debug::Log(std::string(line));
 }
 
 ScopedRulesLogSink::ScopedRulesLogSink(RulesLogSink sink) : previous_(std::exchange(current_sink, std::move(sink))) {}

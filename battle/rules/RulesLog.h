@@ -1,8 +1,8 @@
 #pragma once
 // Diagnostics of the battle rules. They never stop a battle: a malformed move
-// degrades to a logged line and a harmless default. The lines go to a sink of
-// this thread (each device of a friends match runs on its own thread); until
-// the battle screens bind the engine log, the sink writes to standard error.
+// degrades to a logged line and a harmless default. The lines go to the engine
+// log of the calling thread's World, unless this thread installed a sink of its
+// own (tests read the lines through one).
 #include <functional>
 #include <string_view>
 
