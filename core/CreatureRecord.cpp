@@ -5,6 +5,7 @@
 #include "engine/graphics/Sprite.h"
 #include "engine/graphics/Texture2D.h"
 
+#include <algorithm>
 #include <limits>
 #include <string>
 
@@ -66,9 +67,12 @@ engine::Result<CreatureRecord> ReadCreatureRecord(std::span<const uint8_t> bytes
     Packet packet(bytes, log);
     CreatureRecord record;
     int16_t count = packet.GetShort();
-    if (count > 0) record.stats.reserve(static_cast<size_t>(count) / 2);
+    // Every entry takes at least two length fields: a count the bytes cannot
+    // back reserves nothing more than they can.
+    if (count > 0) record.stats.reserve(std::min(static_cast<size_t>(count) / 2, packet.BytesLeft() / 4));
     std::string pending_key;
-    for (int i = 0; i < count; ++i) {
+    // Once a read fails the rest are empty strings, which pair with nothing.
+    for (int i = 0; i < count && !packet.IsUnreadable(); ++i) {
         std::string text = packet.GetString();
         if (pending_key.empty()) {
             // An empty string in a key's place is passed over: the next one is the key.
