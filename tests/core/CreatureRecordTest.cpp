@@ -53,6 +53,9 @@ TEST(CreatureRecord, RoundTripsKeysValuesAndOrder) {
         {{"Facts", "line one\nline two\r\nthree\rfour"}, {"Move0", "Name=Bite\n\tDescription=chomp\n"}},
         {{"Name", "Drag\xC3\xB3n \xE2\x80\x94 \xE0\xA4\xA8\xE0\xA4\xBE\xE0\xA4\xAE"}, {"\xF0\x9F\x90\x89", "\xF0\x9F\x94\xA5x"}},
         {{"zeta", "1"}, {"alpha", "2"}, {"CR", "\r"}, {"padded", "  spaced  "}},
+        // Long ASCII runs broken by other characters at odd places.
+        {{std::string(37, 'k') + "\xC3\xA9", std::string(21, 'a') + "\xE2\x82\xAC" + std::string(40, 'b') +
+                                                 "\xF0\x9F\x90\x89" + std::string(9, 'c')}},
     };
     Bytes picture = {1, 2, 3, 4, 5};
     for (const Entries& entries : maps) {
