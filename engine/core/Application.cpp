@@ -10,6 +10,7 @@ const std::string& version() { return World::Current().device().app_version; }
 const std::filesystem::path& persistentDataPath() { return World::Current().dataFolder(); }
 const std::filesystem::path& temporaryCachePath() { return World::Current().cacheFolder(); }
 int targetFrameRate() { return World::Current().options().target_frame_rate; }
+void SetTargetFrameRate(int fps) { World::Current().SetTargetFrameRate(fps); }
 
 void OpenURL(std::string url) { World::Current().OpenURL(std::move(url)); }
 void Quit() { World::Current().Quit(); }

@@ -18,6 +18,7 @@ const std::string& version();
 const std::filesystem::path& persistentDataPath();
 const std::filesystem::path& temporaryCachePath();
 int targetFrameRate();
+void SetTargetFrameRate(int fps);
 
 // Recorded in World::openedUrls (and logged).
 void OpenURL(std::string url);

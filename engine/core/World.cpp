@@ -43,7 +43,12 @@ World::World(WorldOptions options)
         if (current_world) throw std::logic_error("a thread runs one World at a time");
         thread_id_ = std::this_thread::get_id();
         current_world = this;
-        Initialise();
+        try {
+            Initialise();
+        } catch (...) {
+            current_world = nullptr;
+            throw;
+        }
     } else {
         std::promise<std::thread::id> started;
         auto id = started.get_future();
@@ -52,7 +57,12 @@ World::World(WorldOptions options)
             ThreadMain();
         });
         thread_id_ = id.get();
-        Invoke([this] { Initialise(); });
+        try {
+            Invoke([this] { Initialise(); });
+        } catch (...) {
+            StopThread();  // no destructor runs for a half-made World
+            throw;
+        }
     }
 }
 
@@ -63,6 +73,10 @@ World::~World() {
         return;
     }
     Invoke([this] { Shutdown(); });
+    StopThread();
+}
+
+void World::StopThread() {
     {
         std::lock_guard lock(queue_mutex_);
         stopping_ = true;
@@ -91,6 +105,15 @@ void World::ThreadMain() {
         for (auto& item : work) item();
     }
     current_world = nullptr;
+}
+
+void World::RunQueued() {
+    std::vector<std::function<void()>> work;
+    {
+        std::lock_guard lock(queue_mutex_);
+        work.swap(queue_);
+    }
+    for (auto& item : work) item();
 }
 
 void World::Post(std::function<void()> work) {
@@ -150,10 +173,12 @@ void World::StepSeconds(double seconds) {
 
 void World::RunUntilQuit() {
     Invoke([&] {
-        const auto frame_length = std::chrono::duration<double>(1.0 / std::max(1, options_.target_frame_rate));
         auto next = std::chrono::steady_clock::now();
         while (!quit_requested_) {
+            const auto frame_length = std::chrono::duration<double>(1.0 / std::max(1, options_.target_frame_rate));
             Frame();
+            // Work sent with Invoke (the front end's input) runs between frames.
+            RunQueued();
             next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(frame_length);
             const auto now = std::chrono::steady_clock::now();
             if (next > now) std::this_thread::sleep_for(next - now);

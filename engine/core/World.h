@@ -87,7 +87,9 @@ public:
     // Runs frames until game time has moved on by at least `seconds`.
     void StepSeconds(double seconds);
     // Real-time loop at the target frame rate until Quit (the game's main loop).
+    // Work sent with Invoke from other threads runs between its frames.
     void RunUntilQuit();
+    void SetTargetFrameRate(int fps) { options_.target_frame_rate = fps; }
     void Quit() { quit_requested_ = true; }
     bool quitRequested() const { return quit_requested_; }
 
@@ -141,6 +143,8 @@ private:
     friend void Destroy(Component&);
 
     void ThreadMain();
+    void StopThread();
+    void RunQueued();
     void Post(std::function<void()> work);
     void Initialise();
     void Shutdown();
