@@ -8,6 +8,10 @@
 namespace zorbel {
 namespace {
 
+// The grammar's item kinds carry the applicator's numbers.
+static_assert(static_cast<int>(ApplicatorItem::Style::apply_trap) == static_cast<int>(Applicator::applicator_style::apply_trap));
+static_assert(static_cast<int>(ApplicatorItem::Target::everyone) == static_cast<int>(Applicator::apply_target::everyone));
+
 Applicator::applicator_style StyleOf(ApplicatorItem::Style style) {
     return static_cast<Applicator::applicator_style>(static_cast<int>(style));
 }

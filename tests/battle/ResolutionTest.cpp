@@ -3,9 +3,12 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
+#include <limits>
 
 #include "battle/rules/GenericCombatant.h"
 #include "battle/rules/ResolvedEffect.h"
+#include "battle/rules/RulesMath.h"
 #include "tests/battle/RulesTestSupport.h"
 
 namespace zorbel {
@@ -121,6 +124,21 @@ TEST_F(Resolution, OutOfRangeNumbersSaturate) {
     EXPECT_EQ(values.damage, INT32_MAX);
     random->Queue({1.0});
     EXPECT_EQ(ResolveOne("EFF_INC_HP(high)", INT32_MAX, {1000, 0, 0, 0, 0, 0}, 0, 0).heal, INT32_MAX);
+}
+
+TEST(Truncation, SaturatesWhereAPlainCastWouldBeUndefined) {
+    struct Case {
+        double value;
+        int32_t truncated;
+    };
+    const Case cases[] = {
+        {2.9, 2},           {-2.9, -2},         {2147483647.9, INT32_MAX}, {2147483648.0, INT32_MAX},
+        {1e300, INT32_MAX}, {-2147483648.9, INT32_MIN}, {-1e300, INT32_MIN}, {std::nan(""), 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(TruncateToInt(c.value), c.truncated) << c.value;
+    EXPECT_EQ(TruncateToInt(3.4e38f), INT32_MAX);
+    EXPECT_EQ(TruncateToInt(-std::numeric_limits<float>::infinity()), INT32_MIN);
+    EXPECT_EQ(TruncateToInt(16777215.0f), 16777215);
 }
 
 class Applying : public testing::RulesTest {
