@@ -4,9 +4,9 @@
 
 namespace zorbel {
 
-LobbyControl::LobbyControl() { Instance = this; }
+ENGINE_REGISTER_COMPONENT(LobbyControl);
 
-LobbyControl::~LobbyControl() {
+void LobbyControl::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 

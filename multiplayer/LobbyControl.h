@@ -4,6 +4,7 @@
 // join list and the join handshake build on this.
 #include "engine/core/Result.h"
 #include "engine/net/UdpSocket.h"
+#include "engine/scene/Component.h"
 #include "multiplayer/PacketCollection.h"
 
 #include <functional>
@@ -13,14 +14,10 @@
 
 namespace zorbel {
 
-class LobbyControl {
+class LobbyControl final : public engine::Component {
+    ENGINE_COMPONENT(LobbyControl, engine::Component)
 public:
     static inline thread_local LobbyControl* Instance = nullptr;
-
-    LobbyControl();
-    ~LobbyControl();
-    LobbyControl(const LobbyControl&) = delete;
-    LobbyControl& operator=(const LobbyControl&) = delete;
 
     // Decodes a complete body and dispatches it on its "type". Decoding errors
     // go back to the channel, which logs them.
@@ -46,6 +43,10 @@ public:
     // on a system-chosen port. The one that joined carries the game channel.
     std::unique_ptr<engine::UdpSocket> host_listen;
     std::unique_ptr<engine::UdpSocket> client_connect;
+
+protected:
+    void Awake() override { Instance = this; }
+    void OnDestroy() override;
 };
 
 }  // namespace zorbel

@@ -1,21 +1,73 @@
 #include "multiplayer/UdpUtilities.h"
 
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/World.h"
 #include "multiplayer/LobbyControl.h"
+
+#include <climits>
 
 namespace zorbel {
 
-UdpUtilities::UdpUtilities(MillisecondClock clock, uint32_t id_seed) : channel_(*this, std::move(clock), id_seed) {
+ENGINE_REGISTER_COMPONENT(UdpUtilities);
+
+void UdpUtilities::Awake() {
     Instance = this;
+    const engine::Clock* clock = &engine::World::Current().clock();
+    // Stopwatches read this clock too: simulated time in tests.
+    auto milliseconds = [clock] { return clock->realtimeSinceStartup() * 1000.0; };
+    auto id_seed = static_cast<uint32_t>(engine::Random::Range(0, INT_MAX));
+    channel_.emplace(*this, milliseconds, id_seed);
 }
 
-UdpUtilities::~UdpUtilities() {
+void UdpUtilities::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
-void UdpUtilities::Update() {
-    channel_.ListenForGameMoves();
-    channel_.SendGameMoves();
-    channel_.MaintenenceLoop();
+void UdpUtilities::StartSendReceiveGameData(engine::DatagramSocket& game_client, engine::Ipv4Endpoint game_ep) {
+    EndAllRoutines();
+    channel_->StartSendReceiveGameData(game_client, game_ep);
+    listen_for_game_moves = StartRoutine(ListenForGameMoves());
+    send_game_moves = StartRoutine(SendGameMoves());
+    maintenence_loop = StartRoutine(MaintenenceLoop());
+}
+
+void UdpUtilities::EndAllRoutines() {
+    // Stopping the routine that is running now is allowed: it ends at its
+    // next wait, and the channel's generation check stops it touching state.
+    StopRoutine(listen_for_game_moves);
+    StopRoutine(send_game_moves);
+    StopRoutine(maintenence_loop);
+    listen_for_game_moves = {};
+    send_game_moves = {};
+    maintenence_loop = {};
+    channel_->EndAllRoutines();
+}
+
+engine::Status UdpUtilities::SendData(const PacketCollection& collection) { return channel_->SendData(collection); }
+
+void UdpUtilities::GotHeartbeat() { channel_->GotHeartbeat(); }
+
+// The channel's start ran the first receive pass already.
+engine::Routine UdpUtilities::ListenForGameMoves() {
+    while (true) {
+        co_await engine::NextFrame();
+        channel_->ListenForGameMoves();
+    }
+}
+
+engine::Routine UdpUtilities::SendGameMoves() {
+    while (true) {
+        co_await engine::NextFrame();
+        channel_->SendGameMoves();
+    }
+}
+
+engine::Routine UdpUtilities::MaintenenceLoop() {
+    while (true) {
+        co_await engine::NextFrame();
+        channel_->MaintenenceLoop();
+    }
 }
 
 engine::Status UdpUtilities::ProcessReceiveData(std::span<const uint8_t> body) {
@@ -34,12 +86,9 @@ void UdpUtilities::HeartbeatTimeout() {
     if (LobbyControl::Instance) LobbyControl::Instance->HeartbeatTimeout();
 }
 
-void UdpUtilities::LogError(const std::string& text) {
-    if (error_sink) error_sink(text);
-}
+// The game's error log listens to the engine log, so errors reach it from here.
+void UdpUtilities::LogError(const std::string& text) { engine::Debug::LogError(text); }
 
-void UdpUtilities::LogEngine(const std::string& text) {
-    if (engine_log_sink) engine_log_sink(text);
-}
+void UdpUtilities::LogEngine(const std::string& text) { engine::Debug::Log(text); }
 
 }  // namespace zorbel

@@ -1,42 +1,48 @@
 #pragma once
-// The game channel as the hub sees it: the lobby and the screens reach it
-// through Instance; it hands complete bodies to the lobby and its errors to the
-// error log. The channel's logic is UdpGameChannel.
+// The game channel as a component on the hub: the lobby and the screens reach
+// it through Instance. Three routines drive the channel's logic
+// (UdpGameChannel): the receive pass, the send pump and the maintenance step,
+// each once per frame; the logic keeps its own 20 ms and 2 s schedules, so the
+// pump ticks 50 times a second at any frame rate.
 #include "engine/net/UdpSocket.h"
+#include "engine/scene/Component.h"
 #include "multiplayer/UdpGameChannel.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace zorbel {
 
-class UdpUtilities final : public UdpChannelListener {
+class UdpUtilities final : public engine::Component, public UdpChannelListener {
+    ENGINE_COMPONENT(UdpUtilities, engine::Component)
 public:
     static inline thread_local UdpUtilities* Instance = nullptr;
 
-    UdpUtilities(MillisecondClock clock, uint32_t id_seed);
-    ~UdpUtilities() override;
-    UdpUtilities(const UdpUtilities&) = delete;
-    UdpUtilities& operator=(const UdpUtilities&) = delete;
+    // Keeps the socket (owned by the lobby) and the peer, then starts the three
+    // routines; the receive pass runs its first pass at once.
+    void StartSendReceiveGameData(engine::DatagramSocket& game_client, engine::Ipv4Endpoint game_ep);
+    // Stops the routines and empties the tables. Safe from inside any of them.
+    void EndAllRoutines();
+    // Queues a body; refused when it is too large for the header's chunk count.
+    engine::Status SendData(const PacketCollection& collection);
+    void GotHeartbeat();
 
-    void StartSendReceiveGameData(engine::DatagramSocket& game_client, engine::Ipv4Endpoint game_ep) {
-        channel_.StartSendReceiveGameData(game_client, game_ep);
-    }
-    void EndAllRoutines() { channel_.EndAllRoutines(); }
-    engine::Status SendData(const PacketCollection& collection) { return channel_.SendData(collection); }
-    void GotHeartbeat() { channel_.GotHeartbeat(); }
+    UdpGameChannel& channel() { return *channel_; }
 
-    // One frame of the channel's three routines: the receive pass, the send
-    // pump and the maintenance step, in that order.
-    void Update();
+    engine::RoutineHandle listen_for_game_moves;
+    engine::RoutineHandle send_game_moves;
+    engine::RoutineHandle maintenence_loop;
 
-    UdpGameChannel& channel() { return channel_; }
-
-    // Where errors and engine notes go.
-    std::function<void(const std::string&)> error_sink;
-    std::function<void(const std::string&)> engine_log_sink;
+protected:
+    void Awake() override;
+    void OnDestroy() override;
 
 private:
+    engine::Routine ListenForGameMoves();
+    engine::Routine SendGameMoves();
+    engine::Routine MaintenenceLoop();
+
     engine::Status ProcessReceiveData(std::span<const uint8_t> body) override;
     bool JoinSucceeded() const override;
     void SendHeartbeat() override;
@@ -44,7 +50,7 @@ private:
     void LogError(const std::string& text) override;
     void LogEngine(const std::string& text) override;
 
-    UdpGameChannel channel_;
+    std::optional<UdpGameChannel> channel_;
 };
 
 }  // namespace zorbel

@@ -1,7 +1,10 @@
 #include "multiplayer/LobbyControl.h"
 
+#include "engine/core/World.h"
+#include "engine/scene/GameObject.h"
 #include "multiplayer/UdpUtilities.h"
 #include "tests/multiplayer/ChannelHarness.h"
+#include "tests/support/TestWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -24,27 +27,29 @@ PacketCollection Typed(const std::string& type) {
     return body;
 }
 
-// The lobby and the channel of one device, joined to a bare socket the test
-// speaks for.
+// One device's World with the hub's lobby and channel, joined to a bare
+// socket the test speaks for.
 struct JoinedLobby {
-    JoinedLobby() : udp(clock.Reader(), 3) {
-        udp.error_sink = [this](const std::string& text) { errors.push_back(text); };
+    JoinedLobby()
+        : world(engine::testing::TestWorldOptions(folder.path())),
+          hub(engine::GameObject::Create("Hub")),
+          lobby(hub.AddComponent<LobbyControl>()),
+          udp(hub.AddComponent<UdpUtilities>()) {
         lobby.client_connect = test::OpenLoopbackSocket();
         udp.StartSendReceiveGameData(*lobby.client_connect, peer->LocalEndpoint());
     }
     void Send(const ByteArray& datagram) {
         ASSERT_TRUE(peer->SendTo(datagram, lobby.client_connect->LocalEndpoint()).ok());
     }
-    void StepFrame() {
-        clock.now_ms += 1000.0 / 60.0;
-        udp.Update();
-    }
+    void StepFrame() { world.Step(); }
+    bool Logged(std::string_view text) { return world.log().Contains(engine::LogLevel::Error, text); }
 
-    test::SimulatedClock clock;
-    LobbyControl lobby;
-    UdpUtilities udp;
+    engine::testing::TempFolder folder;
+    engine::World world;
+    engine::GameObject& hub;
+    LobbyControl& lobby;
+    UdpUtilities& udp;
     std::unique_ptr<engine::UdpSocket> peer = test::OpenLoopbackSocket();
-    std::vector<std::string> errors;
 };
 
 TEST(LobbyControl, DispatchesBodiesOnTheirType) {
@@ -58,7 +63,7 @@ TEST(LobbyControl, DispatchesBodiesOnTheirType) {
 
     PacketCollection join = Typed("JoinSucceed");
     join.AddString("username", "Bobby");
-    joined.clock.now_ms = 5000;
+    joined.world.StepSeconds(5);
     joined.Send(DataDatagram(1, join));
     joined.Send(DataDatagram(2, Typed("SyncCreatures")));
     joined.Send(DataDatagram(3, Typed("Heartbeat")));
@@ -74,8 +79,7 @@ TEST(LobbyControl, DispatchesBodiesOnTheirType) {
     // A body that does not decode is the channel's error to log.
     joined.Send(ByteArray{1, 4, 0, 0, 0, 0, 0, 1, 0, /* key length 7, then nothing */ 7, 0, 0, 0});
     joined.StepFrame();
-    ASSERT_EQ(joined.errors.size(), 1u);
-    EXPECT_NE(joined.errors[0].find("ends inside"), std::string::npos);
+    EXPECT_TRUE(joined.Logged("ends inside"));
 }
 
 TEST(LobbyControl, TheHeartbeatTimeoutTellsTheScreenAndEndsTheMatch) {
@@ -110,7 +114,7 @@ TEST(LobbyControl, LeavingFromInsideAMessageClosesTheSocketSafely) {
     EXPECT_EQ(joined.lobby.client_connect, nullptr);
     EXPECT_FALSE(joined.udp.channel().running());
     EXPECT_TRUE(joined.udp.channel().recently_executed_messages().empty());
-    EXPECT_TRUE(joined.errors.empty());
+    EXPECT_FALSE(joined.Logged(""));
     joined.lobby.EndAll();  // again, from idle: harmless
 }
 
