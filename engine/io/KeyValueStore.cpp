@@ -101,8 +101,8 @@ void KeyValueStore::DeleteAll() {
 Status KeyValueStore::Save() {
     if (!dirty_) return {};
     nlohmann::json root = nlohmann::json::object();
-    for (const auto& [key, value] : values_) {
-        std::visit([&](const auto& v) { root[key] = v; }, value);
+    for (const auto& entry : values_) {
+        std::visit([&](const auto& v) { root[entry.first] = v; }, entry.second);
     }
     if (Status made = CreateDirectories(folder_); !made) return made;
     Status written = WriteFileAtomic(file_, root.dump(2));
