@@ -49,7 +49,7 @@ TEST_F(HitRules, InitRefusesSkillsThatAreNotWholeNumbers) {
 
 TEST_F(HitRules, SkillsFollowStandingEffectsAndNeverFallBelowOne) {
     GenericCombatant& fighter = Fighter(0, {5, 5, 5, 5, 5, 5});
-    const GenericCombatant& enemy = Fighter(1, {5, 5, 5, 5, 5, 5});
+    GenericCombatant& enemy = Fighter(1, {5, 5, 5, 5, 5, 5});
     const MoveData move = testing::Move(
         "Curse|Effect=EFF_DEC_OUT_DMG(high). EFF_INC_IN_DMG(med). EFF_INC_ACC(med-high). EFF_INC_DG(bogus)\n"
         "Weak|Effect=EFF_DEC_OUT_DMG(high)\n"
@@ -57,7 +57,7 @@ TEST_F(HitRules, SkillsFollowStandingEffectsAndNeverFallBelowOne) {
     using S = LastingEffect::lasting_effect_style;
     const auto add = [&](const char* effect, S style, int32_t slot) {
         fighter.lasting_effects_added.push_back(std::make_shared<LastingEffect>(
-            move, effect, const_cast<GenericCombatant*>(&enemy), style, fighter, 20, BattleShared::creature_skills_{}, slot, 2, ""));
+            move, effect, &enemy, style, fighter, 20, BattleShared::creature_skills_{}, slot, 2, ""));
     };
     add("Curse", S::exist_but_dont_reapply, 0);
     add("Weak", S::reapply_every_turn, 3);
