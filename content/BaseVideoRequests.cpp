@@ -1,0 +1,129 @@
+#include "content/BaseVideoRequests.h"
+
+#include "content/Mp4Parser.h"
+#include "engine/text/Numbers.h"
+
+#include <cstdio>
+
+namespace zorbel {
+
+std::string GetMiddleTwoBytesAsHexString(const engine::Bytes& data) {
+    if (data.size() < 2) return "0000";
+    const size_t middle = data.size() / 2;
+    char hex[5];
+    std::snprintf(hex, sizeof hex, "%02X%02X", data[middle - 1], data[middle]);
+    return hex;
+}
+
+namespace {
+
+// Item `index` of a comma-separated text, untrimmed; nullopt when there is none.
+std::optional<std::string_view> CommaItem(std::string_view text, size_t index) {
+    for (size_t i = 0;; ++i) {
+        const size_t comma = text.find(',');
+        if (i == index) return text.substr(0, comma);
+        if (comma == std::string_view::npos) return std::nullopt;
+        text.remove_prefix(comma + 1);
+    }
+}
+
+}  // namespace
+
+std::optional<std::string> FullCreatureRequest::Rejection() const {
+    const std::string whose = "base animal '" + animal_name + "'";
+    const std::string hex = GetMiddleTwoBytesAsHexString(video_bytes);
+    const auto seed_item = CommaItem(seed, 1);
+    if (!seed_item || *seed_item != hex) {
+        return "DANGER! vid_middle_bytes != seed (" + hex + " != " + seed + ") for base_animal '" + animal_name + "'";
+    }
+    if (video_bytes.size() > BaseVideoRequests::kMaxVideoBytes) {
+        return "DANGER! video_bytes.Length > 350kb (video_bytes.Length=" + std::to_string(video_bytes.size()) + ") for " + whose;
+    }
+    const auto metadata = Mp4Parser::ReadMetadata(video_bytes);
+    if (!metadata) return "DANGER! video metadata unreadable (" + metadata.error().message + ") for " + whose;
+    if (metadata->Duration != std::chrono::seconds(7)) {
+        return "DANGER! video not 7 seconds long (duration=" + engine::DoubleToString(metadata->Duration.count() / 1000.0) + ") for " + whose;
+    }
+    if (metadata->Width != 544 || metadata->Height != 544) {
+        return "DANGER! video width/height not 544x544 (width=" + std::to_string(metadata->Width) +
+               ", height=" + std::to_string(metadata->Height) + ") for " + whose;
+    }
+    if (metadata->Codec != "hvc1") {
+        return "DANGER! video codec not hvc1 (codec=" + metadata->Codec.value_or("") + ") for " + whose;
+    }
+    return std::nullopt;
+}
+
+bool FullCreatureRequest::Inspect(bool show_seed, const std::function<void(std::string)>& log) const {
+    std::optional<std::string> rejection = Rejection();
+    if (rejection && show_seed && log) log(std::move(*rejection));
+    return !rejection;
+}
+
+engine::Status FullCreatureRequest::Commit(const std::filesystem::path& folder) const {
+    return engine::WriteFileAtomic(BaseVideoRequests::VideoPath(folder, animal_name), video_bytes);
+}
+
+std::filesystem::path BaseVideoRequests::VideoPath(const std::filesystem::path& folder, std::string_view animal) {
+    return folder / (std::string(animal) + ".mp4");
+}
+
+std::filesystem::path BaseVideoRequests::VersionPath(const std::filesystem::path& folder, std::string_view animal) {
+    return folder / (std::string(animal) + " (version).txt");
+}
+
+bool BaseVideoRequests::GivenUp(std::string_view animal) const {
+    const auto found = rejections_.find(animal);
+    return found != rejections_.end() && found->second >= kRejectionsBeforeGivingUp;
+}
+
+bool BaseVideoRequests::ShouldDownload(std::string_view animal, int32_t cache_version) const {
+    if (GivenUp(animal)) return false;
+    if (!engine::FileExists(VideoPath(folder_, animal))) return true;
+    const auto text = engine::ReadAllText(VersionPath(folder_, animal));
+    if (!text) return true;
+    const std::optional<int32_t> version = engine::ParseInt32(*text);
+    return !version || *version != cache_version;
+}
+
+bool BaseVideoRequests::Begin(const std::string& animal) {
+    return pending_.try_emplace(animal, FullCreatureRequest(animal)).second;
+}
+
+BaseVideoRequests::Arrival BaseVideoRequests::ReceiveVideo(const std::string& animal, engine::Bytes bytes,
+                                                           bool show_seed, const std::function<void(std::string)>& log) {
+    const auto found = pending_.find(animal);
+    if (found == pending_.end()) return Arrival::unknown;
+    found->second.video_bytes = std::move(bytes);
+    found->second.got_video_bytes = true;
+    return Settle(animal, show_seed, log);
+}
+
+BaseVideoRequests::Arrival BaseVideoRequests::ReceiveSeed(const std::string& animal, std::string text, bool show_seed,
+                                                          const std::function<void(std::string)>& log) {
+    const auto found = pending_.find(animal);
+    if (found == pending_.end()) return Arrival::unknown;
+    found->second.seed = std::move(text);
+    found->second.got_seed = true;
+    return Settle(animal, show_seed, log);
+}
+
+BaseVideoRequests::Arrival BaseVideoRequests::Settle(const std::string& animal, bool show_seed,
+                                                     const std::function<void(std::string)>& log) {
+    const auto found = pending_.find(animal);
+    const FullCreatureRequest& request = found->second;
+    if (!request.got_video_bytes || !request.got_seed) return Arrival::waiting;
+    const bool accepted = request.Inspect(show_seed, log);
+    if (accepted) {
+        if (engine::Status written = request.Commit(folder_); !written && log) log(written.error().message);
+    }
+    pending_.erase(found);
+    if (accepted) return Arrival::accepted;
+    return ++rejections_[animal] >= kRejectionsBeforeGivingUp ? Arrival::given_up : Arrival::rejected;
+}
+
+engine::Status BaseVideoRequests::WriteVersion(std::string_view animal, int32_t cache_version) const {
+    return engine::WriteFileAtomic(VersionPath(folder_, animal), std::to_string(cache_version));
+}
+
+}  // namespace zorbel
