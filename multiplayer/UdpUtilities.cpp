@@ -25,7 +25,8 @@ void UdpUtilities::OnDestroy() {
 }
 
 void UdpUtilities::StartSendReceiveGameData(engine::DatagramSocket& game_client, engine::Ipv4Endpoint game_ep) {
-    EndAllRoutines();
+    // Messages queued while idle stay queued: the pump sends them now.
+    StopRoutines();
     channel_->StartSendReceiveGameData(game_client, game_ep);
     listen_for_game_moves = StartRoutine(ListenForGameMoves());
     send_game_moves = StartRoutine(SendGameMoves());
@@ -33,6 +34,11 @@ void UdpUtilities::StartSendReceiveGameData(engine::DatagramSocket& game_client,
 }
 
 void UdpUtilities::EndAllRoutines() {
+    StopRoutines();
+    channel_->EndAllRoutines();
+}
+
+void UdpUtilities::StopRoutines() {
     // Stopping the routine that is running now is allowed: it ends at its
     // next wait, and the channel's generation check stops it touching state.
     StopRoutine(listen_for_game_moves);
@@ -41,7 +47,6 @@ void UdpUtilities::EndAllRoutines() {
     listen_for_game_moves = {};
     send_game_moves = {};
     maintenence_loop = {};
-    channel_->EndAllRoutines();
 }
 
 engine::Status UdpUtilities::SendData(const PacketCollection& collection) { return channel_->SendData(collection); }

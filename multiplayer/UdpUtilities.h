@@ -39,6 +39,7 @@ protected:
     void OnDestroy() override;
 
 private:
+    void StopRoutines();
     engine::Routine ListenForGameMoves();
     engine::Routine SendGameMoves();
     engine::Routine MaintenenceLoop();

@@ -66,11 +66,12 @@ struct JoinedDevices {
         if (faults) relay.emplace(host_ep, joiner_ep, *faults, 5);
         host().Invoke([&] {
             LobbyControl::Instance->join_succeeded = true;
-            UdpUtilities::Instance->StartSendReceiveGameData(JoinSocket(), relay ? relay->face_a() : joiner_ep);
+            // Queued before the channel starts: the pump sends it once it runs.
             PacketCollection join;
             join.AddString("type", "JoinSucceed");
             join.AddString("username", "Hosty");
             ASSERT_TRUE(UdpUtilities::Instance->SendData(join).ok());
+            UdpUtilities::Instance->StartSendReceiveGameData(JoinSocket(), relay ? relay->face_a() : joiner_ep);
         });
         joiner().Invoke([&] {
             UdpUtilities::Instance->StartSendReceiveGameData(JoinSocket(), relay ? relay->face_b() : host_ep);
