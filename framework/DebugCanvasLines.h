@@ -1,0 +1,106 @@
+#pragma once
+// The three horizontal guide lines every screen is laid out against, in
+// percent of the canvas height from its bottom edge: the bottom line (above
+// the strip kept free at the bottom edge), the middle line (top of a screen's
+// lower controls) and the top line (top of its main content). A screen sets
+// the top line and the height of its lower area when shown; whenever a line
+// moves, every screen that exists is re-laid out by the re-arranging routines,
+// in one fixed order. Each routine belongs to the screen that owns the windows
+// it places and is registered here under its name; one that is not registered
+// (its screen is not built) is skipped.
+#include "engine/scene/Component.h"
+#include "engine/scene/Transform.h"
+
+#include <array>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace zorbel {
+
+class DebugCanvasLines : public engine::Component {
+    ENGINE_COMPONENT(DebugCanvasLines, engine::Component)
+
+public:
+    static inline thread_local engine::Ref<DebugCanvasLines> Instance;
+
+    static constexpr float extra_padding_percent = 1.75f;
+    static constexpr float top_of_banner_min = 1;
+    static constexpr float top_of_banner_max = 15;
+
+    // The screens' pairs: top line in percent, middle height above the bottom line (-1: midway).
+    static constexpr float main_menu_top_line_percent = 46, main_menu_middle_line_height = 4.5f;
+    static constexpr float breeder_top_line_percent = 47.5f, breeder_middle_line_height = 6;
+    static constexpr float view_result_top_line_percent = 46, view_result_middle_line_height = 6.5f;
+
+    // The routines of a full pass, in their order.
+    static constexpr std::array<std::string_view, 27> kReArrangeOrder = {
+        "ReArrangeMenuBottom",        "ReArrangeMoreStuff",          "ReArrangeRewards",
+        "ReArrangePopup",             "ReArrangeBreederNextButton",  "ReArrangeBreederButtons",
+        "ReArrangeCreateMoreButtons", "ReArrangeInfoBar",            "ReArrangeViewDetails",
+        "ReArrangeDeleteEtc",         "ReArrangeNoneSaved",          "ReArrangeCreateUsernameScreen",
+        "ReArrangeWifiConnect",       "ReArrangeTradeStartScreen",   "ReArrangeTradePickAnimals",
+        "ReArrangeJournalScreen",     "ReArrangeAchievementsScreen", "ReArrangeArenaStartScreen",
+        "ReArrangeArenaPickFighters", "ReArrangeArenaSearching",     "ReArrangeArenaLightningBottomSnaps",
+        "ReArrangeArenaLightningBolt", "ReArrangeArenaUsernames",    "ReArrangeArenaAllies",
+        "ReArrangeArenaDecisionSection", "ReArrange3DBattleCamHeight", "ReArrangeArenaRoundOverButtons",
+    };
+
+    engine::Ref<engine::RectTransform> lineTop;
+    engine::Ref<engine::RectTransform> lineMiddle;
+    engine::Ref<engine::RectTransform> lineBottom;
+    engine::Ref<engine::RectTransform> canvas;
+
+    float screenPercentageTop = 0;
+    float screenPercentageMiddle = 50;
+    float screenPercentageBottom = 100;
+    float stored_middle_height = 0;
+
+    // Whether windows can be placed yet (the window registry is up); until
+    // then the overwrite calls only move the lines.
+    std::function<bool()> can_arrange;
+    // Shows the bottom strip as "1% (+1.75%)" when set.
+    std::function<void(const std::string&)> text_percent;
+
+    float PercentageToY(float percentage) const;
+    void OverwriteBottomPosition(float percentage);
+    void OverwriteTopPositionAndMiddleHeight(float percentage_top, float middle_height);
+    void Init();
+    void ReArrangeAllElements();
+    void PositionLines();
+
+    // The screen owning a routine registers it; registering again replaces it.
+    void SetReArranger(std::string_view routine, std::function<void()> arrange);
+    void RemoveReArranger(std::string_view routine);
+    // Runs one routine on its own (the callers outside a full pass).
+    void ReArrange(std::string_view routine);
+    void ReArrangePopup() { ReArrange("ReArrangePopup"); }
+    void ReArrangeHeader() { ReArrange("ReArrangeHeader"); }
+    void ReArrangeInfoBar() { ReArrange("ReArrangeInfoBar"); }
+    void ReArrangeStars() { ReArrange("ReArrangeStars"); }
+
+    // Placement along the lines: each sets the anchored y and keeps x, except
+    // the two corner forms.
+    void StickToBottom(engine::GameObject& object) const;
+    void StickToMiddle(engine::GameObject& object) const;
+    void StickToTop(engine::GameObject& object) const;
+    void CenterBetweenBottomAndMiddle(engine::GameObject& object) const;
+    void CenterBetweenMiddleAndTop(engine::GameObject& object) const;
+    void StickToBottomRight(engine::GameObject& object) const;
+    void StickToBottomLeft(engine::GameObject& object) const;
+
+    static void Reflect(engine::TypeBuilder<DebugCanvasLines>& type);
+
+protected:
+    void Start() override;
+    void Update() override { PositionLines(); }
+
+private:
+    float CanvasHeight() const;
+    static void SetY(engine::GameObject& object, float y);
+
+    std::map<std::string, std::function<void()>, std::less<>> arrangers_;
+};
+
+}  // namespace zorbel
