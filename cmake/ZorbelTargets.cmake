@@ -2,7 +2,8 @@
 # library per folder whose sources are every .cpp below it.
 
 function(zorbel_compile_options target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local -Wno-missing-field-initializers)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers
+                         $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local> $<$<CXX_COMPILER_ID:Clang>:-Wshadow>)
   if(ZORBEL_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
