@@ -3,7 +3,7 @@
 
 function(zorbel_compile_options target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers
-                         $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local> $<$<CXX_COMPILER_ID:Clang>:-Wshadow>)
+                         $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local>)
   if(ZORBEL_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
