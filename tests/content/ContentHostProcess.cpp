@@ -22,19 +22,6 @@ fs::path UniqueTempFolder(const std::string& stem) {
     return fs::temp_directory_path() / (stem + "-" + std::to_string(getpid()) + "-" + std::to_string(device()));
 }
 
-struct SampleTree {
-    fs::path folder = UniqueTempFolder("zorbel-content");
-    SampleTree() {
-        const std::string command = std::string("'") + ZORBEL_BINARY_DIR + "/tools/make-content/make-content' --assets '" +
-                                    ZORBEL_SOURCE_DIR + "/assets' --out '" + folder.string() + "' >/dev/null";
-        if (std::system(command.c_str()) != 0) folder.clear();
-    }
-    ~SampleTree() {
-        std::error_code error;
-        if (!folder.empty()) fs::remove_all(folder, error);
-    }
-};
-
 // Reads the host's first line ("... http://127.0.0.1:PORT") within a few seconds.
 int ReadPort(int fd) {
     std::string line;
@@ -51,10 +38,7 @@ int ReadPort(int fd) {
 
 }  // namespace
 
-const fs::path& SampleContent() {
-    static SampleTree tree;
-    return tree.folder;
-}
+fs::path SampleContent() { return fs::path(ZORBEL_BINARY_DIR) / "content"; }
 
 ContentHostProcess::ContentHostProcess(const fs::path& root, std::vector<std::string> switches)
     : log_(UniqueTempFolder("zorbel-host-log")) {

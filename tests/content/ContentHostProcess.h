@@ -1,14 +1,13 @@
 #pragma once
-// Runs tools/content-host as a child process on a system-chosen loopback port,
-// and makes the sample content tree once per test program with tools/make-content.
+// Runs tools/content-host as a child process on a system-chosen loopback port.
 #include <filesystem>
 #include <string>
 #include <vector>
 
 namespace zorbel::testing {
 
-// The sample tree of tools/make-content, made on first use in a temporary folder.
-const std::filesystem::path& SampleContent();
+// The sample tree that the build makes with tools/make-content.
+std::filesystem::path SampleContent();
 
 class ContentHostProcess {
 public:

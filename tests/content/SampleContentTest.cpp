@@ -137,8 +137,8 @@ void ExpectSharedTextAndSeeds(const fs::path& folder, const std::string& pair) {
 }
 
 TEST(SampleContent, EveryPairHasItsFilesAndTheyPassTheGamesChecks) {
-    const fs::path& root = testing::SampleContent();
-    ASSERT_FALSE(root.empty());
+    const fs::path root = testing::SampleContent();
+    ASSERT_TRUE(fs::is_directory(root)) << root;
     const auto pairs = CanonicalPairs();
     const size_t animals = Animals().size();
     ASSERT_EQ(pairs.size(), animals * (animals - 1) / 2);
@@ -153,8 +153,8 @@ TEST(SampleContent, EveryPairHasItsFilesAndTheyPassTheGamesChecks) {
 }
 
 TEST(SampleContent, EveryAnimalHasABaseVideoWithItsSeedAndTheVersionFileParses) {
-    const fs::path& root = testing::SampleContent();
-    ASSERT_FALSE(root.empty());
+    const fs::path root = testing::SampleContent();
+    ASSERT_TRUE(fs::is_directory(root)) << root;
     for (const auto& animal : Animals()) {
         const fs::path base = root / animal / "base";
         // The base seed is read untrimmed: item 1 must stand without blanks.
