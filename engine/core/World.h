@@ -19,6 +19,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <unordered_map>
@@ -203,6 +204,8 @@ template <class F>
 auto World::Invoke(F&& work) -> decltype(work()) {
     using R = decltype(work());
     if (std::this_thread::get_id() == thread_id_) return work();
+    // Nothing would ever run the work: such a World has no thread of its own.
+    if (options_.thread == WorldThread::Caller) throw std::logic_error("this World runs only on the thread that made it");
     std::packaged_task<R()> task(std::forward<F>(work));
     std::future<R> result = task.get_future();
     Post([&task] { task(); });

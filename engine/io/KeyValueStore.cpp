@@ -30,6 +30,9 @@ void KeyValueStore::Load() {
             loaded.emplace(key, value.get<float>());
         } else if (value.is_string()) {
             loaded.emplace(key, value.get<std::string>());
+        } else if (value.is_null()) {
+            // JSON has no NaN or infinity: such a float was written as null and reads as missing.
+            continue;
         } else {
             return KeepAside("the value of \"" + key + "\" is no int, float or string");
         }
@@ -105,7 +108,8 @@ Status KeyValueStore::Save() {
         std::visit([&](const auto& v) { root[entry.first] = v; }, entry.second);
     }
     if (Status made = CreateDirectories(folder_); !made) return made;
-    Status written = WriteFileAtomic(file_, root.dump(2));
+    // Invalid UTF-8 (a downloaded name, say) is written as U+FFFD rather than failing the save.
+    Status written = WriteFileAtomic(file_, root.dump(2, ' ', false, nlohmann::json::error_handler_t::replace));
     if (!written) {
         log_.Write(LogLevel::Error, "The key-value store could not be saved: " + written.error().message);
         return written;

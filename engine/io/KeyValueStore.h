@@ -23,7 +23,8 @@ public:
     // Reads `folder`/prefs.json if it is there.
     KeyValueStore(std::filesystem::path folder, EngineLog& log);
 
-    // A key stored with another type reads as missing.
+    // A key stored with another type reads as missing. A float that is not a
+    // finite number is kept until the World restarts but not written.
     int32_t GetInt(std::string_view key, int32_t default_value = 0) const;
     float GetFloat(std::string_view key, float default_value = 0) const;
     std::string GetString(std::string_view key, std::string_view default_value = "") const;

@@ -12,14 +12,8 @@ namespace {
 // Two frames of 1/60 s add up to 0.033333333333333333 and must count as 1/30.
 constexpr double kTimeTolerance = 1e-9;
 
-RoutineScheduler& SchedulerOf(Routine::Handle routine) {
-    (void)routine;
-    return World::Current().routines();
-}
-
 void SuspendOn(Routine::Handle routine, detail::WaitKind kind, double seconds, std::function<bool()> predicate) {
-    detail::RoutineTask* task = routine.promise().task;
-    SchedulerOf(routine).Suspend(*task, routine, kind, seconds, std::move(predicate));
+    World::Current().routines().Suspend(*routine.promise().task, routine, kind, seconds, std::move(predicate));
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace engine {
 namespace {
 
@@ -20,6 +22,8 @@ TEST(KeyValueStoreTest, ValuesSurviveARestartOfTheWorld) {
         PlayerPrefs::SetInt("age_gate", 13);
         PlayerPrefs::SetFloat("volume", 0.25f);
         PlayerPrefs::SetString("unlocked_black hole", "yes \xE2\x9C\x93");
+        PlayerPrefs::SetFloat("progress", std::numeric_limits<float>::quiet_NaN());  // a 0/0 the game did not guard
+        PlayerPrefs::SetString("name", "broken \xC3");
         PlayerPrefs::SetInt("deleted", 1);
         PlayerPrefs::DeleteKey("deleted");
         ASSERT_TRUE(PlayerPrefs::Save());
@@ -30,6 +34,8 @@ TEST(KeyValueStoreTest, ValuesSurviveARestartOfTheWorld) {
     EXPECT_EQ(PlayerPrefs::GetFloat("volume"), 0.25f);
     EXPECT_EQ(PlayerPrefs::GetString("unlocked_black hole"), "yes \xE2\x9C\x93");
     EXPECT_EQ(PlayerPrefs::GetInt("after_save"), 7);
+    EXPECT_FALSE(PlayerPrefs::HasKey("progress"));
+    EXPECT_EQ(PlayerPrefs::GetString("name"), "broken \xEF\xBF\xBD");
     EXPECT_FALSE(PlayerPrefs::HasKey("deleted"));
     EXPECT_EQ(PlayerPrefs::GetInt("deleted", -1), -1);
     // Absent differs from zero, and a key of another type reads as its default.

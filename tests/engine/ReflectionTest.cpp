@@ -116,6 +116,15 @@ TEST_F(ReflectionTest, AReceiverDestroyedByAnEarlierOneIsSkipped) {
     EXPECT_TRUE(victim.calls.empty());
 }
 
+TEST_F(ReflectionTest, ATimedCallRunsTheMethodByNameAfterItsDelay) {
+    Controller& controller = GameObject::Create("Adverts").AddComponent<Controller>();
+    controller.Invoke("Init", 0.5f);
+    world.Step(29);
+    EXPECT_TRUE(controller.calls.empty());
+    world.Step();
+    EXPECT_EQ(controller.calls, std::vector<std::string>{"Init()"});
+}
+
 TEST_F(ReflectionTest, TypesAndFieldsByNameForScenesTemplatesAndClips) {
     const TypeInfo* type = TypeRegistry::Find("Menu");
     ASSERT_NE(type, nullptr);
