@@ -109,3 +109,54 @@ TEST(AnimalGridOrderTest, AnimalLeftOutOnOneMomPickIsBackAfterANewDad) {
 
 }  // namespace
 }  // namespace zorbel
+
+// ----------------------------------------------------------------------------
+// Placement and scroll limit of the grid.
+
+#include "core/BreedGridLayout.h"
+
+namespace zorbel {
+namespace {
+
+TEST(BreedGridLayoutTest, CellsGoRowByRowWithRoomBelowLevelRows) {
+    BreedGridShape shape;
+    shape.spacing = 250.7f;  // used as 250
+    shape.origin_x = -375;
+    shape.origin_y = 100;
+    shape.row_has_level = [](int32_t first) { return first == 0 || first == 8; };
+    const auto places = PlaceBreedCells(shape, 12);
+    ASSERT_EQ(places.size(), 12u);
+    struct Expected {
+        int32_t index, row;
+        float x, y;
+    };
+    for (const Expected e : {Expected{0, 0, -375, 70}, Expected{3, 0, 375, 70}, Expected{4, 1, -375, -180},
+                             Expected{8, 2, -375, -460}, Expected{11, 2, 375, -460}}) {
+        EXPECT_EQ(places[e.index].row, e.row) << e.index;
+        EXPECT_FLOAT_EQ(places[e.index].x, e.x) << e.index;
+        EXPECT_FLOAT_EQ(places[e.index].y, e.y) << e.index;
+    }
+}
+
+TEST(BreedGridLayoutTest, MaxScroll) {
+    BreedGridShape shape;
+    EXPECT_FLOAT_EQ(BreedMaxScrollForAnimals(shape, 20), 1125);  // 125 + 1250 - 250
+    EXPECT_FLOAT_EQ(BreedMaxScrollForAnimals(shape, 3), 0);      // never below 0
+    // Saved rows: 9 ids make two full rows; a level row adds its spacing.
+    EXPECT_FLOAT_EQ(BreedMaxScrollForSaved(shape, 9), 125 + 500 - 250);
+    shape.row_has_level = [](int32_t first) { return first == 4; };
+    EXPECT_FLOAT_EQ(BreedMaxScrollForSaved(shape, 9), 125 + 530 - 250);
+}
+
+TEST(BreedGridLayoutTest, PopDelaysCountFromTheSmallestShownIndex) {
+    std::vector<int32_t> indices;
+    for (int32_t i = 8; i < 20; ++i) indices.push_back(i);
+    indices.push_back(-1);  // a hidden cell pops at once
+    const auto delays = PopDelays(indices);
+    EXPECT_FLOAT_EQ(delays[12 - 8], 0.2f);
+    EXPECT_FLOAT_EQ(delays.front(), 0);
+    EXPECT_FLOAT_EQ(delays.back(), 0);
+}
+
+}  // namespace
+}  // namespace zorbel
