@@ -43,7 +43,9 @@ double Clock::realtimeSinceStartup() const {
 
 UtcTime Clock::UtcNow() const {
     const double since_base = realtimeSinceStartup() - utc_base_realtime_;
-    return utc_base_ + std::chrono::duration_cast<UtcTime::duration>(std::chrono::duration<double>(since_base));
+    // Rounded to the microsecond: sixty frames of 1/60 s add up to a hair under
+    // a second in binary, and a date must not read 0.9999999 s.
+    return utc_base_ + std::chrono::round<std::chrono::microseconds>(std::chrono::duration<double>(since_base));
 }
 
 LocalTime Clock::LocalNow() const {
@@ -69,6 +71,25 @@ float realtimeSinceStartup() { return static_cast<float>(CurrentClock().realtime
 double realtimeSinceStartupAsDouble() { return CurrentClock().realtimeSinceStartup(); }
 UtcTime UtcNow() { return CurrentClock().UtcNow(); }
 LocalTime LocalNow() { return CurrentClock().LocalNow(); }
+
+namespace {
+int64_t TicksSinceUnixEpoch(std::chrono::system_clock::duration since_epoch) {
+    using Tick = std::chrono::duration<int64_t, std::ratio<1, kTicksPerSecond>>;
+    return std::chrono::floor<Tick>(since_epoch).count();
+}
+}  // namespace
+
+DateTime UtcNowDateTime() {
+    const int64_t epoch = DateTime::FromUnixSeconds(0).ticks();
+    return DateTime(epoch + TicksSinceUnixEpoch(UtcNow().time_since_epoch()), DateTimeKind::Utc);
+}
+
+DateTime LocalNowDateTime() {
+    const Clock& clock = CurrentClock();
+    const int64_t epoch = DateTime::FromUnixSeconds(0).ticks();
+    const int offset_minutes = static_cast<int>(clock.localOffset().count() / 60);
+    return DateTime(epoch + TicksSinceUnixEpoch(clock.LocalNow().time_since_epoch()), DateTimeKind::Local, offset_minutes);
+}
 }  // namespace Time
 
 Stopwatch::Stopwatch() : clock_(&World::Current().clock()) {}

@@ -3,6 +3,8 @@
 // step and dates are whatever the test sets; under the real clock (the game)
 // frames last as long as they take. Game time, stopwatches and dates all read
 // the World's clock, so a test that steps frames controls every one of them.
+#include "engine/text/DateTime.h"
+
 #include <chrono>
 #include <cstdint>
 
@@ -83,6 +85,9 @@ float realtimeSinceStartup();
 double realtimeSinceStartupAsDouble();
 UtcTime UtcNow();
 LocalTime LocalNow();
+// The same instants as the game's date values: UTC, and local with its offset.
+DateTime UtcNowDateTime();
+DateTime LocalNowDateTime();
 }  // namespace Time
 
 // Measures elapsed time on the World's clock (simulated in tests).

@@ -125,6 +125,9 @@ void World::Post(std::function<void()> work) {
 }
 
 void World::Initialise() {
+    // Dates print in the device's culture; the culture lives per thread, as the World does.
+    if (auto culture = Culture::Get(options_.device.culture)) SetCurrentCulture(*culture);
+    else log_->Write(LogLevel::Warning, "Unknown culture " + options_.device.culture + "; dates use en-US");
     for (const auto& folder : {data_folder_, cache_folder_}) {
         if (Status made = CreateDirectories(folder); !made)
             log_->Write(LogLevel::Error, "Cannot create the folder " + folder.string() + ": " + made.error().message);

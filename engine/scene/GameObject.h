@@ -92,7 +92,6 @@ public:
 private:
     friend class World;
     friend struct Lifecycle;
-    friend GameObject& Instantiate(const GameObject&, GameObject*);
 
     GameObject(World& world, std::string name, bool rect, bool is_template);
     static GameObject& Make(std::string name, GameObject* parent, bool rect, bool is_template);

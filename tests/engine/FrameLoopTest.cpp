@@ -235,6 +235,9 @@ TEST_F(FrameLoopTest, StopwatchesAndDatesReadTheWorldClock) {
     const auto local_midnight = std::chrono::floor<std::chrono::days>(Time::LocalNow());
     EXPECT_EQ(std::chrono::year_month_day(local_midnight), std::chrono::year(2026) / 12 / 17);
     EXPECT_EQ(std::chrono::floor<std::chrono::hours>(Time::LocalNow() - local_midnight).count(), 5);
+    EXPECT_EQ(FormatRoundTrip(Time::UtcNowDateTime()), "2026-12-17T10:00:01.0000000Z");
+    EXPECT_EQ(FormatRoundTrip(Time::LocalNowDateTime()), "2026-12-17T05:00:01.0000000-05:00");
+    EXPECT_EQ(FormatGeneral(Time::LocalNowDateTime()), "12/17/2026 5:00:01 AM");  // the World's culture, en-US
 }
 
 TEST_F(FrameLoopTest, DispatchedWorkRunsAtTheStartOfTheNextFrame) {
