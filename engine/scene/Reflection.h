@@ -334,9 +334,10 @@ class TypeBuilder {
 public:
     explicit TypeBuilder(TypeInfo& type) : type_(type) {}
 
-    // A serialised field stored in a data member.
-    template <class T>
-    TypeBuilder& Field(std::string name, T C::*member) {
+    // A serialised field stored in a data member (of this class or a base).
+    template <class T, class K>
+        requires std::is_base_of_v<K, C>
+    TypeBuilder& Field(std::string name, T K::*member) {
         return Property(
             std::move(name), [member](const C& c) -> const T& { return c.*member; },
             [member](C& c, T value) { c.*member = std::move(value); });

@@ -207,6 +207,16 @@ TEST_F(ObjectsTest, SceneLoadsReplaceTheSceneButKeepPersistentObjects) {
     EXPECT_FALSE(unknown.ok());
     EXPECT_EQ(world.scenes().activeScene().name(), "Game");
 
+    // Names the scene list does not hold go to the source (the asset catalogue's JSON scenes).
+    world.scenes().SetSource([](std::string_view name) -> Status {
+        if (name != "Boot") return Error{"no scene description"};
+        GameObject::Create("Boot Loader");
+        return {};
+    });
+    ASSERT_TRUE(world.scenes().LoadScene("Boot"));
+    EXPECT_EQ(world.scenes().activeScene().rootObjects().at(0)->name(), "Boot Loader");
+    EXPECT_TRUE(services_ref.alive());
+
     auto load = world.scenes().LoadSceneAsync("Game");
     EXPECT_FALSE(load->isDone);
     EXPECT_EQ(built, 2);
