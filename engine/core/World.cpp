@@ -138,7 +138,6 @@ void World::Initialise() {
 }
 
 void World::Shutdown() {
-    (void)prefs_->Save();
     routines_->StopAll();
     // Every object goes, persistent ones too, through the same path as in a frame.
     for (Scene* scene : {&scenes_->activeScene(), &scenes_->persistentScene(), &scenes_->templateScene()}) {
@@ -147,6 +146,8 @@ void World::Shutdown() {
     }
     FlushDestroyed();
     routines_->StopAll();
+    // After OnDisable and OnDestroy, which may still write to the store.
+    (void)prefs_->Save();
     scenes_.reset();
     routines_.reset();
 }
@@ -276,13 +277,9 @@ void World::FlushDestroyed() {
             Lifecycle::ForSubtree(*object, [&](GameObject& o) {
                 for (auto& owned : o.components_) doomed.push_back(owned.get());
             });
-            for (Component* c : doomed) {
-                if (Lifecycle::awoken(*c) && !Lifecycle::IsTransform(*c)) Lifecycle::CallOnDestroy(*c);
-            }
+            for (Component* c : doomed) Lifecycle::NotifyDestroyed(*c);
         }
-        for (Component* component : components) {
-            if (Lifecycle::awoken(*component)) Lifecycle::CallOnDestroy(*component);
-        }
+        for (Component* component : components) Lifecycle::NotifyDestroyed(*component);
         std::erase_if(components_, [](Component* c) { return !c->alive(); });
         std::erase_if(awake_pending_, [](Component* c) { return !c->alive(); });
         for (Component* component : components) {

@@ -70,6 +70,7 @@ private:
     bool awoken_ = false;
     bool enable_sent_ = false;
     bool started_ = false;
+    bool destroy_sent_ = false;
 };
 
 }  // namespace engine

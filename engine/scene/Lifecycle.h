@@ -16,7 +16,12 @@ struct Lifecycle {
     static void CallFixedUpdate(Component& c) { Call(c, &Component::FixedUpdate, "FixedUpdate"); }
     static void CallUpdate(Component& c) { Call(c, &Component::Update, "Update"); }
     static void CallLateUpdate(Component& c) { Call(c, &Component::LateUpdate, "LateUpdate"); }
-    static void CallOnDestroy(Component& c) { Call(c, &Component::OnDestroy, "OnDestroy"); }
+    // OnDestroy once, for a component that had its Awake.
+    static void NotifyDestroyed(Component& c) {
+        if (!c.awoken_ || c.destroy_sent_ || IsTransform(c)) return;
+        c.destroy_sent_ = true;
+        Call(c, &Component::OnDestroy, "OnDestroy");
+    }
 
     // Awake (unless a batch holds it back), then OnEnable when enabled.
     static void Wake(Component& component);
@@ -32,7 +37,6 @@ struct Lifecycle {
     static bool Runs(const Component& component);  // active, enabled, awake, not a template
     static bool started(const Component& c) { return c.started_; }
     static void MarkStarted(Component& c) { c.started_ = true; }
-    static bool awoken(const Component& c) { return c.awoken_; }
     static bool IsTransform(const Component& c);
 
     template <class F>

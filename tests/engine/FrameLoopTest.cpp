@@ -64,7 +64,8 @@ TEST_F(FrameLoopTest, HooksRunInPhaseOrderAndEndOfFrameSeesTheFramesUpdates) {
     EXPECT_EQ(log, (std::vector<std::string>{"FixedUpdate", "Update", "LateUpdate", "EndOfFrame"}));
 
     log.clear();
-    Destroy(object);
+    Destroy(*object.GetComponent<PhaseRecorder>());
+    Destroy(object);  // the component was destroyed on its own first: one OnDestroy still
     EXPECT_EQ(log, (std::vector<std::string>{"OnDisable"}));
     world.Step();
     EXPECT_EQ(log, (std::vector<std::string>{"OnDisable", "OnDestroy"}));
