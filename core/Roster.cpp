@@ -6,7 +6,6 @@
 #include "engine/text/Text.h"
 
 #include <algorithm>
-#include <chrono>
 
 namespace zorbel {
 
@@ -88,12 +87,6 @@ std::string CountdownTimeText(engine::TimeSpan remaining) {
     if (h != 0) return std::to_string(h) + ":" + two(m) + ":" + two(s);
     if (m != 0) return std::to_string(m) + ":" + two(s);
     return std::to_string(s);
-}
-
-engine::DateTime UtcNowDateTime() {
-    const auto since_epoch = engine::Time::UtcNow().time_since_epoch();
-    const double seconds = std::chrono::duration<double>(since_epoch).count();
-    return engine::DateTime::FromUnixSeconds(seconds, engine::DateTimeKind::Utc);
 }
 
 std::optional<std::pair<std::string, std::string>> CrossOrder(

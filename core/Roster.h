@@ -51,9 +51,6 @@ bool AnimalIsLocked(std::string_view animal_name, const std::vector<std::string>
 // "h:mm:ss", "m:ss" or "s" of the time left; whole days are not shown.
 std::string CountdownTimeText(engine::TimeSpan remaining);
 
-// The engine clock's UTC now as a UTC DateTime.
-engine::DateTime UtcNowDateTime();
-
 // Which animal of a pair comes first in content paths: (a, b) when a's crosses
 // list names b, else (b, a) when b's names a, else nullopt. `crosses_of`
 // gives an animal's list, nullopt when it has none.
