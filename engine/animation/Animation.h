@@ -1,0 +1,82 @@
+#pragma once
+// Plays named clips on an object: once or looping, stop, queue the next clip.
+// The World samples every playing clip once a frame, after LateUpdate: the
+// curves set their properties, the events due since the last sample call
+// their methods on the animated object (through SendMessage), and a clip
+// played once ends with a notice, after which the queued clip (if any) starts.
+#include "engine/animation/AnimationClip.h"
+#include "engine/scene/Component.h"
+#include "engine/ui/Signal.h"
+
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Animation : public Component {
+    ENGINE_COMPONENT(Animation, Component)
+public:
+    // Asset keys of the clips, loaded when the component wakes.
+    std::vector<std::string> clips;
+    // The clip Play() plays, by name; the first clip when empty.
+    std::string clip;
+    bool playAutomatically = false;
+
+    // The end of a clip played once (stopping it by hand raises nothing).
+    Signal<const std::string&> clipEnded;
+
+    // Under `name`, or the clip's own name.
+    void AddClip(std::shared_ptr<const AnimationClip> added, std::string name = {});
+    const AnimationClip* GetClip(std::string_view name) const;
+
+    // Stops what plays and starts the clip from 0; false (logged) when there is no such clip.
+    bool Play();
+    bool Play(const std::string& name);
+    // Starts `name` when the current clip ends; at once when nothing plays.
+    void PlayQueued(const std::string& name);
+    void Stop();
+    void Rewind();
+
+    bool isPlaying() const { return current_.has_value(); }
+    bool IsPlaying(std::string_view name) const { return current_ && current_->name == name; }
+    // Seconds into the playing clip (within its length for a looping clip).
+    float time() const { return current_ ? static_cast<float>(current_->time) : 0.0f; }
+
+    // The frame's sampling step, by `seconds` of game time.
+    void Sample(double seconds);
+
+    static void Reflect(TypeBuilder<Animation>& type);
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    struct Binding;
+    struct State {
+        std::string name;
+        std::shared_ptr<const AnimationClip> clip;
+        double time = 0;
+        double events_after = -1;  // events later than this are due
+        bool sampled = false;
+        std::vector<std::shared_ptr<Binding>> bindings;
+    };
+
+    std::vector<std::shared_ptr<Binding>> Bind(const AnimationClip& clip) const;
+    void Apply(const State& state, double at) const;
+    // Runs the events in (events_after, until]; false when an event ended or replaced the clip.
+    bool FireEvents(State& state, double until);
+    void Finish();
+
+    std::vector<std::pair<std::string, std::shared_ptr<const AnimationClip>>> library_;
+    std::optional<State> current_;
+    uint64_t generation_ = 0;  // changes with every Play and Stop
+    std::deque<std::string> queue_;
+    bool loaded_ = false;
+};
+
+}  // namespace engine

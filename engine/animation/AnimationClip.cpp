@@ -1,0 +1,104 @@
+#include "engine/animation/AnimationClip.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+namespace {
+
+using nlohmann::json;
+
+bool IsFiniteNumber(const json& value) { return value.is_number() && std::isfinite(value.get<double>()); }
+
+Result<Keyframe> ParseKey(const json& key) {
+    if (key.is_array() && (key.size() == 2 || key.size() == 4) &&
+        std::all_of(key.begin(), key.end(), [](const json& v) { return v.is_number(); })) {
+        Keyframe frame{key[0].get<float>(), key[1].get<float>()};
+        if (key.size() == 4) {
+            frame.in_tangent = key[2].get<float>();
+            frame.out_tangent = key[3].get<float>();
+        }
+        if (!std::isfinite(frame.time) || !std::isfinite(frame.value)) return Error{"a key's time and value are finite"};
+        return frame;
+    }
+    return Error{"a key is [time, value] or [time, value, inTangent, outTangent]"};
+}
+
+Result<CurveBinding> ParseCurve(const json& node) {
+    if (!node.is_object()) return Error{"a curve is a JSON object"};
+    CurveBinding binding;
+    for (auto [field, out] : {std::pair{"path", &binding.path}, {"type", &binding.type}, {"property", &binding.property}}) {
+        auto it = node.find(field);
+        if (it == node.end() && std::string_view(field) == "path") continue;
+        if (it == node.end() || !it->is_string()) return Error{std::string("a curve needs a \"") + field + "\" text"};
+        *out = it->get<std::string>();
+    }
+    auto keys = node.find("keys");
+    if (keys == node.end() || !keys->is_array() || keys->empty()) return Error{"a curve needs a list of keys"};
+    std::vector<Keyframe> frames;
+    for (const json& key : *keys) {
+        auto frame = ParseKey(key);
+        if (!frame) return Error{binding.type + "." + binding.property + ": " + frame.error().message};
+        frames.push_back(*frame);
+    }
+    binding.curve = AnimationCurve(std::move(frames));
+    return binding;
+}
+
+Result<AnimationEvent> ParseEvent(const json& node) {
+    if (!node.is_object() || !node.contains("time") || !IsFiniteNumber(node["time"]) || !node.contains("function") ||
+        !node["function"].is_string()) {
+        return Error{"an event is {\"time\": seconds, \"function\": name, \"argument\": value}"};
+    }
+    AnimationEvent event{node["time"].get<float>(), node["function"].get<std::string>(), {}};
+    auto argument = node.find("argument");
+    if (argument == node.end() || argument->is_null()) return event;
+    if (argument->is_boolean()) event.argument = argument->get<bool>();
+    else if (argument->is_number_integer()) event.argument = argument->get<int32_t>();
+    else if (argument->is_number_float()) event.argument = argument->get<float>();
+    else if (argument->is_string()) event.argument = argument->get<std::string>();
+    else return Error{"an event's argument is a bool, a number or a text"};
+    return event;
+}
+
+}  // namespace
+
+Result<AnimationClip> AnimationClip::FromJson(std::string_view text, std::string name) {
+    const json document = json::parse(text, nullptr, /*allow_exceptions=*/false);
+    if (!document.is_object()) return Error{"a clip is a JSON object"};
+    AnimationClip clip;
+    clip.name = document.contains("name") && document["name"].is_string() ? document["name"].get<std::string>()
+                                                                          : std::move(name);
+    if (auto wrap = document.find("wrapMode"); wrap != document.end()) {
+        if (*wrap == "Loop") clip.wrapMode = WrapMode::Loop;
+        else if (*wrap != "Once") return Error{"wrapMode is \"Once\" or \"Loop\""};
+    }
+    for (const char* list : {"curves", "events"}) {
+        if (document.contains(list) && !document[list].is_array()) return Error{std::string("\"") + list + "\" is not a list"};
+    }
+    float latest = 0;
+    for (const json& node : document.value("curves", json::array())) {
+        auto curve = ParseCurve(node);
+        if (!curve) return curve.error();
+        latest = std::max(latest, curve->curve.keys().back().time);
+        clip.curves.push_back(std::move(*curve));
+    }
+    for (const json& node : document.value("events", json::array())) {
+        auto event = ParseEvent(node);
+        if (!event) return event.error();
+        latest = std::max(latest, event->time);
+        clip.events.push_back(std::move(*event));
+    }
+    std::stable_sort(clip.events.begin(), clip.events.end(),
+                     [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
+    clip.length = latest;
+    if (auto length = document.find("length"); length != document.end()) {
+        if (!IsFiniteNumber(*length) || length->get<float>() < 0) return Error{"a clip's length is 0 or more seconds"};
+        clip.length = length->get<float>();
+    }
+    return clip;
+}
+
+}  // namespace engine

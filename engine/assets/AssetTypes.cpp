@@ -1,0 +1,76 @@
+#include "engine/assets/AssetTypes.h"
+
+#include "engine/assets/SceneLoader.h"
+#include "engine/scene/GameObject.h"
+
+#include <string_view>
+
+namespace engine {
+namespace {
+
+std::string_view AsText(const AssetBytes& bytes) {
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+template <class T>
+AssetResult Shared(Result<T> result, const std::string& key) {
+    if (!result) return Error{key + ": " + result.error().message};
+    return std::shared_ptr<const void>(std::make_shared<const T>(std::move(*result)));
+}
+
+// Clips are stored as "Name.clip.json": the name is what comes before.
+std::string ClipName(const std::string& key) {
+    std::string file = key.substr(key.rfind('/') + 1);
+    for (std::string_view suffix : {".clip.json", ".json"}) {
+        if (file.ends_with(suffix)) return file.substr(0, file.size() - suffix.size());
+    }
+    return file;
+}
+
+}  // namespace
+
+ObjectTemplate::ObjectTemplate(GameObject& root) : root_(&root) {}
+
+ObjectTemplate::~ObjectTemplate() { Destroy(root_); }
+
+std::string AssetName(const std::string& key) {
+    const std::string file = key.substr(key.rfind('/') + 1);
+    const auto dot = file.rfind('.');
+    return dot == std::string::npos ? file : file.substr(0, dot);
+}
+
+AssetResult AssetTraits<TextAsset>::Decode(const std::string&, const AssetBytes& bytes) {
+    return std::shared_ptr<const void>(std::make_shared<const TextAsset>(TextAsset{std::string(AsText(bytes))}));
+}
+
+AssetResult AssetTraits<ObjectTemplate>::Decode(const std::string& key, const AssetBytes& bytes) {
+    auto description = ParseObjectDescription(AsText(bytes));
+    if (!description) return Error{key + ": " + description.error().message};
+    auto root = BuildTemplate(*description);
+    if (!root) return Error{key + ": " + root.error().message};
+    return std::shared_ptr<const void>(std::make_shared<const ObjectTemplate>(**root));
+}
+
+AssetResult AssetTraits<AudioClip>::Decode(const std::string& key, const AssetBytes& bytes) {
+    return Shared(AudioClip::FromJson(AsText(bytes)), key);
+}
+
+AssetResult AssetTraits<VideoClip>::Decode(const std::string& key, const AssetBytes& bytes) {
+    return Shared(VideoClip::FromMp4(AssetName(key), bytes), key);
+}
+
+AssetResult AssetTraits<Sprite>::Decode(const std::string& key, const AssetBytes& bytes) {
+    auto texture = std::make_shared<Texture2D>(0, 0);
+    if (Status loaded = texture->LoadImage(bytes); !loaded) return Error{key + ": " + loaded.error().message};
+    texture->name = AssetName(key);
+    std::shared_ptr<Sprite> sprite = Sprite::Create(std::move(texture));
+    if (!sprite) return Error{key + ": the picture is empty"};
+    sprite->name = AssetName(key);
+    return std::shared_ptr<const void>(std::shared_ptr<const Sprite>(std::move(sprite)));
+}
+
+AssetResult AssetTraits<AnimationClip>::Decode(const std::string& key, const AssetBytes& bytes) {
+    return Shared(AnimationClip::FromJson(AsText(bytes), ClipName(key)), key);
+}
+
+}  // namespace engine

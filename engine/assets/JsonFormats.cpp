@@ -1,0 +1,28 @@
+#include "engine/assets/JsonFormats.h"
+
+#include <stdexcept>
+
+namespace engine {
+
+void from_json(const nlohmann::json& value, Color& color) {
+    if (value.is_string()) {
+        auto parsed = ParseHtmlColor(value.get<std::string>());
+        if (!parsed) throw std::invalid_argument("not an HTML colour: " + value.get<std::string>());
+        color = *parsed;
+        return;
+    }
+    if (value.is_array() && (value.size() == 3 || value.size() == 4)) {
+        float channel[4] = {0, 0, 0, 1};
+        for (size_t i = 0; i < value.size(); ++i) {
+            if (!value[i].is_number()) throw std::invalid_argument("a colour's channels are numbers");
+            channel[i] = value[i].get<float>();
+        }
+        color = Color(channel[0], channel[1], channel[2], channel[3]);
+        return;
+    }
+    throw std::invalid_argument("a colour is an HTML colour text or [r, g, b, a]");
+}
+
+void to_json(nlohmann::json& value, const Color& color) { value = "#" + ToHtmlStringRGBA(color); }
+
+}  // namespace engine

@@ -1,0 +1,88 @@
+#include "engine/ui/Camera.h"
+
+#include "engine/core/World.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Screen.h"
+
+#include <cmath>
+
+namespace engine {
+
+ENGINE_REGISTER_COMPONENT(Camera);
+
+void Camera::Reflect(TypeBuilder<Camera>& type) {
+    type.Field("fieldOfView", &Camera::fieldOfView)
+        .Field("nearClipPlane", &Camera::nearClipPlane)
+        .Field("farClipPlane", &Camera::farClipPlane)
+        .Field("orthographic", &Camera::orthographic)
+        .Field("orthographicSize", &Camera::orthographicSize)
+        .Field("backgroundColor", &Camera::backgroundColor)
+        .Field("depth", &Camera::depth);
+}
+
+Camera* Camera::main() {
+    World* world = World::TryCurrent();
+    if (!world) return nullptr;
+    Camera* first = nullptr;
+    for (Scene* scene : {&world->scenes().activeScene(), &world->scenes().persistentScene()}) {
+        for (GameObject* root : scene->rootObjects()) {
+            if (!root->alive()) continue;
+            for (Camera* camera : root->GetComponentsInChildren<Camera>()) {
+                if (!camera->isActiveAndEnabled()) continue;
+                if (camera->gameObject().name() == kMainCameraName) return camera;
+                if (!first) first = camera;
+            }
+        }
+    }
+    return first;
+}
+
+float Camera::aspect() const {
+    return Screen::height() > 0 ? static_cast<float>(Screen::width()) / static_cast<float>(Screen::height()) : 1.0f;
+}
+
+namespace {
+
+// Half the view's extent at distance 1 (perspective) or in world units (orthographic).
+glm::vec2 HalfExtent(const Camera& camera) {
+    const float half_height = camera.orthographic ? camera.orthographicSize
+                                                  : std::tan(glm::radians(camera.fieldOfView) / 2);
+    return {half_height * camera.aspect(), half_height};
+}
+
+glm::vec2 ScreenSize() { return {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())}; }
+
+}  // namespace
+
+glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
+    const glm::vec3 view = glm::vec3(transform().worldToLocalMatrix() * glm::vec4(world, 1));
+    const glm::vec2 half = HalfExtent(*this);
+    glm::vec2 ndc = glm::vec2(view) / half;
+    if (!orthographic) ndc /= (view.z != 0 ? view.z : 1e-6f);
+    const glm::vec2 screen = (ndc + 1.0f) * 0.5f * ScreenSize();
+    return {screen, view.z};
+}
+
+Ray Camera::ScreenPointToRay(const glm::vec2& screen) const {
+    const glm::vec2 ndc = screen / ScreenSize() * 2.0f - 1.0f;
+    const glm::vec2 half = HalfExtent(*this);
+    const glm::mat4 to_world = transform().localToWorldMatrix();
+    if (orthographic) {
+        const glm::vec3 origin = glm::vec3(to_world * glm::vec4(ndc * half, 0, 1));
+        return {origin, glm::normalize(transform().forward())};
+    }
+    const glm::vec3 local_direction(ndc * half, 1);
+    const glm::vec3 direction = glm::normalize(glm::vec3(to_world * glm::vec4(local_direction, 0)));
+    return {transform().position(), direction};
+}
+
+glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& screen) const {
+    const Ray ray = ScreenPointToRay(glm::vec2(screen));
+    if (orthographic) return ray.GetPoint(screen.z);
+    // z is the distance along the view axis, not along the ray.
+    const float along = glm::dot(ray.direction, glm::normalize(transform().forward()));
+    return ray.GetPoint(along != 0 ? screen.z / along : screen.z);
+}
+
+}  // namespace engine

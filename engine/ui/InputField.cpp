@@ -1,0 +1,89 @@
+#include "engine/ui/InputField.h"
+
+#include "engine/scene/GameObject.h"
+#include "engine/text/Utf16.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
+
+namespace engine {
+
+ENGINE_REGISTER_COMPONENT(InputField);
+
+void InputField::Reflect(TypeBuilder<InputField>& type) {
+    type.Field("textComponent", &InputField::textComponent)
+        .Field("placeholder", &InputField::placeholder)
+        .Field("interactable", &InputField::interactable)
+        .Field("characterLimit", &InputField::characterLimit)
+        .Property("text", &InputField::text, &InputField::SetTextWithoutNotify)
+        .Method("SetText", &InputField::SetText)
+        .Method("ActivateInputField", &InputField::ActivateInputField)
+        .Method("DeactivateInputField", &InputField::DeactivateInputField);
+}
+
+void InputField::Awake() {
+    gameObject().UseRectTransform();
+    Show();
+}
+
+void InputField::OnDisable() { DeactivateInputField(); }
+
+std::string InputField::Limited(std::string text) const {
+    if (characterLimit <= 0) return text;
+    auto wide = ToUtf16(text);
+    if (!wide || wide->size() <= static_cast<size_t>(characterLimit)) return text;
+    size_t keep = static_cast<size_t>(characterLimit);
+    // Never keep half of a surrogate pair.
+    if (keep > 0 && (*wide)[keep - 1] >= 0xD800 && (*wide)[keep - 1] <= 0xDBFF) --keep;
+    return FromUtf16(wide->substr(0, keep)).value_or(std::string());
+}
+
+void InputField::SetTextWithoutNotify(std::string text) {
+    text_ = Limited(std::move(text));
+    Show();
+}
+
+void InputField::SetText(std::string text) {
+    std::string limited = Limited(std::move(text));
+    if (limited == text_) return;
+    text_ = std::move(limited);
+    Show();
+    onValueChanged.Invoke(text_);
+}
+
+void InputField::Show() {
+    if (Text* shown = textComponent.get()) shown->SetText(text_);
+    if (Graphic* hint = placeholder.get()) hint->gameObject().SetActive(text_.empty());
+}
+
+bool InputField::isFocused() const {
+    World* world = World::TryCurrent();
+    return world && UiSystem::Of(*world).focused() == this;
+}
+
+void InputField::ActivateInputField() {
+    if (!interactable || !isActiveAndEnabled() || !CanvasGroup::IsInteractable(gameObject())) return;
+    UiSystem::Current().Focus(this);
+}
+
+void InputField::DeactivateInputField() {
+    if (isFocused()) UiSystem::Current().Focus(nullptr);
+}
+
+void InputField::OnFocusLost() { onEndEdit.Invoke(text_); }
+
+void InputField::Type(const std::string& characters) {
+    ActivateInputField();
+    if (!isFocused()) return;
+    SetText(text_ + characters);
+}
+
+std::string InputField::shownText() const {
+    if (!text_.empty()) return text_;
+    if (auto* hint = dynamic_cast<Text*>(placeholder.get())) return hint->GetParsedText();
+    return {};
+}
+
+void InputField::OnPointerClick(PointerEventData&) { ActivateInputField(); }
+
+}  // namespace engine

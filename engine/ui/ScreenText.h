@@ -1,0 +1,44 @@
+#pragma once
+// The screen as a person reading it would tell it: the visible texts,
+// buttons and input fields of the World's canvases, top to bottom, then left
+// to right. Visible means active in the hierarchy, on the screen, inside its
+// masks, with canvas-group alpha above 0 (and, for a text, a colour that is
+// not fully transparent). A button is named by the texts inside it. The
+// terminal front end and the end-to-end tests read the screen through this.
+#include "engine/scene/Object.h"
+#include "engine/ui/RectTransformUtility.h"
+
+#include <glm/vec2.hpp>
+
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class GameObject;
+
+struct ScreenItem {
+    enum class Kind { Text, Button, InputField };
+    Kind kind = Kind::Text;
+    std::string text;  // the shown text, a button's label, a field's text or placeholder
+    bool interactable = true;
+    Ref<GameObject> object;
+    ScreenBounds bounds;  // screen pixels, cut to the masks
+    glm::vec2 center() const { return (bounds.min + bounds.max) * 0.5f; }
+    bool tappable() const { return kind != Kind::Text; }
+};
+
+namespace ScreenText {
+
+// The current screen of the calling thread's World.
+std::vector<ScreenItem> Read();
+
+// One line per text line; buttons and fields numbered from 1 in order, as
+// "tap N" takes them: "[2] Save" ("[2] Save (disabled)"), "[3] <name>".
+std::string Format(const std::vector<ScreenItem>& items);
+
+// The tappable items in their printed order.
+std::vector<const ScreenItem*> Tappable(const std::vector<ScreenItem>& items);
+
+}  // namespace ScreenText
+}  // namespace engine

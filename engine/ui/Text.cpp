@@ -1,0 +1,91 @@
+#include "engine/ui/Text.h"
+
+#include "engine/assets/JsonFormats.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/RectTransformUtility.h"
+
+namespace engine {
+
+ENGINE_REGISTER_COMPONENT(Text);
+
+void Text::Reflect(TypeBuilder<Text>& type) {
+    type.Property("text", &Text::text, &Text::SetText)
+        .Property("fontSize", &Text::fontSize, &Text::SetFontSize)
+        .Property("alignment", &Text::alignment, &Text::SetAlignment)
+        .Property("enableWordWrapping", &Text::enableWordWrapping, &Text::SetEnableWordWrapping)
+        .Property("richText", &Text::richText, &Text::SetRichText)
+        .Method("SetText", &Text::SetText);
+}
+
+void Text::SetText(std::string text) {
+    if (text == text_) return;
+    text_ = std::move(text);
+    dirty_ = true;
+}
+
+void Text::SetFontSize(float size) {
+    if (size == font_size_) return;
+    font_size_ = size;
+    dirty_ = true;
+}
+
+void Text::SetAlignment(TextAnchor alignment) {
+    alignment_ = alignment;
+    dirty_ = true;
+}
+
+void Text::SetEnableWordWrapping(bool wrap) {
+    wrap_ = wrap;
+    dirty_ = true;
+}
+
+void Text::SetRichText(bool rich) {
+    rich_text_ = rich;
+    dirty_ = true;
+}
+
+std::string Text::Markup(const std::string& text) const { return rich_text_ ? text : EscapeRichText(text); }
+
+std::string Text::GetParsedText() const { return rich_text_ ? StripRichText(text_) : text_; }
+
+TextLayoutOptions Text::Options(float wrap_width) const {
+    TextLayoutOptions options;
+    options.font_size = font_size_;
+    options.wrap_width = wrap_width;
+    const int column = static_cast<int>(alignment_) % 3;
+    options.alignment = column == 0 ? HorizontalAlignment::Left
+                      : column == 1 ? HorizontalAlignment::Center
+                                    : HorizontalAlignment::Right;
+    return options;
+}
+
+glm::vec2 Text::GetPreferredValues(const std::string& text, float width) const {
+    const TextLayout layout = LayoutText(Markup(text), Options(width));
+    return {layout.width, layout.height};
+}
+
+void Text::Layout() {
+    const float width = rectTransform().rect().width;
+    if (!dirty_ && width == laid_out_width_) return;
+    const std::string markup = Markup(text_);
+    layout_ = LayoutText(markup, Options(wrap_ ? width : 0));
+    preferred_width_ = wrap_ ? LayoutText(markup, Options(0)).width : layout_.width;
+    laid_out_width_ = width;
+    dirty_ = false;
+}
+
+std::optional<std::string> Text::FindIntersectingLink(glm::vec2 screen_point, const Camera* camera) const {
+    const RectTransform& rect = const_cast<Text*>(this)->rectTransform();
+    auto local = RectTransformUtility::ScreenPointToLocalPointInRectangle(rect, screen_point, camera);
+    if (!local) return std::nullopt;
+    // Place the text block in the rect as drawn: lines sit within the wrap
+    // width (or the block's own width), the block against the anchored edge.
+    const Rect r = rect.rect();
+    const int column = static_cast<int>(alignment_) % 3, row = static_cast<int>(alignment_) / 3;
+    const float block_width = wrap_ ? r.width : layout_.width;
+    const float left = column == 0 ? r.x : column == 1 ? r.x + (r.width - block_width) / 2 : r.x + r.width - block_width;
+    const float top = row == 0 ? r.y + r.height : row == 1 ? r.y + (r.height + layout_.height) / 2 : r.y + layout_.height;
+    return layout_.LinkAt(local->x - left, top - local->y);
+}
+
+}  // namespace engine

@@ -1,0 +1,75 @@
+#pragma once
+// The UI state of one World: screen size, input, the pointer's press and
+// drag, the focused input field. It runs the input at the start of each
+// frame (pointer events reach their handlers before any Update) and the
+// layout pass (canvas rects, text sizes) after the clips have been sampled.
+#include "engine/core/World.h"
+#include "engine/scene/Object.h"
+#include "engine/ui/Input.h"
+
+#include <glm/vec2.hpp>
+#include <functional>
+#include <vector>
+
+namespace engine {
+
+class Camera;
+class Canvas;
+class GameObject;
+class Graphic;
+class InputField;
+
+class UiSystem {
+public:
+    explicit UiSystem(World& world);
+    ~UiSystem();
+    UiSystem(const UiSystem&) = delete;
+    UiSystem& operator=(const UiSystem&) = delete;
+
+    // The calling thread's World's UI, made on first use.
+    static UiSystem& Current();
+    static UiSystem& Of(World& world);
+
+    Input& input() { return input_; }
+    int screenWidth() const { return screen_width_; }
+    int screenHeight() const { return screen_height_; }
+    void SetResolution(int width, int height);
+
+    // The topmost graphic that takes hits at a screen point, and the camera
+    // of its canvas (null for a screen overlay).
+    struct Hit {
+        Graphic* graphic = nullptr;
+        Camera* camera = nullptr;
+    };
+    Hit Raycast(glm::vec2 screen_position) const;
+
+    InputField* focused() const;
+    void Focus(InputField* field);
+
+    // Every root canvas of the World's scenes, in drawing order.
+    std::vector<Canvas*> RootCanvases() const;
+    // Runs the layout pass now (the frame runs it in its layout phase).
+    void Layout();
+
+private:
+    void ProcessPointer();
+
+    World& world_;
+    Input input_;
+    int screen_width_;
+    int screen_height_;
+    std::vector<World::HookId> hooks_;
+
+    struct Press {
+        Ref<GameObject> pressed;     // the click handler's object
+        Ref<GameObject> down;        // the pointer-down handler's object
+        Ref<GameObject> drag;        // the drag handler's object
+        Ref<Camera> camera;
+        glm::vec2 position{};
+        bool dragging = false;
+    };
+    Press press_;
+    Ref<InputField> focused_;
+};
+
+}  // namespace engine
