@@ -5,10 +5,9 @@
 #include "app/zorbel/Session.h"
 
 #include "engine/assets/AssetStore.h"
+#include "engine/assets/PackSettings.h"
 #include "engine/core/World.h"
 #include "engine/scene/Scene.h"
-
-#include <nlohmann/json.hpp>
 
 #include <atomic>
 #include <csignal>
@@ -18,6 +17,8 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -40,6 +41,8 @@ options:
   --data DIR       the saved-data folder (default $XDG_DATA_HOME/zorbel)
   --cache DIR      the cache folder (default $XDG_CACHE_HOME/zorbel)
   --assets DIR     the asset pack (default: the one built with the game)
+  --content URL    the creature content host (the setting "frontdoor_prefix")
+  --set KEY=VALUE  overrides a setting of the pack's settings.json
   --help           this text
 )";
 
@@ -52,6 +55,7 @@ struct Arguments {
     double timeout = 10;
     std::string data, cache;
     std::string assets = std::string(ZORBEL_SOURCE_DIR) + "/assets";
+    std::vector<std::pair<std::string, std::string>> settings;
 };
 
 // nullopt after printing why (or the help): the exit code is in `code`.
@@ -74,6 +78,10 @@ std::optional<Arguments> ParseArguments(int argc, char** argv, int& code) {
         else if (option == "--data") args.data = value;
         else if (option == "--cache") args.cache = value;
         else if (option == "--assets") args.assets = value;
+        else if (option == "--content") args.settings.emplace_back("frontdoor_prefix", value);
+        else if (option == "--set" && value.find('=') != std::string::npos && value.find('=') > 0) {
+            args.settings.emplace_back(value.substr(0, value.find('=')), value.substr(value.find('=') + 1));
+        }
         else if (option == "--timeout") {
             char* end = nullptr;
             args.timeout = std::strtod(value.c_str(), &end);
@@ -89,17 +97,6 @@ std::optional<Arguments> ParseArguments(int argc, char** argv, int& code) {
         }
     }
     return args;
-}
-
-// The scene the pack starts with: "start_scene" of Assets/settings.json.
-engine::Result<std::string> StartScene(engine::AssetStore& store) {
-    auto text = store.ReadText("Assets/settings.json");
-    if (!text) return text.error();
-    const auto settings = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);
-    if (!settings.is_object() || !settings.contains("start_scene") || !settings["start_scene"].is_string()) {
-        return engine::Error{"Assets/settings.json has no \"start_scene\" text"};
-    }
-    return settings["start_scene"].get<std::string>();
 }
 
 }  // namespace
@@ -123,13 +120,19 @@ int main(int argc, char** argv) {
         std::cerr << "zorbel: " << installed.error().message << "\n";
         return 2;
     }
-    auto scene = StartScene(*engine::AssetStore::Current());
-    if (!scene) {
-        std::cerr << "zorbel: " << scene.error().message << "\n";
+    engine::PackSettings& settings = engine::PackSettings::Of(world);
+    for (const auto& [key, value] : args->settings) settings.Override(key, value);
+    if (engine::Status read = settings.Load(); !read) {
+        std::cerr << "zorbel: " << read.error().message << "\n";
         return 2;
     }
-    if (engine::Status loaded = world.scenes().LoadScene(*scene); !loaded) {
-        std::cerr << "zorbel: scene \"" << *scene << "\": " << loaded.error().message << "\n";
+    const std::string scene = settings.GetString("start_scene");
+    if (scene.empty()) {
+        std::cerr << "zorbel: " << engine::PackSettings::kKey << " names no \"start_scene\"\n";
+        return 2;
+    }
+    if (engine::Status loaded = world.scenes().LoadScene(scene); !loaded) {
+        std::cerr << "zorbel: scene \"" << scene << "\": " << loaded.error().message << "\n";
         return 2;
     }
 

@@ -1,8 +1,6 @@
 #include "engine/animation/Animation.h"
 
 #include "engine/animation/AnimationSystem.h"
-#include "engine/assets/AssetStore.h"
-#include "engine/assets/AssetTypes.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/graphics/Color.h"
@@ -100,17 +98,7 @@ void Animation::Reflect(TypeBuilder<Animation>& type) {
 }
 
 void Animation::Awake() {
-    if (loaded_) return;
-    loaded_ = true;
-    AssetStore* store = AssetStore::Current();
-    for (const std::string& key : clips) {
-        auto loaded = store ? store->LoadNow<AnimationClip>(key) : Result<std::shared_ptr<const AnimationClip>>(Error{"no asset pack"});
-        if (!loaded) {
-            Debug::LogError("Animation on \"" + name() + "\": " + loaded.error().message);
-            continue;
-        }
-        AddClip(*loaded);
-    }
+    for (const auto& known : clips) AddClip(known);
 }
 
 void Animation::OnEnable() {

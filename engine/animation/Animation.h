@@ -19,8 +19,8 @@ namespace engine {
 class Animation : public Component {
     ENGINE_COMPONENT(Animation, Component)
 public:
-    // Asset keys of the clips, loaded when the component wakes.
-    std::vector<std::string> clips;
+    // The clips it knows from the start (in scenes: [{"asset": key}, ...]).
+    std::vector<std::shared_ptr<const AnimationClip>> clips;
     // The clip Play() plays, by name; the first clip when empty.
     std::string clip;
     bool playAutomatically = false;
@@ -76,7 +76,6 @@ private:
     std::optional<State> current_;
     uint64_t generation_ = 0;  // changes with every Play and Stop
     std::deque<std::string> queue_;
-    bool loaded_ = false;
 };
 
 }  // namespace engine

@@ -85,6 +85,15 @@ void AssetStore::Finish(const std::shared_ptr<AssetLoad>& load, const AssetDecod
     load->Complete(std::move(result));
 }
 
+Result<std::shared_ptr<const void>> AssetStore::LoadNow(std::string_view key, std::type_index type) {
+    const AssetDecoder* decode = FindAssetDecoder(type);
+    if (!decode) return Error{std::string("the pack holds no assets of type ") + type.name()};
+    auto load = Start(key, type, *decode, /*blocking=*/true);
+    Release(load);
+    if (load->status() != AssetStatus::Succeeded) return Error{load->error()};
+    return load->asset_;
+}
+
 void AssetStore::Release(const std::shared_ptr<AssetLoad>& load) {
     auto it = entries_.find({load->key(), load->type_});
     if (it == entries_.end() || it->second.load != load) return;  // already dropped (failed, or released)

@@ -78,6 +78,9 @@ private:
 template <class T>
 struct AssetTraits;
 
+// The decoder of an asset type named at run time, or nullptr (AssetTypes.cpp).
+const AssetDecoder* FindAssetDecoder(std::type_index type);
+
 class AssetStore {
 public:
     AssetStore(World& world, AssetCatalog catalog);
@@ -112,6 +115,10 @@ public:
         if (!asset) return Error{error};
         return asset;
     }
+
+    // The same for a type known only at run time (asset fields of components);
+    // an error for a type the pack cannot hold.
+    Result<std::shared_ptr<const void>> LoadNow(std::string_view key, std::type_index type);
 
     // Gives up one hold; the last one drops the store's copy.
     template <class T>

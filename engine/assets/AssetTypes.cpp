@@ -3,7 +3,9 @@
 #include "engine/assets/SceneLoader.h"
 #include "engine/scene/GameObject.h"
 
+#include <map>
 #include <string_view>
+#include <typeindex>
 
 namespace engine {
 namespace {
@@ -63,10 +65,32 @@ AssetResult AssetTraits<Sprite>::Decode(const std::string& key, const AssetBytes
     auto texture = std::make_shared<Texture2D>(0, 0);
     if (Status loaded = texture->LoadImage(bytes); !loaded) return Error{key + ": " + loaded.error().message};
     texture->name = AssetName(key);
+    // The picture's pixels stay shared by every sprite made from this key.
     std::shared_ptr<Sprite> sprite = Sprite::Create(std::move(texture));
     if (!sprite) return Error{key + ": the picture is empty"};
     sprite->name = AssetName(key);
     return std::shared_ptr<const void>(std::shared_ptr<const Sprite>(std::move(sprite)));
+}
+
+AssetResult AssetTraits<Texture2D>::Decode(const std::string& key, const AssetBytes& bytes) {
+    auto texture = std::make_shared<Texture2D>(0, 0);
+    if (Status loaded = texture->LoadImage(bytes); !loaded) return Error{key + ": " + loaded.error().message};
+    texture->name = AssetName(key);
+    return std::shared_ptr<const void>(std::shared_ptr<const Texture2D>(std::move(texture)));
+}
+
+const AssetDecoder* FindAssetDecoder(std::type_index type) {
+    static const std::map<std::type_index, AssetDecoder> decoders = {
+        {typeid(TextAsset), &AssetTraits<TextAsset>::Decode},
+        {typeid(ObjectTemplate), &AssetTraits<ObjectTemplate>::Decode},
+        {typeid(AudioClip), &AssetTraits<AudioClip>::Decode},
+        {typeid(VideoClip), &AssetTraits<VideoClip>::Decode},
+        {typeid(Sprite), &AssetTraits<Sprite>::Decode},
+        {typeid(Texture2D), &AssetTraits<Texture2D>::Decode},
+        {typeid(AnimationClip), &AssetTraits<AnimationClip>::Decode},
+    };
+    auto it = decoders.find(type);
+    return it == decoders.end() ? nullptr : &it->second;
 }
 
 AssetResult AssetTraits<AnimationClip>::Decode(const std::string& key, const AssetBytes& bytes) {

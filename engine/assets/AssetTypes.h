@@ -5,6 +5,7 @@
 //   AudioClip       a small JSON of name and length (".mp3" keys)
 //   VideoClip       an MP4, of which only the length is read
 //   Sprite          a PNG, as a sprite over the whole picture, pivot at the centre
+//   Texture2D       a PNG, as a picture
 //   AnimationClip   a JSON clip (see AnimationClip.h)
 #include "engine/animation/AnimationClip.h"
 #include "engine/assets/AssetStore.h"
@@ -64,6 +65,10 @@ struct AssetTraits<VideoClip> {
 };
 template <>
 struct AssetTraits<Sprite> {
+    static AssetResult Decode(const std::string& key, const AssetBytes& bytes);
+};
+template <>
+struct AssetTraits<Texture2D> {
     static AssetResult Decode(const std::string& key, const AssetBytes& bytes);
 };
 template <>

@@ -128,7 +128,8 @@ private:
         for (const auto& [name, value] : description.fields.items()) {
             const FieldInfo* field = type.FindField(name);
             if (!field) return Error{description.type + " has no field \"" + name + "\""};
-            Status status = field->SetFromJson(component, value, [this](const json& ref) { return Resolve(ref); });
+            FieldResolvers resolvers{[this](const json& ref) { return Resolve(ref); }, &ResolveAsset};
+            Status status = field->SetFromJson(component, value, resolvers);
             if (!status) return Error{description.type + "." + name + ": " + status.error().message};
         }
         return {};
@@ -148,6 +149,17 @@ private:
         Component* typed = found->GetComponent(component->get<std::string>());
         if (!typed) return Error{"\"" + path->get<std::string>() + "\" has no " + component->get<std::string>()};
         return static_cast<Object*>(typed);
+    }
+
+    // {"asset": "Assets/..."}: the asset of the field's type, loaded now.
+    static Result<std::shared_ptr<void>> ResolveAsset(const json& ref, std::type_index wanted) {
+        auto key = ref.find("asset");
+        if (!ref.is_object() || key == ref.end() || !key->is_string()) return Error{"an asset is {\"asset\": key}"};
+        AssetStore* store = AssetStore::Current();
+        if (!store) return Error{"no asset pack is installed"};
+        auto asset = store->LoadNow(key->get<std::string>(), wanted);
+        if (!asset) return asset.error();
+        return std::const_pointer_cast<void>(*asset);
     }
 
     GameObject* FindPath(std::string_view path) const {

@@ -3,6 +3,7 @@
 // of the rect (0, 0 the lower-left corner, 0.5, 0.5 the centre) and the
 // number of texture pixels per world unit. The texture is shared: destroying
 // a sprite does not destroy its texture, which the game does explicitly.
+#include "engine/graphics/Rect.h"
 #include "engine/graphics/Texture2D.h"
 
 #include <glm/vec2.hpp>
@@ -12,10 +13,6 @@
 
 namespace engine {
 
-struct Rect {
-    float x = 0, y = 0, width = 0, height = 0;
-    friend bool operator==(const Rect&, const Rect&) = default;
-};
 
 class Sprite {
 public:

@@ -15,7 +15,8 @@ double Now() { return World::Current().clock().time(); }
 ENGINE_REGISTER_COMPONENT(AudioSource);
 
 void AudioSource::Reflect(TypeBuilder<AudioSource>& type) {
-    type.Field("volume", &AudioSource::volume)
+    type.Field("clip", &AudioSource::clip)
+        .Field("volume", &AudioSource::volume)
         .Field("pitch", &AudioSource::pitch)
         .Field("mute", &AudioSource::mute)
         .Field("loop", &AudioSource::loop)

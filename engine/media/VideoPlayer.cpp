@@ -16,6 +16,7 @@ ENGINE_REGISTER_COMPONENT(VideoPlayer);
 void VideoPlayer::Reflect(TypeBuilder<VideoPlayer>& type) {
     type.Field("source", &VideoPlayer::source)
         .Field("url", &VideoPlayer::url)
+        .Field("clip", &VideoPlayer::clip)
         .Field("isLooping", &VideoPlayer::isLooping)
         .Field("playOnAwake", &VideoPlayer::playOnAwake)
         .Field("sendFrameReadyEvents", &VideoPlayer::sendFrameReadyEvents)

@@ -2,6 +2,7 @@
 // Placement of a GameObject: local position, rotation and scale relative to
 // the parent, and the world pose composed along the parent chain. UI objects
 // carry a RectTransform instead, whose local position follows from its anchors.
+#include "engine/graphics/Rect.h"
 #include "engine/scene/Component.h"
 
 #include <glm/gtc/quaternion.hpp>
@@ -61,13 +62,6 @@ protected:
     glm::vec3 local_scale_{1, 1, 1};
 };
 
-struct Rect {
-    float x = 0, y = 0, width = 0, height = 0;
-    glm::vec2 min() const { return {x, y}; }
-    glm::vec2 max() const { return {x + width, y + height}; }
-    glm::vec2 size() const { return {width, height}; }
-    glm::vec2 center() const { return {x + width / 2, y + height / 2}; }
-};
 
 // A rectangle placed against its parent's: anchors (fractions of the parent
 // rect), a pivot (fraction of its own), the pivot's position from the anchor

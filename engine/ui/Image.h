@@ -30,7 +30,7 @@ class RawImage : public Graphic {
 public:
     std::shared_ptr<Texture> texture;
 
-    static void Reflect(TypeBuilder<RawImage>&) {}
+    static void Reflect(TypeBuilder<RawImage>& type);
 };
 
 }  // namespace engine
