@@ -72,6 +72,8 @@ World::~World() {
         current_world = nullptr;
         return;
     }
+    // A real-time loop on the World's thread ends with the frame it is in.
+    quit_requested_ = true;
     Invoke([this] { Shutdown(); });
     StopThread();
 }

@@ -11,6 +11,7 @@
 #include "engine/core/Time.h"
 #include "engine/scene/Routine.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
@@ -173,7 +174,7 @@ private:
     std::vector<std::string> opened_urls_;
     MulticastLockRecord multicast_lock_;
     FramePhase phase_ = FramePhase::Idle;
-    bool quit_requested_ = false;
+    std::atomic<bool> quit_requested_ = false;
 
     std::unordered_map<const GameObject*, std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;  // creation order: the order hooks run in

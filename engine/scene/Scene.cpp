@@ -43,10 +43,14 @@ Status SceneManager::LoadScene(std::string_view name) {
     Status status;
     {
         World::AwakeBatch batch(world_);
-        if (registered != builders_.end()) {
-            if (registered->second) status = registered->second();
-        } else {
-            status = source_(name);
+        try {
+            if (registered != builders_.end()) {
+                if (registered->second) status = registered->second();
+            } else {
+                status = source_(name);
+            }
+        } catch (const std::exception& e) {
+            status = Error{e.what()};
         }
     }
     if (!status) world_.log().Write(LogLevel::Error, "Scene '" + std::string(name) + "' couldn't be loaded: " + status.error().message);
