@@ -62,7 +62,6 @@ protected:
     glm::vec3 local_scale_{1, 1, 1};
 };
 
-
 // A rectangle placed against its parent's: anchors (fractions of the parent
 // rect), a pivot (fraction of its own), the pivot's position from the anchor
 // point, and the size beyond the anchors' span. Offsets are the edges from the

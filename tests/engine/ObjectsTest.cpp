@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+
 namespace engine {
 namespace {
 
@@ -54,7 +56,7 @@ TEST_F(ObjectsTest, HandlesDieAtOnceForTheWholeSubtreeAndASecondDestroyIsHarmles
     EXPECT_FALSE(label_ref);
     EXPECT_TRUE(as_component == nullptr);
     EXPECT_EQ(label_ref.get(), nullptr);
-    EXPECT_THROW(label_ref->text, DeadReferenceError);
+    EXPECT_THROW((void)label_ref->text, DeadReferenceError);
     EXPECT_TRUE(world.scenes().activeScene().rootObjects().empty());
 
     // A successor made in the same frame is a different object under the same name.
@@ -120,6 +122,15 @@ TEST_F(ObjectsTest, WorldPoseComposesAlongTheParentChain) {
     const glm::vec3 world = child.transform().position();
     EXPECT_NEAR(world.x, 10, 1e-5);
     EXPECT_NEAR(world.y, 2, 1e-5);
+
+    // The camera's way of facing a point: forward along the line, up kept upright.
+    for (glm::vec3 target : {glm::vec3(20, 2, 0), glm::vec3(10, 2, -5), glm::vec3(10, 7, 5)}) {
+        child.transform().LookAt(target);
+        const glm::vec3 expected = glm::normalize(target - child.transform().position());
+        EXPECT_NEAR(glm::length(child.transform().forward() - expected), 0, 1e-5);
+        EXPECT_GT(child.transform().up().y, 0);
+    }
+    child.transform().SetRotation(glm::quat(1, 0, 0, 0));
 
     child.SetParent(nullptr, true);  // keeps the world pose
     EXPECT_NEAR(child.transform().localPosition().y, 2, 1e-5);
