@@ -38,7 +38,7 @@ int ReadPort(int fd) {
 
 }  // namespace
 
-fs::path SampleContent() { return fs::path(ZORBEL_BINARY_DIR) / "content"; }
+fs::path SampleContent() { return fs::path(ZORBEL_BINARY_DIR) / "sample_content"; }
 
 ContentHostProcess::ContentHostProcess(const fs::path& root, std::vector<std::string> switches)
     : log_(UniqueTempFolder("zorbel-host-log")) {
