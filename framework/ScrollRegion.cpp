@@ -2,6 +2,8 @@
 
 #include "framework/NibGeneric.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/RectTransformUtility.h"
+#include "engine/ui/UiSystem.h"
 
 #include <algorithm>
 #include <cmath>
@@ -147,6 +149,24 @@ void ScrollRegion::JumpNibs() {
         }
     }
     last_jump_pos = position;
+}
+
+void ScrollRegion::Awake() {
+    if (!pointer_source) pointer_source = [this] { return ReadWorldPointer(); };
+}
+
+ScrollRegion::Pointer ScrollRegion::ReadWorldPointer() const {
+    const engine::Input& input = engine::UiSystem::Current().input();
+    Pointer pointer{input.GetMouseButtonDown(), input.GetMouseButton(), input.GetMouseButtonUp(), last_pointer_.position};
+    // In the units of the rectangle the list moves in, whatever the screen's resolution.
+    const engine::Transform* area = scroll_parent_ ? scroll_parent_->parent() : nullptr;
+    const auto* rect = dynamic_cast<const engine::RectTransform*>(area);
+    if (!rect) return pointer;
+    if (auto local = engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(*rect, input.mousePosition(),
+                                                                                     engine::CanvasCameraOf(*rect))) {
+        pointer.position = {local->x, local->y, 0};
+    }
+    return pointer;
 }
 
 bool ScrollRegion::InputBlocked() const {

@@ -64,8 +64,7 @@ public:
     float scroll_velocity = 0;
     std::array<float, track_n_frames> velocity_entries{};
 
-    // Where the pointer comes from; tests put their own pointer in. Without
-    // one the list reads no input.
+    // Where the pointer comes from: the World's pointer unless a test puts its own in.
     std::function<Pointer()> pointer_source;
     // Extra room below a grid row (level badges of the animal grid); none by default.
     std::function<float(int32_t row)> extra_row_spacing;
@@ -87,6 +86,7 @@ public:
     void ClampScroller();
     void StopScrollVelocity();
     void PressNibSkip(float percentage);
+    // The pointer of the latest frame in the list's units.
     glm::vec3 GetScaledMousePosition() const { return last_pointer_.position; }
     void JumpNibs();
 
@@ -97,10 +97,12 @@ public:
     static void Reflect(engine::TypeBuilder<ScrollRegion>& type);
 
 protected:
+    void Awake() override;
     void Update() override;
     void FixedUpdate() override;
 
 private:
+    Pointer ReadWorldPointer() const;
     bool InputBlocked() const;
     void DragThumb(float dy);
     void TrackVelocity(const glm::vec3& pointer);
