@@ -4,10 +4,3 @@
 #include "engine/graphics/Color.h"
 
 #include <nlohmann/json.hpp>
-
-namespace engine {
-
-void from_json(const nlohmann::json& value, Color& color);
-void to_json(nlohmann::json& value, const Color& color);
-
-}  // namespace engine

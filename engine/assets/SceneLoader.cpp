@@ -41,10 +41,12 @@ Status ReadVector(const json& layout, const char* name, glm::vec3& out) {
 Status ApplyLayout(const ObjectDescription& description, GameObject& object) {
     const json& layout = description.layout;
     if (layout.is_null()) return {};
+    // A RectTransform replaces the Transform: take the transform after the swap.
+    if (description.has_rect) object.UseRectTransform();
     Transform& transform = object.transform();
     glm::vec3 position = transform.localPosition(), rotation = transform.localEulerAngles(), scale = transform.localScale();
     if (description.has_rect) {
-        RectTransform& rect = object.UseRectTransform();
+        RectTransform& rect = *object.rectTransform();
         glm::vec2 anchor_min = rect.anchorMin(), anchor_max = rect.anchorMax(), pivot = rect.pivot();
         glm::vec2 anchored = rect.anchoredPosition(), size = rect.sizeDelta();
         for (auto status : {ReadVector(layout, "anchorMin", anchor_min), ReadVector(layout, "anchorMax", anchor_max),
@@ -78,7 +80,7 @@ public:
     Result<GameObject*> Create(const ObjectDescription& description, GameObject* parent) {
         GameObject& object = parent ? (description.has_rect ? GameObject::CreateUI(description.name, parent)
                                                             : GameObject::Create(description.name, parent))
-                         : templates_ ? GameObject::CreateTemplate(description.name)
+                         : templates_ ? GameObject::CreateTemplate(description.name, description.has_rect)
                          : description.has_rect ? GameObject::CreateUI(description.name)
                                                 : GameObject::Create(description.name);
         if (!parent) tops_.push_back(&object);

@@ -2,6 +2,8 @@
 // Colours as the game stores and mixes them: float RGBA in gamma (sRGB) space,
 // with conversions to linear space for luminance work, byte colours for
 // pixels, and the HTML colour texts found in stats files and rich text.
+#include <nlohmann/json_fwd.hpp>
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -58,5 +60,11 @@ std::optional<Color> ParseHtmlColor(std::string_view text);
 // as the rich-text colour tags are written ("<color=#" + hex + ">").
 std::string ToHtmlStringRGB(const Color& color);
 std::string ToHtmlStringRGBA(const Color& color);
+
+// How scenes, templates and clips write a colour: an HTML colour text or
+// [r, g, b(, a)]. Declared with the type so that every serialised colour field
+// sees them (defined in engine/assets/JsonFormats.cpp).
+void from_json(const nlohmann::json& value, Color& color);
+void to_json(nlohmann::json& value, const Color& color);
 
 }  // namespace engine

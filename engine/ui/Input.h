@@ -16,6 +16,9 @@ using KeyCode = std::string;
 
 class Input {
 public:
+    // The input of the calling thread's World.
+    static Input& Current();
+
     // Injection.
     void InjectPointerDown(glm::vec2 screen_position);
     void InjectPointerMove(glm::vec2 screen_position);

@@ -4,6 +4,7 @@
 #include "engine/text/Utf16.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/ServiceHost.h"
 #include "engine/ui/UiSystem.h"
 
 namespace engine {
@@ -58,7 +59,8 @@ void InputField::Show() {
 
 bool InputField::isFocused() const {
     World* world = World::TryCurrent();
-    return world && UiSystem::Of(*world).focused() == this;
+    UiSystem* ui = world ? ServiceHost::Find<UiSystem>(*world) : nullptr;
+    return ui && ui->focused() == this;
 }
 
 void InputField::ActivateInputField() {

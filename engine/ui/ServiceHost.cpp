@@ -7,12 +7,17 @@ namespace engine {
 
 ENGINE_REGISTER_COMPONENT(ServiceHost);
 
-ServiceHost& ServiceHost::Of(World& world) {
+ServiceHost* ServiceHost::TryOf(World& world) {
     // Looked up rather than cached: a thread may run several Worlds in turn.
     for (GameObject* root : world.scenes().persistentScene().rootObjects()) {
         if (!root->alive() || root->name() != kObjectName) continue;
-        if (auto* host = root->GetComponent<ServiceHost>()) return *host;
+        if (auto* host = root->GetComponent<ServiceHost>()) return host;
     }
+    return nullptr;
+}
+
+ServiceHost& ServiceHost::Of(World& world) {
+    if (ServiceHost* host = TryOf(world)) return *host;
     GameObject& object = GameObject::Create(kObjectName);
     DontDestroyOnLoad(object);
     return object.AddComponent<ServiceHost>();

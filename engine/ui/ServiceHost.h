@@ -17,6 +17,9 @@ public:
 
     // The World's host, made on first use.
     static ServiceHost& Of(World& world);
+    // The host if there is one: never makes one (a World shutting down must
+    // not grow new objects).
+    static ServiceHost* TryOf(World& world);
 
     // The World's service of type T, made on first use as T(World&).
     template <class T>
@@ -32,11 +35,13 @@ public:
     static void Set(World& world, std::shared_ptr<T> service) {
         Of(world).services_[typeid(T)] = std::move(service);
     }
+    // The service if it exists; makes nothing.
     template <class T>
     static T* Find(World& world) {
-        ServiceHost& host = Of(world);
-        auto it = host.services_.find(typeid(T));
-        return it == host.services_.end() ? nullptr : static_cast<T*>(it->second.get());
+        ServiceHost* host = TryOf(world);
+        if (!host) return nullptr;
+        auto it = host->services_.find(typeid(T));
+        return it == host->services_.end() ? nullptr : static_cast<T*>(it->second.get());
     }
 
 protected:

@@ -190,6 +190,8 @@ void UiSystem::Layout() {
     });
 }
 
+Input& Input::Current() { return UiSystem::Current().input(); }
+
 namespace Screen {
 
 int width() { return UiSystem::Current().screenWidth(); }

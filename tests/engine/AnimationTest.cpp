@@ -1,6 +1,7 @@
 #include "engine/animation/Animation.h"
 
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
 #include "tests/engine/UiFixture.h"
 
 #include <gmock/gmock.h>
@@ -44,7 +45,7 @@ protected:
         Build(R"({"objects": [{"name": "Fighter", "components": [{"type": "Animation"}, {"type": "ClipEvents"}],
                   "children": [{"name": "Body", "children": [{"name": "Arm"}]},
                                {"name": "Glow", "active": false},
-                               {"name": "Card", "rect": {}, "components": [{"type": "CanvasGroup"}]}]}]})");
+                               {"name": "Card", "rect": {}, "components": [{"type": "CanvasGroup"}, {"type": "Image"}]}]}]})");
         animation_ = Find("Fighter").GetComponent<Animation>();
         events_ = Find("Fighter").GetComponent<ClipEvents>();
     }
@@ -57,6 +58,7 @@ TEST_F(AnimationTest, CurvesMoveChildrenAndEventsCallMethodsAtTheirTime) {
         {"path": "Body/Arm", "type": "Transform", "property": "localPosition.x", "keys": [[0, 0, 100, 100], [1, 100, 100, 100]]},
         {"path": "Glow", "type": "GameObject", "property": "active", "keys": [[0, 0, 0, 0], [0.3, 1, 0, 0]]},
         {"path": "Card", "type": "CanvasGroup", "property": "alpha", "keys": [[0, 1, -1, -1], [1, 0, -1, -1]]},
+        {"path": "Card", "type": "Image", "property": "color.g", "keys": [[0, 1, -1, -1], [1, 0, -1, -1]]},
         {"type": "ClipEvents", "property": "width_percent", "keys": [[0, 0, 2, 2], [1, 2, 2, 2]]}],
       "events": [{"time": 0.5, "function": "Mark", "argument": 7}, {"time": 1.0, "function": "Tick"}]})"));
     std::vector<std::string> ended;
@@ -72,6 +74,7 @@ TEST_F(AnimationTest, CurvesMoveChildrenAndEventsCallMethodsAtTheirTime) {
     EXPECT_NEAR(arm.transform().localPosition().x, 50, 1e-3);
     EXPECT_TRUE(Find("Fighter/Glow").activeSelf());
     EXPECT_NEAR(Find("Fighter/Card").GetComponent<CanvasGroup>()->alpha, 0.5f, 1e-4);
+    EXPECT_EQ(Find("Fighter/Card").GetComponent<Image>()->color, Color(1, 0.5f, 1, 1));
     EXPECT_NEAR(events_->width_percent, 1, 1e-4);
     EXPECT_THAT(events_->calls, ElementsAre("Mark(7) at 0.5"));
 

@@ -1,6 +1,7 @@
 #include "engine/assets/AssetStore.h"
 
 #include "engine/assets/AssetTypes.h"
+#include "engine/graphics/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
@@ -39,6 +40,12 @@ protected:
               {"name": "OK", "rect": {"anchoredPosition": [0, -150]},
                "components": [{"type": "Image"}, {"type": "Button", "onClickTargets": [{"object": "Popup"}],
                                "onClickCalls": [{"method": "Greet", "argument": "ok"}]}]}]})");
+        Texture2D picture(2, 3);
+        picture.SetPixel(1, 2, Color(1, 0, 0, 1));
+        auto png = picture.EncodeToPNG();
+        ASSERT_TRUE(png);
+        Write("pack/Images/RewardIcons/cat.png", std::string(png->begin(), png->end()));
+        Write("pack/Images/RewardIcons/dog.png", std::string(png->begin(), png->begin() + 40));  // cut short
         ASSERT_TRUE(AssetStore::Install(world_, folder_.path() / "pack"));
         store_ = AssetStore::Current();
     }
@@ -70,6 +77,12 @@ TEST_F(AssetStoreTest, AsynchronousLoadsCompleteOnALaterFrameAndShareOneLoad) {
     EXPECT_EQ(store_->HoldCount("Assets/TextFiles/all_animals.txt"), 0);
     EXPECT_EQ(kept->text, "cat\r\ndog\n");
 
+    auto sprite = store_->LoadNow<Sprite>("Assets/Images/RewardIcons/cat.png");
+    ASSERT_TRUE(sprite) << sprite.error().message;
+    EXPECT_EQ((*sprite)->name, "cat");
+    EXPECT_EQ((*sprite)->rect(), (Rect{0, 0, 2, 3}));
+    EXPECT_EQ((*sprite)->texture()->GetPixel(1, 2), Color(1, 0, 0, 1));
+
     auto clip = store_->LoadAsset<AudioClip>("Assets/SFX_loadable/Whoosh 13.mp3");
     ASSERT_TRUE(clip.isDone());  // blocking
     EXPECT_EQ(clip.Result()->name, "Whoosh 13");
@@ -88,9 +101,10 @@ TEST_F(AssetStoreTest, MissingRefusedAndBrokenKeysFail) {
         {"Assets\\TextFiles\\all_animals.txt", "refused"},
         {"Assets/TextFiles/missing.txt", "no asset"},
         {"Assets/SFX_loadable/broken.mp3", "audio clip"},
+        {"Assets/Images/RewardIcons/dog.png", "PNG"},
     };
     for (const Case& c : cases) {
-        auto result = store_->LoadNow<AudioClip>(c.key);
+        auto result = c.key.ends_with(".png") ? store_->LoadNow(c.key, typeid(Sprite)) : store_->LoadNow(c.key, typeid(AudioClip));
         ASSERT_FALSE(result) << c.key;
         EXPECT_THAT(result.error().message, ::testing::HasSubstr(c.error)) << c.key;
         EXPECT_EQ(store_->HoldCount(c.key), 0);
