@@ -1,5 +1,7 @@
 #include "engine/animation/AnimationClip.h"
 
+#include "engine/assets/JsonFormats.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -54,12 +56,10 @@ Result<AnimationEvent> ParseEvent(const json& node) {
     }
     AnimationEvent event{node["time"].get<float>(), node["function"].get<std::string>(), {}};
     auto argument = node.find("argument");
-    if (argument == node.end() || argument->is_null()) return event;
-    if (argument->is_boolean()) event.argument = argument->get<bool>();
-    else if (argument->is_number_integer()) event.argument = argument->get<int32_t>();
-    else if (argument->is_number_float()) event.argument = argument->get<float>();
-    else if (argument->is_string()) event.argument = argument->get<std::string>();
-    else return Error{"an event's argument is a bool, a number or a text"};
+    if (argument == node.end()) return event;
+    auto parsed = MessageArgFromJson(*argument);
+    if (!parsed) return Error{"an event's " + parsed.error().message};
+    event.argument = std::move(*parsed);
     return event;
 }
 

@@ -23,6 +23,15 @@ void from_json(const nlohmann::json& value, Color& color) {
     throw std::invalid_argument("a colour is an HTML colour text or [r, g, b, a]");
 }
 
+Result<MessageArg> MessageArgFromJson(const nlohmann::json& value) {
+    if (value.is_null()) return MessageArg{};
+    if (value.is_boolean()) return MessageArg{value.get<bool>()};
+    if (value.is_number_integer()) return MessageArg{value.get<int32_t>()};
+    if (value.is_number_float()) return MessageArg{value.get<float>()};
+    if (value.is_string()) return MessageArg{value.get<std::string>()};
+    return Error{"an argument is a bool, a number or a text"};
+}
+
 void to_json(nlohmann::json& value, const Color& color) { value = "#" + ToHtmlStringRGBA(color); }
 
 }  // namespace engine

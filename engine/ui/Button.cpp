@@ -1,5 +1,6 @@
 #include "engine/ui/Button.h"
 
+#include "engine/assets/JsonFormats.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/CanvasGroup.h"
@@ -18,12 +19,10 @@ void from_json(const nlohmann::json& value, ButtonCall& call) {
     call.method = value["method"].get<std::string>();
     call.argument = {};
     auto argument = value.find("argument");
-    if (argument == value.end() || argument->is_null()) return;
-    if (argument->is_boolean()) call.argument = argument->get<bool>();
-    else if (argument->is_number_integer()) call.argument = argument->get<int32_t>();
-    else if (argument->is_number_float()) call.argument = argument->get<float>();
-    else if (argument->is_string()) call.argument = argument->get<std::string>();
-    else throw std::invalid_argument("a button call's argument is a bool, a number or a text");
+    if (argument == value.end()) return;
+    auto parsed = MessageArgFromJson(*argument);
+    if (!parsed) throw std::invalid_argument("a button call's " + parsed.error().message);
+    call.argument = std::move(*parsed);
 }
 
 void Button::Reflect(TypeBuilder<Button>& type) {
