@@ -1,0 +1,482 @@
+#include "content/ContentControl.h"
+
+#include "content/WebPTextureLoader.h"
+#include "engine/assets/PackSettings.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/graphics/Sprite.h"
+#include "engine/io/Files.h"
+#include "engine/io/KeyValueStore.h"
+#include "engine/net/HttpSystemInfo.h"
+#include "engine/text/Numbers.h"
+#include "engine/text/Utf8.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace zorbel {
+
+
+
+namespace {
+
+using request_type = ContentControl::request_type;
+
+// Downloaded text is UTF-8; a broken sequence becomes U+FFFD, as a decoder
+// does, so nothing downstream meets bytes that are not text. A byte-order mark
+// stays: it is the text's first character.
+std::string DecodeUtf8Body(const engine::Bytes& bytes) {
+    const std::string_view raw(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    std::string text;
+    text.reserve(raw.size());
+    for (size_t at = 0; at < raw.size();) {
+        const auto c = engine::DecodeUtf8(raw, at);
+        if (c.code_point == engine::kInvalidUtf8) engine::AppendUtf8(text, U'\uFFFD');
+        else text.append(raw.substr(at, c.length));
+        at += c.length;
+    }
+    return text;
+}
+
+void LogFailure(std::string message) { engine::Debug::LogError(std::move(message)); }
+
+// Developer diagnostics: the error log listens to the engine log.
+void LogError(std::string message) { engine::Debug::LogError(std::move(message)); }
+
+}  // namespace
+
+void ContentControl::Reflect(engine::TypeBuilder<ContentControl>& type) {
+    type.Field("frontdoor_prefix", &ContentControl::frontdoor_prefix)
+        .Field("game_name", &ContentControl::game_name)
+        .Method("Init", &ContentControl::Init)
+        .Method("SendRequestVersion", &ContentControl::SendRequestVersion)
+        .Method("PurgeAllDownloads", &ContentControl::PurgeAllDownloads);
+}
+
+void ContentControl::Awake() {
+    // The pack's setting, or the command line's --content, wins over a scene's value.
+    const std::string setting = engine::PackSettings::Current().GetString("frontdoor_prefix");
+    if (!setting.empty()) frontdoor_prefix = setting;
+}
+
+void ContentControl::Update() {
+    if (client) client->Poll();
+}
+
+// ---- Set-up ------------------------------------------------------------------
+
+void ContentControl::Init() {
+    if (frontdoor_prefix.empty()) LogError("ERROR: no content host is set (frontdoor_prefix)");
+    std::string user_agent = game_name + "App" + "/" + "1.0";
+    if (auto system = engine::ReadHttpSystemInfo()) {
+        user_agent += " (" + system->engine_name + " " + system->engine_version + "; " + system->os_description + ")";
+    } else {
+        LogError(system.error().message);
+    }
+    client = std::make_unique<engine::HttpClient>();
+    client->set_user_agent(user_agent);
+    client->set_timeout(kClientTimeout);
+
+    const auto cache = engine::World::Current().cacheFolder() / "Cache";
+    base_animal_videos_folder = cache / "FullAnimals_Seperated";
+    new_data_saver_folder = cache / "DatSav";
+    shiny_cache_videos_folder = cache / "ShinyHunterVid";
+    temp_result_video_path = cache / "temp_result_video.mp4";
+    for (const auto& folder : {base_animal_videos_folder, new_data_saver_folder, shiny_cache_videos_folder}) {
+        if (auto made = engine::CreateDirectories(folder); !made) LogError(made.error().message);
+    }
+    // The recent-results cache starts empty on every run.
+    if (auto files = engine::ListFiles(shiny_cache_videos_folder)) {
+        for (const auto& file : *files) (void)engine::DeleteFile(shiny_cache_videos_folder / file);
+    }
+    StartRoutine(ProcessDownloads());
+}
+
+// ---- The queue ---------------------------------------------------------------
+
+void ContentControl::Download(std::string url, std::string a, std::string b, request_type t, add_at add) {
+    const bool queued = std::any_of(downloadQueue.begin(), downloadQueue.end(),
+                                    [&](const queued_download& item) { return item.url == url && item.type == t; });
+    if (queued) return;
+    queued_download item{std::move(url), std::move(a), std::move(b), t, engine::Time::UtcNow(), 2, 0};
+    if (add == add_at::front_of_queue) downloadQueue.push_front(std::move(item));
+    else downloadQueue.push_back(std::move(item));
+}
+
+void ContentControl::DownloadText(std::string url, std::string a, std::string b, request_type t, add_at add) {
+    Download(std::move(url), std::move(a), std::move(b), t, add);
+}
+
+void ContentControl::DownloadImage(std::string url, std::string a, std::string b, request_type t, add_at add) {
+    Download(std::move(url), std::move(a), std::move(b), t, add);
+}
+
+void ContentControl::DownloadVideo(std::string url, std::string a, std::string b, request_type t, add_at add) {
+    Download(std::move(url), std::move(a), std::move(b), t, add);
+}
+
+void ContentControl::PurgeAllDownloads() { downloadQueue.clear(); }
+
+std::string_view ContentControl::ExpectedMediaType(request_type t) {
+    switch (t) {
+    case request_type::result_mini_sprite:
+    case request_type::enemy_0_sprite:
+    case request_type::enemy_1_sprite:
+    case request_type::enemy_2_sprite:
+    case request_type::journal_image:
+        return "image/webp";
+    case request_type::result_text_translated:
+    case request_type::result_text_SHARED:
+    case request_type::enemy_0_text_translated:
+    case request_type::enemy_0_text_SHARED:
+    case request_type::enemy_1_text_translated:
+    case request_type::enemy_1_text_SHARED:
+    case request_type::enemy_2_text_translated:
+    case request_type::enemy_2_text_SHARED:
+    case request_type::version:
+    case request_type::journal_SHARED:
+    case request_type::base_creature_seed:
+        return "text/plain";
+    case request_type::base_creature_video:
+    case request_type::result_video:
+        return "video/mp4";
+    }
+    throw std::out_of_range("t");
+}
+
+ContentControl::DownloadCategory ContentControl::CategoryOf(request_type t) {
+    const auto media_type = ExpectedMediaType(t);
+    if (media_type.starts_with("text/")) return DownloadCategory::Text;
+    if (media_type.starts_with("image/")) return DownloadCategory::Image;
+    return DownloadCategory::Video;
+}
+
+bool ContentControl::*ContentControl::AwaitedFlag(request_type t) {
+    switch (t) {
+    case request_type::result_mini_sprite: return &ContentControl::awaiting_result_sprite;
+    case request_type::result_text_translated: return &ContentControl::awaiting_result_text_translated;
+    case request_type::result_text_SHARED: return &ContentControl::awaiting_result_text_SHARED;
+    case request_type::result_video: return &ContentControl::awaiting_result_video;
+    case request_type::enemy_0_sprite: return &ContentControl::awaiting_enemy0_sprite;
+    case request_type::enemy_0_text_translated: return &ContentControl::awaiting_enemy0_text_translated;
+    case request_type::enemy_0_text_SHARED: return &ContentControl::awaiting_enemy0_text_SHARED;
+    case request_type::enemy_1_sprite: return &ContentControl::awaiting_enemy1_sprite;
+    case request_type::enemy_1_text_translated: return &ContentControl::awaiting_enemy1_text_translated;
+    case request_type::enemy_1_text_SHARED: return &ContentControl::awaiting_enemy1_text_SHARED;
+    case request_type::enemy_2_sprite: return &ContentControl::awaiting_enemy2_sprite;
+    case request_type::enemy_2_text_translated: return &ContentControl::awaiting_enemy2_text_translated;
+    case request_type::enemy_2_text_SHARED: return &ContentControl::awaiting_enemy2_text_SHARED;
+    case request_type::journal_image: return &ContentControl::awaiting_journal_image;
+    case request_type::journal_SHARED: return &ContentControl::awaiting_journal_SHARED;
+    case request_type::version:
+    case request_type::base_creature_video:
+    case request_type::base_creature_seed:
+        return nullptr;
+    }
+    return nullptr;
+}
+
+bool ContentControl::IsStillAwaiting(request_type t) const {
+    const auto flag = AwaitedFlag(t);
+    return flag ? this->*flag : true;
+}
+
+// At most one request is in flight and at most one starts per frame; an item
+// that is not yet due does not hold back due items behind it.
+engine::Routine ContentControl::ProcessDownloads() {
+    while (true) {
+        const auto now = engine::Time::UtcNow();
+        const auto due = std::find_if(downloadQueue.begin(), downloadQueue.end(),
+                                      [&](const queued_download& item) { return item.dont_send_until < now; });
+        if (due != downloadQueue.end()) {
+            queued_download item = std::move(*due);
+            downloadQueue.erase(due);
+            // Whatever goes wrong with one request, the queue goes on with the next.
+            try {
+                co_await HandleDownload(std::move(item));
+            } catch (const std::exception& error) {
+                LogError(error.what());
+            }
+        }
+        co_await engine::EndOfFrame();
+    }
+}
+
+engine::Routine ContentControl::HandleDownload(queued_download item) {
+    const auto request = client->Get(item.url);
+    // Every failed attempt is logged and retried; a transfer still running is
+    // cancelled first, so that an abandoned request never runs beside its retry.
+    const auto retry = [&](std::string message) {
+        LogFailure(std::move(message));
+        client->Cancel(*request);
+        EnqueueRedownload(item);
+    };
+
+    const auto waiting = [&] { return request->response_state() == engine::HttpTaskState::running; };
+    for (float counted = 0; waiting() && counted < kRequestTimeLimit;) {
+        counted += engine::Time::deltaTime();
+        co_await engine::NextFrame();
+    }
+    if (waiting()) co_return retry("Request timed out after 5s: " + item.url);
+    if (request->response_state() == engine::HttpTaskState::faulted)
+        co_return retry("Request faulted: " + request->error());
+    if (request->response_state() == engine::HttpTaskState::canceled) co_return retry("Request canceled: " + item.url);
+    if (request->status() < 200 || request->status() > 299)
+        co_return retry("HTTP error " + std::to_string(request->status()) + ": " + request->reason_phrase());
+    const std::string media_type = request->media_type().value_or("none");
+    if (media_type != ExpectedMediaType(item.type)) co_return retry("Unexpected content-type: " + media_type);
+
+    const auto reading = [&] { return request->body_state() == engine::HttpTaskState::running; };
+    for (float counted = 0; reading() && counted < kRequestTimeLimit;) {
+        counted += engine::Time::deltaTime();
+        co_await engine::NextFrame();
+    }
+    if (reading()) co_return retry("Read timeout after 5s: " + item.url);
+    if (request->body_state() != engine::HttpTaskState::completed) co_return retry("Read failed: " + request->error());
+    if (request->body().empty()) co_return retry("Read zero bytes from: " + item.url);
+
+    // A body that does not make its kind's value, or a receiver that throws,
+    // ends this request: it is logged and not retried.
+    try {
+        const engine::Bytes& bytes = request->body();
+        switch (CategoryOf(item.type)) {
+        case DownloadCategory::Text:
+            DispatchText(item, DecodeUtf8Body(bytes));
+            break;
+        case DownloadCategory::Image: {
+            auto texture = WebPTextureLoader::LoadTexture(bytes, true, true);
+            if (!texture) throw std::runtime_error("cannot decode the picture from " + item.url + ": " +
+                                                   texture.error().message);
+            DispatchImage(item, engine::Sprite::Create(std::move(*texture), glm::vec2(0.5f, 0.5f)), bytes);
+            break;
+        }
+        case DownloadCategory::Video:
+            DispatchVideo(item, bytes);
+            break;
+        }
+    } catch (const std::exception& error) {
+        LogError(error.what());
+    }
+}
+
+void ContentControl::EnqueueRedownload(const queued_download& old) {
+    if (!IsStillAwaiting(old.type)) return;
+    if (old.n_retries >= kMaxRetries) {
+        PurgeAllDownloads();
+        HandleMaxRetries(old.type);
+        return;
+    }
+    queued_download retry = old;
+    retry.dont_send_until = engine::Time::UtcNow() + std::chrono::seconds(old.add_seconds);
+    retry.add_seconds = std::min(old.add_seconds + 1, kMaxAddSeconds);
+    retry.n_retries = old.n_retries + 1;
+    downloadQueue.push_back(std::move(retry));
+    engine::Debug::Log("retries=" + std::to_string(old.n_retries));
+}
+
+void ContentControl::HandleMaxRetries(request_type t) {
+    if (t == request_type::version) {
+        TellHub("HideConnectingsScreen");
+        TellHub("VersionCheckFailed");
+    } else {
+        TellHub("ShowRestartGamePopup");
+    }
+}
+
+// The hub is the object this component sits on; its answers to the version
+// file and to a download out of tries are its own methods, called by name.
+void ContentControl::TellHub(std::string_view method) { gameObject().SendMessage(method); }
+
+// ---- Paths -------------------------------------------------------------------
+
+std::string ContentControl::PairFilePath(std::string_view a, std::string_view b, std::string_view tail) {
+    std::string path;
+    path.append("/").append(a).append("/x ").append(b).append("/").append(a).append(" x ").append(b).append(tail);
+    return path;
+}
+
+std::string ContentControl::BaseFilePath(std::string_view animal, std::string_view tail) {
+    std::string path;
+    path.append("/").append(animal).append("/base/").append(animal).append(tail);
+    return path;
+}
+
+std::string_view ContentControl::LanguageFileWord(std::string_view lang) {
+    static constexpr std::pair<std::string_view, std::string_view> kWords[] = {
+        {"english", "English"},       {"french", "French"},   {"indonesian", "Indonesian"},
+        {"portuguese", "Portuguese"}, {"italian", "Italian"}, {"vietnamese", "Vietnamese"},
+        {"spanish", "Spanish"},       {"hindi", "Hindi in Devanagari script"},
+    };
+    for (const auto& [setting, word] : kWords)
+        if (lang == setting) return word;
+    return "English";
+}
+
+std::string ContentControl::RequestPath(request_type t, std::string_view a, std::string_view b) {
+    switch (t) {
+    case request_type::result_mini_sprite:
+    case request_type::enemy_0_sprite:
+    case request_type::enemy_1_sprite:
+    case request_type::enemy_2_sprite:
+    case request_type::journal_image:
+        return PairFilePath(a, b, kMiniSpriteTail);
+    case request_type::result_text_translated:
+    case request_type::enemy_0_text_translated:
+    case request_type::enemy_1_text_translated:
+    case request_type::enemy_2_text_translated:
+        return PairFilePath(a, b, std::string(" (stats_") +
+                                      std::string(LanguageFileWord(engine::PlayerPrefs::GetString("lang"))) + ").txt");
+    case request_type::result_text_SHARED:
+    case request_type::enemy_0_text_SHARED:
+    case request_type::enemy_1_text_SHARED:
+    case request_type::enemy_2_text_SHARED:
+    case request_type::journal_SHARED:
+        return PairFilePath(a, b, kSharedTextTail);
+    case request_type::version:
+        return std::string(kVersionPath);
+    case request_type::base_creature_video:
+        return BaseFilePath(a, kBaseVideoTail);
+    case request_type::base_creature_seed:
+        return BaseFilePath(a, kBaseSeedTail);
+    case request_type::result_video:
+        return PairFilePath(a, b, kVideoTail);
+    }
+    throw std::out_of_range("t");
+}
+
+// Animal names hold blanks and the tails parentheses: the path is sent
+// percent-encoded, as URI syntax requires.
+std::string ContentControl::ContentUrl(std::string_view path) const {
+    return frontdoor_prefix + engine::PercentEncodePath(path);
+}
+
+void ContentControl::RequestFile(request_type t, std::string a, std::string b) {
+    std::string url = ContentUrl(RequestPath(t, a, b));
+    Download(std::move(url), std::move(a), std::move(b), t, add_at::rear_of_queue);
+}
+
+void ContentControl::DownloadTranslatedText(std::string animalA, std::string animalB, request_type text_type) {
+    RequestFile(text_type, std::move(animalA), std::move(animalB));
+}
+
+void ContentControl::SendRequestVersion() { RequestFile(request_type::version, "", ""); }
+
+// ---- Receivers ---------------------------------------------------------------
+
+void ContentControl::DispatchText(const queued_download& item, const std::string& text) {
+    switch (item.type) {
+    case request_type::result_text_translated: ReceiveResultTranslated(text); break;
+    case request_type::result_text_SHARED: ReceiveResultShared(text); break;
+    case request_type::enemy_0_text_translated: ReceiveEnemy0Translated(text); break;
+    case request_type::enemy_1_text_translated: ReceiveEnemy1Translated(text); break;
+    case request_type::enemy_2_text_translated: ReceiveEnemy2Translated(text); break;
+    case request_type::enemy_0_text_SHARED: ReceiveEnemy0Shared(text); break;
+    case request_type::enemy_1_text_SHARED: ReceiveEnemy1Shared(text); break;
+    case request_type::enemy_2_text_SHARED: ReceiveEnemy2Shared(text); break;
+    case request_type::version: ReceiveVersion(text); break;
+    case request_type::journal_SHARED: ReceiveJournalShared(text); break;
+    case request_type::base_creature_seed: ReceiveBaseCreatureSeed(item.animalA, text); break;
+    default: break;
+    }
+}
+
+void ContentControl::DispatchImage(const queued_download& item, std::shared_ptr<engine::Sprite> sprite,
+                                   const engine::Bytes& bytes) {
+    switch (item.type) {
+    case request_type::result_mini_sprite: ReceiveResultMiniSprite(std::move(sprite), bytes); break;
+    case request_type::enemy_0_sprite: ReceiveEnemy0Sprite(std::move(sprite), bytes); break;
+    case request_type::enemy_1_sprite: ReceiveEnemy1Sprite(std::move(sprite), bytes); break;
+    case request_type::enemy_2_sprite: ReceiveEnemy2Sprite(std::move(sprite), bytes); break;
+    case request_type::journal_image: ReceiveJournalImage(std::move(sprite), bytes); break;
+    default: break;
+    }
+}
+
+void ContentControl::DispatchVideo(const queued_download& item, const engine::Bytes& bytes) {
+    switch (item.type) {
+    case request_type::base_creature_video: ReceiveBaseCreatureVideo(item.animalA, bytes); break;
+    case request_type::result_video: ReceiveResultVideo(bytes); break;
+    default: break;
+    }
+}
+
+void ContentControl::ReceiveVersion(const std::string& text) {
+    const auto host_version = engine::ParseInt32(text);
+    TellHub("HideConnectingsScreen");
+    if (!host_version) {
+        // A version file that does not parse is a failed check, never a
+        // connecting screen that stays up.
+        LogError("The content version \"" + text + "\" is not a whole number");
+        TellHub("VersionCheckFailed");
+        return;
+    }
+    recv_zl = *host_version;
+    TellHub(ZL_VERSION < *host_version ? "ShowUpdateNowScreen" : "VersionCheckSucceed");
+}
+
+void ContentControl::KeepText(request_type t, bool& awaited, const std::string& text) {
+    deliveries.push_back({t, {}, engine::Bytes(text.begin(), text.end()), nullptr});
+    awaited = false;
+}
+
+void ContentControl::KeepImage(request_type t, bool& awaited, std::shared_ptr<engine::Sprite> sprite,
+                               const engine::Bytes& bytes) {
+    deliveries.push_back({t, {}, bytes, std::move(sprite)});
+    awaited = false;
+}
+
+void ContentControl::ReceiveResultTranslated(const std::string& text) {
+    KeepText(request_type::result_text_translated, awaiting_result_text_translated, text);
+}
+void ContentControl::ReceiveResultShared(const std::string& text) {
+    KeepText(request_type::result_text_SHARED, awaiting_result_text_SHARED, text);
+}
+void ContentControl::ReceiveResultMiniSprite(std::shared_ptr<engine::Sprite> sprite, const engine::Bytes& bytes) {
+    KeepImage(request_type::result_mini_sprite, awaiting_result_sprite, std::move(sprite), bytes);
+}
+void ContentControl::ReceiveResultVideo(const engine::Bytes& bytes) {
+    deliveries.push_back({request_type::result_video, {}, bytes, nullptr});
+    awaiting_result_video = false;
+}
+void ContentControl::ReceiveEnemy0Sprite(std::shared_ptr<engine::Sprite> sprite, const engine::Bytes& bytes) {
+    KeepImage(request_type::enemy_0_sprite, awaiting_enemy0_sprite, std::move(sprite), bytes);
+}
+void ContentControl::ReceiveEnemy1Sprite(std::shared_ptr<engine::Sprite> sprite, const engine::Bytes& bytes) {
+    KeepImage(request_type::enemy_1_sprite, awaiting_enemy1_sprite, std::move(sprite), bytes);
+}
+void ContentControl::ReceiveEnemy2Sprite(std::shared_ptr<engine::Sprite> sprite, const engine::Bytes& bytes) {
+    KeepImage(request_type::enemy_2_sprite, awaiting_enemy2_sprite, std::move(sprite), bytes);
+}
+void ContentControl::ReceiveEnemy0Translated(const std::string& text) {
+    KeepText(request_type::enemy_0_text_translated, awaiting_enemy0_text_translated, text);
+}
+void ContentControl::ReceiveEnemy1Translated(const std::string& text) {
+    KeepText(request_type::enemy_1_text_translated, awaiting_enemy1_text_translated, text);
+}
+void ContentControl::ReceiveEnemy2Translated(const std::string& text) {
+    KeepText(request_type::enemy_2_text_translated, awaiting_enemy2_text_translated, text);
+}
+void ContentControl::ReceiveEnemy0Shared(const std::string& text) {
+    KeepText(request_type::enemy_0_text_SHARED, awaiting_enemy0_text_SHARED, text);
+}
+void ContentControl::ReceiveEnemy1Shared(const std::string& text) {
+    KeepText(request_type::enemy_1_text_SHARED, awaiting_enemy1_text_SHARED, text);
+}
+void ContentControl::ReceiveEnemy2Shared(const std::string& text) {
+    KeepText(request_type::enemy_2_text_SHARED, awaiting_enemy2_text_SHARED, text);
+}
+void ContentControl::ReceiveJournalImage(std::shared_ptr<engine::Sprite> sprite, const engine::Bytes& bytes) {
+    KeepImage(request_type::journal_image, awaiting_journal_image, std::move(sprite), bytes);
+}
+void ContentControl::ReceiveJournalShared(const std::string& text) {
+    KeepText(request_type::journal_SHARED, awaiting_journal_SHARED, text);
+}
+void ContentControl::ReceiveBaseCreatureVideo(const std::string& animal_name, const engine::Bytes& bytes) {
+    deliveries.push_back({request_type::base_creature_video, animal_name, bytes, nullptr});
+}
+void ContentControl::ReceiveBaseCreatureSeed(const std::string& animal_name, const std::string& text) {
+    deliveries.push_back({request_type::base_creature_seed, animal_name, engine::Bytes(text.begin(), text.end()), nullptr});
+}
+
+}  // namespace zorbel
+ENGINE_REGISTER_COMPONENT(zorbel::ContentControl);

@@ -1,0 +1,198 @@
+#pragma once
+// The content service: every creature file (pictures, stats texts, seeds,
+// videos, the content version file) comes from one static host, through a
+// queue that sends one request at a time, each with time limits, a media type
+// check and growing retry delays, and after the sixth failure of one request
+// purges the queue and tells the player. Successful answers go, by kind, to
+// the receivers below.
+#include "engine/core/Time.h"
+#include "engine/io/Files.h"
+#include "engine/net/HttpClient.h"
+#include "engine/scene/Component.h"
+
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+class Sprite;
+}
+
+namespace zorbel {
+
+class ContentControl : public engine::Component {
+    ENGINE_COMPONENT(ContentControl, engine::Component)
+
+public:
+    static inline thread_local engine::Ref<ContentControl> Instance;
+
+    enum class request_type : int32_t {
+        result_mini_sprite = 0,
+        result_text_translated = 1,
+        result_text_SHARED = 2,
+        enemy_0_sprite = 3,
+        enemy_0_text_translated = 4,
+        enemy_0_text_SHARED = 5,
+        enemy_1_sprite = 6,
+        enemy_1_text_translated = 7,
+        enemy_1_text_SHARED = 8,
+        enemy_2_sprite = 9,
+        enemy_2_text_translated = 10,
+        enemy_2_text_SHARED = 11,
+        version = 12,
+        journal_image = 13,
+        journal_SHARED = 14,
+        base_creature_video = 15,
+        base_creature_seed = 16,
+        result_video = 17,
+    };
+    enum class DownloadCategory : int32_t { Text = 0, Image = 1, Video = 2 };
+    enum class add_at : int32_t { front_of_queue = 0, rear_of_queue = 1 };
+
+    struct queued_download {
+        std::string url;
+        std::string animalA;  // the animal of a base request; empty for the version file
+        std::string animalB;
+        request_type type = request_type::version;
+        engine::UtcTime dont_send_until;
+        int32_t add_seconds = 2;
+        int32_t n_retries = 0;
+    };
+
+    // The content version this build understands, and the one the host last announced.
+    static constexpr int32_t ZL_VERSION = 1000;
+    static inline thread_local int32_t recv_zl = -1;
+    static inline thread_local int32_t terms_version = 1;
+    // When set, failed content checks write their "DANGER!" lines.
+    static inline thread_local bool show_seed = true;
+
+    // Limits of one attempt, counted in game time, and of the client, in wall-clock time.
+    static constexpr float kRequestTimeLimit = 5.0f;
+    static constexpr std::chrono::milliseconds kClientTimeout{10000};
+    static constexpr int32_t kMaxRetries = 5;
+    static constexpr int32_t kMaxAddSeconds = 8;
+
+    // The tails of content file names, and the path of the version file.
+    static constexpr std::string_view kMiniSpriteTail = " (mini_2).webp";
+    static constexpr std::string_view kSharedTextTail = " (stats_SHARED_3).txt";
+    static constexpr std::string_view kVideoTail = " (vid_2).mp4";
+    static constexpr std::string_view kGoldenVideoTail = " (golden) (vid_2).mp4";
+    static constexpr std::string_view kBaseVideoTail = " base (vid_2).mp4";
+    static constexpr std::string_view kBaseSeedTail = " base (seed_2).txt";
+    static constexpr std::string_view kVersionPath = "/_LISTS/version_zorbel.txt";
+
+    // The content host's base URL, without a trailing "/": the pack's setting
+    // "frontdoor_prefix" (which the command line's --content overrides).
+    std::string frontdoor_prefix;
+    std::string game_name = "Tivvle";
+
+    bool needs_to_check_version = false;
+    bool needs_to_change_roster = false;
+
+    std::unique_ptr<engine::HttpClient> client;
+    std::deque<queued_download> downloadQueue;
+
+    bool awaiting_result_sprite = false;
+    bool awaiting_result_text_translated = false;
+    bool awaiting_result_text_SHARED = false;
+    bool awaiting_result_video = false;
+    bool awaiting_enemy0_sprite = false;
+    bool awaiting_enemy0_text_translated = false;
+    bool awaiting_enemy0_text_SHARED = false;
+    bool awaiting_enemy1_sprite = false;
+    bool awaiting_enemy1_text_translated = false;
+    bool awaiting_enemy1_text_SHARED = false;
+    bool awaiting_enemy2_sprite = false;
+    bool awaiting_enemy2_text_translated = false;
+    bool awaiting_enemy2_text_SHARED = false;
+    bool awaiting_journal_image = false;
+    bool awaiting_journal_SHARED = false;
+
+    std::filesystem::path base_animal_videos_folder;
+    std::filesystem::path new_data_saver_folder;
+    std::filesystem::path shiny_cache_videos_folder;
+    std::filesystem::path temp_result_video_path;
+
+    // What the receivers of screens still to come (the pair result, the base
+    // videos, the opponents, the journal) have taken in, oldest first. Those
+    // screens replace this with their own state.
+    struct Delivery {
+        request_type type = request_type::version;
+        std::string animal;  // the animal of a base request
+        engine::Bytes bytes;
+        std::shared_ptr<engine::Sprite> sprite;
+    };
+    std::vector<Delivery> deliveries;
+
+
+    // --- The queue.
+    void Init();
+    void Download(std::string url, std::string a, std::string b, request_type t, add_at add);
+    void DownloadText(std::string url, std::string a, std::string b, request_type t, add_at add);
+    void DownloadImage(std::string url, std::string a, std::string b, request_type t, add_at add);
+    void DownloadVideo(std::string url, std::string a, std::string b, request_type t, add_at add);
+    void PurgeAllDownloads();
+    static std::string_view ExpectedMediaType(request_type t);
+    static DownloadCategory CategoryOf(request_type t);
+    bool IsStillAwaiting(request_type t) const;
+
+    // --- Paths. Pair names come in cross order (MainController::GetCrosses).
+    static std::string PairFilePath(std::string_view a, std::string_view b, std::string_view tail);
+    static std::string BaseFilePath(std::string_view animal, std::string_view tail);
+    // The path of kind t's file: for the pair (a, b), for the animal a, or the
+    // version file. A result video is the regular one here.
+    static std::string RequestPath(request_type t, std::string_view a, std::string_view b);
+    // The word of the translated stats file for a "lang" setting.
+    static std::string_view LanguageFileWord(std::string_view lang);
+    std::string ContentUrl(std::string_view path) const;
+    // Queues kind t's file at the rear, under its own path.
+    void RequestFile(request_type t, std::string a, std::string b);
+    void DownloadTranslatedText(std::string animalA, std::string animalB, request_type text_type);
+    void SendRequestVersion();
+
+    // --- Receivers.
+    void DispatchText(const queued_download& item, const std::string& text);
+    void DispatchImage(const queued_download& item, std::shared_ptr<engine::Sprite> sprite, const engine::Bytes& bytes);
+    void DispatchVideo(const queued_download& item, const engine::Bytes& bytes);
+    void ReceiveVersion(const std::string& text);
+    void ReceiveResultTranslated(const std::string& text);
+    void ReceiveResultShared(const std::string& text);
+    void ReceiveResultMiniSprite(std::shared_ptr<engine::Sprite> sprite, const engine::Bytes& bytes);
+    void ReceiveResultVideo(const engine::Bytes& bytes);
+    void ReceiveEnemy0Sprite(std::shared_ptr<engine::Sprite> sprite, const engine::Bytes& bytes);
+    void ReceiveEnemy1Sprite(std::shared_ptr<engine::Sprite> sprite, const engine::Bytes& bytes);
+    void ReceiveEnemy2Sprite(std::shared_ptr<engine::Sprite> sprite, const engine::Bytes& bytes);
+    void ReceiveEnemy0Translated(const std::string& text);
+    void ReceiveEnemy1Translated(const std::string& text);
+    void ReceiveEnemy2Translated(const std::string& text);
+    void ReceiveEnemy0Shared(const std::string& text);
+    void ReceiveEnemy1Shared(const std::string& text);
+    void ReceiveEnemy2Shared(const std::string& text);
+    void ReceiveJournalImage(std::shared_ptr<engine::Sprite> sprite, const engine::Bytes& bytes);
+    void ReceiveJournalShared(const std::string& text);
+    void ReceiveBaseCreatureVideo(const std::string& animal_name, const engine::Bytes& bytes);
+    void ReceiveBaseCreatureSeed(const std::string& animal_name, const std::string& text);
+
+    static void Reflect(engine::TypeBuilder<ContentControl>& type);
+
+protected:
+    void Awake() override;
+    void Update() override;
+
+private:
+    engine::Routine ProcessDownloads();
+    engine::Routine HandleDownload(queued_download item);
+    void EnqueueRedownload(const queued_download& old);
+    void HandleMaxRetries(request_type t);
+    void TellHub(std::string_view method);
+    void KeepText(request_type t, bool& awaited, const std::string& text);
+    void KeepImage(request_type t, bool& awaited, std::shared_ptr<engine::Sprite> sprite, const engine::Bytes& bytes);
+    // The awaited flag of a kind; none for the version file and the base files.
+    static bool ContentControl::*AwaitedFlag(request_type t);
+};
+
+}  // namespace zorbel
