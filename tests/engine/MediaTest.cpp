@@ -1,3 +1,5 @@
+#include "engine/assets/AssetStore.h"
+#include "engine/assets/AssetTypes.h"
 #include "engine/media/AudioSource.h"
 #include "engine/media/VideoPlayer.h"
 
@@ -52,6 +54,23 @@ TEST_F(MediaTest, AVideoReportsTheEndOfItsClipAtEveryLoopPoint) {
     player.isLooping = false;
     world_.Step(20);
     EXPECT_THAT(events, ElementsAre("end 4.700000"));
+    EXPECT_FALSE(player.isPlaying());
+}
+
+TEST_F(MediaTest, AStoredClipPlaysLikeAFile) {
+    ASSERT_TRUE(AssetStore::Install(world_, std::string(ZORBEL_SOURCE_DIR) + "/assets"));
+    auto clip = AssetStore::Current()->LoadNow<VideoClip>("Assets/Engine/Blue.mp4");
+    ASSERT_TRUE(clip) << clip.error().message;
+    EXPECT_EQ((*clip)->name, "Blue");
+    VideoPlayer& player = object_->AddComponent<VideoPlayer>();
+    player.source = VideoSource::VideoClip;
+    player.clip = *clip;
+    int ends = 0;
+    player.loopPointReached.AddListener([&](VideoPlayer&) { ++ends; });
+    player.Play();
+    world_.Step(18);  // prepared in the first frame, then 1.6 s
+    EXPECT_DOUBLE_EQ(player.length(), 1.5);
+    EXPECT_EQ(ends, 1);
     EXPECT_FALSE(player.isPlaying());
 }
 

@@ -149,6 +149,22 @@ TEST_F(UiFixture, ButtonsRunTheirCallsWithTheirFixedArguments) {
                 ElementsAre("Add(3)", "Scale(0.500000)", "Say(french)", "Ping()"));
 }
 
+TEST_F(UiFixture, ABackdropStopsTapsFromReachingWhatLiesBelow) {
+    Build(R"({"objects": [{"name": "Hub", "components": [{"type": "CallRecorder"}]},
+              {"name": "Canvas", "rect": {}, "components": [{"type": "Canvas"}], "children": [
+                {"name": "Under", "rect": {"sizeDelta": [400, 100]}, "components": [{"type": "Image"},
+                  {"type": "Button", "onClickTargets": [{"object": "Hub"}], "onClickCalls": [{"method": "Ping"}]}]},
+                {"name": "Backdrop", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+                 "components": [{"type": "Image", "color": [0, 0, 0, 0.5]}, {"type": "CanvasGroup"}]}]}]})");
+    auto& calls = Find("Hub").GetComponent<CallRecorder>()->calls;
+    Tap({540, 1200});
+    EXPECT_TRUE(calls.empty());
+    // A group that lets hits through (a fading backdrop) no longer blocks.
+    Find("Canvas/Backdrop").GetComponent<CanvasGroup>()->blocksRaycasts = false;
+    Tap({540, 1200});
+    EXPECT_THAT(calls, ElementsAre("Ping()"));
+}
+
 TEST_F(UiFixture, DragsReportTheirStepsAndScreenPointsConvertToLocal) {
     Build(Canvas(R"({"name": "Pad", "rect": {"anchoredPosition": [100, 200], "sizeDelta": [400, 400]},
                      "components": [{"type": "Image"}, {"type": "PointerRecorder"}]})"));
