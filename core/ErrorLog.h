@@ -3,6 +3,8 @@
 // LogError on the main thread; the engine's log callback queues its errors
 // from any thread; the fixed step moves the queue onto the overlay, newest
 // line on top. The hub (MainController) owns one and forwards to it.
+#include "engine/core/Log.h"
+
 #include <atomic>
 #include <cstddef>
 #include <deque>
@@ -15,8 +17,7 @@ namespace zorbel {
 
 class ErrorLog {
 public:
-    // The kinds of message the engine's log reports.
-    enum class LogType { Error, Assert, Warning, Log, Exception };
+    using LogType = engine::LogLevel;
 
     // Lines kept on the overlay.
     static constexpr std::size_t max_shown = 16;

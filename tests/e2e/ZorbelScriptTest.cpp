@@ -31,7 +31,8 @@ protected:
         const auto err_file = folder_.path() / "stderr.txt";
         const std::string command = std::string("'") + ZORBEL_BINARY_DIR + "/app/zorbel' --script '" +
                                     script_file.string() + "' --data '" + (folder_.path() / "data").string() +
-                                    "' --cache '" + (folder_.path() / "cache").string() + "' " + extra_options +
+                                    "' --cache '" + (folder_.path() / "cache").string() +
+                                    "' --set start_scene=Demo " + extra_options +
                                     " 2>'" + err_file.string() + "' </dev/null";
         Outcome run;
         FILE* pipe = popen(command.c_str(), "r");

@@ -1,14 +1,14 @@
-#include "framework/ButtonCall.h"
+#include "framework/ButtonCallText.h"
 
 #include <gtest/gtest.h>
 
 namespace zorbel {
 namespace {
 
-TEST(ButtonCall, ParsesTheArgumentIntoItsType) {
+TEST(ButtonCallText, ParsesTheArgumentIntoItsType) {
     struct Case {
         const char* text;
-        ButtonCall::Argument param;
+        engine::MessageArg param;
     };
     const Case cases[] = {
         {"MenuController.PressSettingsCog()", std::monostate{}},
@@ -24,19 +24,19 @@ TEST(ButtonCall, ParsesTheArgumentIntoItsType) {
         {"MainController.Press.Twice(1)", int32_t{1}},  // the first "." splits
     };
     for (const auto& c : cases) {
-        auto call = ParseButtonCall(c.text);
+        auto call = ParseButtonCallText(c.text);
         ASSERT_TRUE(call) << c.text;
         EXPECT_EQ(call->param, c.param) << c.text;
     }
-    auto call = ParseButtonCall("MainController.Press.Twice(1)");
+    auto call = ParseButtonCallText("MainController.Press.Twice(1)");
     EXPECT_EQ(call->component_name, "MainController");
     EXPECT_EQ(call->function_name, "Press.Twice");
 }
 
-TEST(ButtonCall, RejectsMalformedTexts) {
+TEST(ButtonCallText, RejectsMalformedTexts) {
     const char* bad_form[] = {"MenuController.PressSettingsCog", "MenuControllerPress()", "Menu.Press(", "Menu.Press)", ""};
     for (const char* text : bad_form) {
-        auto call = ParseButtonCall(text);
+        auto call = ParseButtonCallText(text);
         ASSERT_FALSE(call) << text;
         EXPECT_EQ(call.error().message, "ERROR: BAD FUNCTION FORM") << text;
     }
@@ -49,7 +49,7 @@ TEST(ButtonCall, RejectsMalformedTexts) {
         "Menu.Press(+-1)",
     };
     for (const char* text : calls_nothing) {
-        EXPECT_FALSE(ParseButtonCall(text)) << text;
+        EXPECT_FALSE(ParseButtonCallText(text)) << text;
     }
 }
 

@@ -1,9 +1,9 @@
-#include "framework/ButtonCall.h"
+#include "framework/ButtonCallText.h"
 
 #include "engine/text/Numbers.h"
 
 namespace zorbel {
-engine::Result<ButtonCall> ParseButtonCall(std::string_view text) {
+engine::Result<ButtonCallText> ParseButtonCallText(std::string_view text) {
     const auto dot = text.find('.');
     const auto open = text.find('(');
     const auto close = text.find(')');
@@ -13,7 +13,7 @@ engine::Result<ButtonCall> ParseButtonCall(std::string_view text) {
     if (open < dot || close < open) {
         return engine::Error{"ERROR: BAD FUNCTION FORM (" + std::string(text) + ")"};
     }
-    ButtonCall call;
+    ButtonCallText call;
     call.component_name = std::string(text.substr(0, dot));
     call.function_name = std::string(text.substr(dot + 1, open - dot - 1));
     const std::string_view argument = text.substr(open + 1, close - open - 1);

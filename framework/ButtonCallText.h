@@ -4,26 +4,24 @@
 // boolean ("true"/"false"), a text (anything with a double quote, quotes
 // removed) or a signed 32-bit integer.
 #include "engine/core/Result.h"
+#include "engine/scene/Reflection.h"
 
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <variant>
 
 namespace zorbel {
 
-struct ButtonCall {
-    using Argument = std::variant<std::monostate, bool, int32_t, std::string>;
-
+struct ButtonCallText {
     std::string component_name;
     std::string function_name;
-    Argument param;
+    engine::MessageArg param;  // never a float: button texts have none
 
-    bool operator==(const ButtonCall&) const = default;
+    bool operator==(const ButtonCallText&) const = default;
 };
 
 // Parses a button-call text. The error message of a text without ".", "(" or
 // ")" is the one the game logs, "ERROR: BAD FUNCTION FORM".
-engine::Result<ButtonCall> ParseButtonCall(std::string_view text);
+engine::Result<ButtonCallText> ParseButtonCallText(std::string_view text);
 
 }  // namespace zorbel

@@ -1,0 +1,9 @@
+#include "content/VideoDriverNew.h"
+
+namespace zorbel {
+
+void VideoDriverNew::Init() {}
+
+}  // namespace zorbel
+
+ENGINE_REGISTER_COMPONENT(zorbel::VideoDriverNew);

@@ -1,0 +1,7 @@
+#include "core/AnimationCommandsInfobar.h"
+
+namespace zorbel {
+
+}  // namespace zorbel
+
+ENGINE_REGISTER_COMPONENT(zorbel::AnimationCommandsInfobar);

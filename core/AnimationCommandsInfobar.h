@@ -1,0 +1,15 @@
+#pragma once
+// The info panel's animations; lives on the info panel object, not on the hub.
+// Start-up binds its Instance; the screens that own it fill it in.
+#include "engine/scene/Component.h"
+
+namespace zorbel {
+
+class AnimationCommandsInfobar : public engine::Component {
+    ENGINE_COMPONENT(AnimationCommandsInfobar, engine::Component)
+
+public:
+    static inline thread_local engine::Ref<AnimationCommandsInfobar> Instance;
+};
+
+}  // namespace zorbel

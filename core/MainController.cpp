@@ -1,0 +1,352 @@
+#include "core/MainController.h"
+
+#include "battle/BattleController.h"
+#include "content/ContentControl.h"
+#include "content/VideoDriverNew.h"
+#include "core/AnimationCommandsInfobar.h"
+#include "core/ConverterControl.h"
+#include "core/InstanceBinding.h"
+#include "engine/assets/PackSettings.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/io/Files.h"
+#include "engine/io/KeyValueStore.h"
+#include "engine/scene/Scene.h"
+#include "engine/text/DateTime.h"
+#include "engine/text/Text.h"
+#include "framework/AnimatedSparkleControl.h"
+#include "framework/AudioControl.h"
+#include "framework/ColorSchemeControl.h"
+#include "framework/DebugCanvasLines.h"
+#include "framework/GradientController.h"
+#include "framework/PopupController.h"
+#include "framework/ResourceControl.h"
+#include "framework/ScreenResolutionUtils.h"
+#include "framework/TranslationControl.h"
+#include "framework/WindowControl.h"
+#include "menus/AchievementsControl.h"
+#include "menus/JournalControl.h"
+#include "menus/MenuController.h"
+#include "menus/RewardsControl.h"
+#include "menus/ShuffleTokenControl.h"
+#include "multiplayer/ArenaControl.h"
+#include "multiplayer/LobbyControl.h"
+#include "multiplayer/PlayWithFriendsControl.h"
+#include "multiplayer/TradeControl.h"
+#include "multiplayer/UdpUtilities.h"
+#include "prototype/SimulatorControl.h"
+#include "services/PersistentServicesStartup.h"
+
+namespace zorbel {
+namespace {
+
+engine::KeyValueStore& Prefs() { return engine::World::Current().prefs(); }
+
+
+// Runs `init` on the controller when it is bound; a missing one is logged once by Bind.
+template <class T>
+void InitIfBound(void (T::*init)()) {
+    if (T* controller = T::Instance.get()) {
+        (controller->*init)();
+    }
+}
+
+}  // namespace
+
+void MainController::Reflect(engine::TypeBuilder<MainController>& type) {
+    type.Field("connecting_screen", &MainController::connecting_screen)
+        .Field("connecting_text", &MainController::connecting_text)
+        .Field("infobar", &MainController::infobar)
+        .Field("error_obj", &MainController::error_obj)
+        .Field("error_text", &MainController::error_text)
+        .Method("ShowRestartGamePopup", &MainController::ShowRestartGamePopup)
+        .Method("RestartGame", &MainController::RestartGame)
+        .Method("GotoGamePage", &MainController::GotoGamePage);
+}
+
+void MainController::Awake() {
+    instances_set = false;
+    error_log_ready = false;
+    ResourceControl::assets_ready = false;
+}
+
+void MainController::Start() {
+    if (connecting_screen) connecting_screen->SetActive(true);
+    if (connecting_text) connecting_text->SetText("Loading Menu");
+    Mark("created");
+    StartRoutine(DelayedStart());
+}
+
+void MainController::OnDestroy() {
+    if (log_listener_ != 0) {
+        engine::World::Current().log().RemoveListener(log_listener_);
+        log_listener_ = 0;
+    }
+}
+
+void MainController::Mark(std::string stage) {
+    startup_marks_.push_back({std::move(stage), engine::World::Current().clock().frameCount()});
+}
+
+engine::Routine MainController::DelayedStart() {
+    co_await engine::Wait(delayed_start_time);
+
+    HookEngineLog();
+    error_log_ready = true;
+    Mark("error_log_ready");
+    co_await engine::EndOfFrame();
+
+    BindInstances();
+    co_await engine::EndOfFrame();
+
+    instances_set = true;
+    Mark("instances_set");
+    co_await engine::Until([] { return PersistentServicesStartup::persistent_instances_set; });
+    Mark("persistent_instances_set");
+    InitIfBound(&ResourceControl::Init);
+    co_await engine::EndOfFrame();
+
+    co_await engine::Until([] { return ResourceControl::assets_ready; });
+    Mark("assets_ready");
+    Init();
+    co_await engine::EndOfFrame();
+
+    co_await InitControllersOnePerFrame();
+
+    Mark("start_updating");
+    InitIfBound(&ConverterControl::StartUpdating);
+}
+
+engine::Routine MainController::InitControllersOnePerFrame() {
+    struct Step {
+        const char* name;
+        std::function<void()> init;
+    };
+    const Step steps[] = {
+        {"ContentControl", [] { InitIfBound(&ContentControl::Init); }},
+        {"TranslationControl", [] { InitIfBound(&TranslationControl::Init); }},
+        {"AudioControl", [] { InitIfBound(&AudioControl::Init); }},
+        {"MenuController", [] { InitIfBound(&MenuController::Init); }},
+        {"AchievementsControl", [] { InitIfBound(&AchievementsControl::Init); }},
+        {"ArenaControl", [] { InitIfBound(&ArenaControl::Init); }},
+        {"JournalControl", [] { InitIfBound(&JournalControl::Init); }},
+        {"ColorSchemeControl", [] { InitIfBound(&ColorSchemeControl::Init); }},
+        {"ShuffleTokenControl", [] { InitIfBound(&ShuffleTokenControl::Init); }},
+        {"TradeControl", [] { InitIfBound(&TradeControl::Init); }},
+        {"DebugCanvasLines", [] { InitIfBound(&DebugCanvasLines::Init); }},
+        {"VideoDriverNew", [] { InitIfBound(&VideoDriverNew::Init); }},
+        {"ScreenResolutionUtils", [] { InitIfBound(&ScreenResolutionUtils::Init); }},
+    };
+    for (const auto& step : steps) {
+        step.init();
+        Mark(std::string("init ") + step.name);
+        co_await engine::EndOfFrame();
+    }
+}
+
+void MainController::BindInstances() {
+    Instance = this;
+    engine::GameObject& hub = gameObject();
+    BindInstance<PopupController>(hub);
+    BindInstance<TranslationControl>(hub);
+    BindInstance<ContentControl>(hub);
+    BindInstance<AnimatedSparkleControl>(hub);
+    BindInstance<ResourceControl>(hub);
+    BindInstance<ConverterControl>(hub);
+    BindInstance<AchievementsControl>(hub);
+    BindInstance<ArenaControl>(hub);
+    BindInstance<WindowControl>(hub);
+    BindInstance<JournalControl>(hub);
+    BindInstance<SimulatorControl>(hub);
+    BindInstance<RewardsControl>(hub);
+    BindInstance<UdpUtilities>(hub);
+    BindInstance<PlayWithFriendsControl>(hub);
+    BindInstance<LobbyControl>(hub);
+    BindInstance<AudioControl>(hub);
+    BindInstance<MenuController>(hub);
+    BindInstance<ColorSchemeControl>(hub);
+    BindInstance<ShuffleTokenControl>(hub);
+    BindInstance<TradeControl>(hub);
+    BindInstance<DebugCanvasLines>(hub);
+    if (infobar) {
+        BindInstance<AnimationCommandsInfobar>(*infobar);
+    } else {
+        LogError("ERROR: the hub has no info panel object");
+    }
+    BindInstance<VideoDriverNew>(hub);
+    BindInstance<GradientController>(hub);
+    BindInstance<ScreenResolutionUtils>(hub);
+}
+
+void MainController::Init() {
+    parse_culture = "en-US";
+
+    const auto data = engine::World::Current().dataFolder();
+    saved_animals_folder = (data / "SavedAnimals").string();
+    saved_videos_folder = (data / "SavedAnimals_Vid").string();
+    for (const auto& folder : {saved_animals_folder, saved_videos_folder}) {
+        if (engine::Status made = engine::CreateDirectories(folder); !made) {
+            LogError("ERROR: cannot create " + folder + ": " + made.error().message);
+        }
+    }
+
+    if (auto* popup = PopupController::Instance.get()) {
+        if (popup->popup_obj) popup->popup_obj->SetActive(false);
+    }
+    InitIfBound(&MenuController::FullyHideMenuElements);
+    if (auto* content = ContentControl::Instance.get()) {
+        content->needs_to_check_version = true;
+        content->needs_to_change_roster = false;
+    }
+    InitIfBound(&PopupController::HideAllOnStart);
+
+    error_log->SetShowErrors(Prefs().GetInt("show_error_log", 0) == 1);
+    if (error_obj) error_obj->SetActive(error_log->show_errors());
+    InitIfBound(&MenuController::RedrawShowErrorLog);
+}
+
+void MainController::HideConnectingsScreen() {
+    if (connecting_screen) connecting_screen->SetActive(false);
+}
+
+void MainController::SetupComplete() {
+    check_for_roster_expire = true;
+    IncrementRewardsStreak();
+
+    // At most one start-up popup: the first check that reports true ends the search.
+    auto* popups = PopupController::Instance.get();
+    const bool terms = popups != nullptr && popups->TryShowTermsAndConditionsOnStartup();
+    if (!terms && !TryShowRewardsStreakPopup() && !TryShowShuffleStreakPopup()) {
+        TryShowUpdateGamePopup();
+    }
+    TryUnlockRewardsStreakToken();
+
+    auto& prefs = Prefs();
+    const int n = prefs.GetInt("n_sessions", 0);
+    InitIfBound(&GradientController::SetTargetGradientMenu);
+    if (auto* menu = MenuController::Instance.get()) menu->ShowMenu(n == 0);
+    prefs.SetInt("n_sessions", n + 1);
+
+    if (prefs.GetInt("when_get_first_shiny", 0) == 0) {
+        const int r = engine::World::Current().random().Range(4, 6);
+        prefs.SetInt("when_get_first_shiny", prefs.GetInt("total_breeds", 0) + r);
+    }
+    // The session count and the reminder stamp must outlive a crash later in the session.
+    if (engine::Status saved = prefs.Save(); !saved) {
+        LogError("ERROR: cannot save the settings: " + saved.error().message);
+    }
+    Mark("setup_complete");
+}
+
+// ---------------------------------------------------------------- error log
+
+void MainController::LogError(std::string str) {
+    if (auto* hub = Instance.get()) {
+        hub->error_log->LogError(std::move(str));
+    } else {
+        // Before the hub is bound (or after it went away) the line still reaches a log.
+        engine::Debug::LogError(std::move(str));
+    }
+}
+
+void MainController::HookEngineLog() {
+    auto& log = engine::World::Current().log();
+    if (log_listener_ != 0) log.RemoveListener(log_listener_);
+    // The listener holds the error log, not the hub: it may run on another
+    // thread at the moment the hub is destroyed.
+    std::weak_ptr<ErrorLog> sink = error_log;
+    log_listener_ = log.AddListener([sink](engine::LogLevel level, const std::string& message) {
+        if (auto target = sink.lock()) target->HandleLog(message, {}, level);
+    });
+}
+
+void MainController::HandleLog(std::string_view logString, std::string_view stackTrace, engine::LogLevel type) {
+    error_log->HandleLog(logString, stackTrace, type);
+}
+
+void MainController::PrintLog(std::string str) {
+    error_log->PrintLog(std::move(str));
+    if (error_text) error_text->SetText(error_log->error_text());
+}
+
+void MainController::FixedUpdate() {
+    if (error_log->DrainOnFixedStep() > 0 && error_text) {
+        error_text->SetText(error_log->error_text());
+    }
+}
+
+// ---------------------------------------------------------------- update reminder
+
+bool MainController::TryShowUpdateGamePopup() {
+    auto& world = engine::World::Current();
+    auto& prefs = world.prefs();
+    const std::string must_update_by = prefs.GetString("must_update_by", "");
+    const std::string last_updated_version = prefs.GetString("last_updated_version", "");
+    const engine::DateTime now = engine::Time::UtcNowDateTime();
+
+    if (engine::IsEmptyOrWhiteSpace(must_update_by) || last_updated_version != world.device().app_version) {
+        NoteMustUpdateBy(now.AddDays(update_reminder_days));
+        return false;
+    }
+    const auto deadline = engine::ParseRoundTrip(must_update_by);
+    if (!deadline || now <= deadline->ToUniversalTime()) {
+        return false;
+    }
+    if (auto* audio = AudioControl::Instance.get()) audio->PlaySfxPopup();
+    if (auto* popups = PopupController::Instance.get()) popups->ShowPopupUpdateGame();
+    NoteMustUpdateBy(now.AddDays(update_reminder_days));
+    return true;
+}
+
+void MainController::NoteMustUpdateBy(const engine::DateTime& must_update_by) {
+    auto& world = engine::World::Current();
+    world.prefs().SetString("must_update_by", engine::FormatRoundTrip(must_update_by));
+    world.prefs().SetString("last_updated_version", world.device().app_version);
+}
+
+void MainController::GotoGamePage() {
+    try {
+        auto& world = engine::World::Current();
+        switch (world.device().platform) {
+            case engine::PlatformKind::Android:
+                world.OpenURL(engine::PackSettings::Current().GetString("android_store_developer_page"));
+                break;
+            case engine::PlatformKind::IPhone:
+                world.OpenURL(engine::PackSettings::Current().GetString("apple_store_developer_page"));
+                break;
+            default:
+                break;
+        }
+    } catch (const std::exception& e) {
+        LogError(e.what());
+    }
+}
+
+// ---------------------------------------------------------------- restart
+
+void MainController::ShowRestartGamePopup() {
+    if (auto* audio = AudioControl::Instance.get()) audio->PlaySfxPopup();
+    auto* popups = PopupController::Instance.get();
+    auto* translations = TranslationControl::Instance.get();
+    if (popups == nullptr || translations == nullptr) {
+        LogError("ERROR: restart popup before start-up bound the popups");
+        return;
+    }
+    popups->ShowPopupOkay(translations->TranslateSimple("ERROR"),
+                          translations->TranslateSimple("Oops! Something went wrong. The game will restart now"),
+                          PopupController::popup_color::undefined, [] {
+                              if (auto* hub = Instance.get()) hub->RestartGame();
+                          },
+                          "OKAY");
+}
+
+void MainController::RestartGame() {
+    if (LobbyControl* lobby = LobbyControl::Instance) lobby->EndAll();
+    if (engine::Status loaded = engine::World::Current().scenes().LoadScene("Game"); !loaded) {
+        LogError("ERROR: cannot reload the game: " + loaded.error().message);
+    }
+}
+
+}  // namespace zorbel
+
+ENGINE_REGISTER_COMPONENT(zorbel::MainController);

@@ -1,0 +1,350 @@
+#include "framework/PopupController.h"
+
+#include "core/MainController.h"
+#include "engine/core/World.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/text/Text.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RichText.h"
+#include "framework/ColorSchemeControl.h"
+#include "framework/DebugCanvasLines.h"
+#include "framework/TranslationControl.h"
+#include "framework/WindowControl.h"
+
+#include <array>
+#include <utility>
+
+namespace zorbel {
+namespace {
+
+void Show(const engine::Ref<engine::GameObject>& object, bool shown) {
+    if (object) object->SetActive(shown);
+}
+
+template <class T>
+void ShowObjectOf(const engine::Ref<T>& component, bool shown) {
+    if (component) component->gameObject().SetActive(shown);
+}
+
+void SetText(const engine::Ref<engine::Text>& text, const std::string& value) {
+    if (text) text->SetText(value);
+}
+
+std::string TranslateSimple(const std::string& text) {
+    auto* translations = TranslationControl::Instance.get();
+    return translations ? translations->TranslateSimple(text) : text;
+}
+
+// What tearing a popup kind down hides or destroys.
+struct Teardown {
+    PopupController::popup kind;
+    bool okay = false;
+    bool header = false;
+    bool body = false;
+    bool yes_no = false;
+    bool spinner = false;
+    bool settings = false;  // the information line and the settings buttons
+    bool okay_opacity = false;
+    const char* window = nullptr;
+};
+
+using P = PopupController::popup;
+constexpr std::array<Teardown, 24> kTeardowns = {{
+    {P::none},
+    {P::processing, false, true, true, false, true},
+    {P::language, true, false, false, false, false, false, false, "Popup - Language Buttons"},
+    {P::settings, true, false, false, false, false, true},
+    {P::okay, true, true, true},
+    {P::battle_stats, false, false, false, false, false, false, false, "Popup - Arena Stats"},
+    {P::journal_hi_res, true, true, false, false, false, false, true, "Journal - Hi Res"},
+    {P::sort_by, true, true, false, false, false, false, false, "Popup - Sort By"},
+    {P::yes_no, false, true, true, true},
+    {P::reward_initial_info, true, true, false, false, false, false, false, "Rewards - Initial Info"},
+    {P::reward_send_receive_ask, false, true, true, false, false, false, false, "Popup - Reward SendReceive"},
+    {P::reward_pick_who, true, true, false, false, false, false, false, "Rewards - page Pick Who"},
+    {P::reward_loading, true, true, false, false, false, false, false, "Rewards - page Loading"},
+    {P::reward_success, true, true, false, false, false, false, false, "Rewards - page Success"},
+    {P::reward_unlocked_animal, true, true, false, false, false, false, false, "Rewards - Unlocked Animal"},
+    {P::videos, true, true, false, false, false, false, false, "Popup - Videos"},
+    {P::update_game, false, true, false, true, false, false, false, "Popup - Updates"},
+    {P::shuffle_tokens, false, true, true, false, false, false, false, "Popup - Shuffle Tokens"},
+    {P::get_shuffle_tokens, true, false, false, false, false, false, false, "Popup - Get Shuffle Tokens"},
+    {P::enable_notifications, true, true, false, false, false, false, false, "Popup - Notifications"},
+    {P::shiny, false, true, false, false, false, false, false, "Popup - Shiny"},
+    {P::rarity_table, true, true, false, false, false, false, false, "Popup - Rarity Table"},
+    {P::shiny_congrats, true, true, false, false, false, false, false, "Popup - Shiny Congrats"},
+    {P::debug_window, true, false, false, false, false, true, false, "Debug Buttons"},
+}};
+
+const Teardown& TeardownOf(P kind) {
+    for (const auto& teardown : kTeardowns) {
+        if (teardown.kind == kind) return teardown;
+    }
+    return kTeardowns[0];
+}
+
+}  // namespace
+
+void PopupController::Reflect(engine::TypeBuilder<PopupController>& type) {
+    type.Field("popup_obj", &PopupController::popup_obj)
+        .Field("popup_sub_obj", &PopupController::popup_sub_obj)
+        .Field("popup_bg", &PopupController::popup_bg)
+        .Field("popup_header_text", &PopupController::popup_header_text)
+        .Field("popup_body_text", &PopupController::popup_body_text)
+        .Field("popup_okay_button", &PopupController::popup_okay_button)
+        .Field("text_okay", &PopupController::text_okay)
+        .Field("popup_yesno_buttons", &PopupController::popup_yesno_buttons)
+        .Field("text_yes", &PopupController::text_yes)
+        .Field("text_no", &PopupController::text_no)
+        .Field("popup_transaction_spinner", &PopupController::popup_transaction_spinner)
+        .Field("popup_settings_buttons", &PopupController::popup_settings_buttons)
+        .Field("versions_text", &PopupController::versions_text)
+        .Field("col_game_blue", &PopupController::col_game_blue)
+        .Field("col_game_lt_grey", &PopupController::col_game_lt_grey)
+        .Field("col_game_purple", &PopupController::col_game_purple)
+        .Method("PressPopupOkay", &PopupController::PressPopupOkay)
+        .Method("PressPopupYes", &PopupController::PressPopupYes)
+        .Method("PressPopupNo", &PopupController::PressPopupNo)
+        .Method("HidePopupSimple", &PopupController::HidePopupSimple);
+}
+
+// ------------------------------------------------------------ openers
+
+void PopupController::OpenMessage(popup kind, const std::string& header_text, engine::Color header_color) {
+    if (curr_popup != popup::none) DestroyCurrPopupElements();
+    curr_popup = kind;
+    DrawPopupHeight(0);
+    ShowHeader(engine::ToUpper(header_text), header_color);
+}
+
+void PopupController::ShowHeader(const std::string& text, engine::Color color) {
+    if (!popup_header_text) return;
+    // The header band is the text's parent; showing the header shows the band.
+    if (engine::GameObject* band = popup_header_text->gameObject().parent()) band->SetActive(true);
+    popup_header_text->gameObject().SetActive(true);
+    popup_header_text->SetText(text);
+    popup_header_text->color = color;
+}
+
+void PopupController::ShowPopupOkay(const std::string& header_text, const std::string& body_text,
+                                    popup_color header_color, Action on_click_okay, const std::string& okay_text) {
+    OpenMessage(popup::okay, header_text, GetPopupColor(header_color));
+    Show(popup_okay_button, true);
+    DrawBodyText(body_text, button_bottom_spacing);
+    SetText(text_okay, TranslateSimple(okay_text));
+    popup_function_yes = nullptr;
+    popup_function_no = nullptr;
+    popup_function_okay = std::move(on_click_okay);
+}
+
+void PopupController::ShowPopupYesNo(const std::string& header_text, const std::string& body_text,
+                                     const std::string& yes, const std::string& no, popup_color header_color,
+                                     Action on_click_yes, Action on_click_no) {
+    OpenMessage(popup::yes_no, header_text, GetPopupColor(header_color));
+    Show(popup_yesno_buttons, true);
+    DrawBodyText(body_text, button_bottom_spacing);
+    SetText(text_yes, yes);
+    SetText(text_no, no);
+    popup_function_yes = std::move(on_click_yes);
+    popup_function_no = std::move(on_click_no);
+    popup_function_okay = nullptr;
+}
+
+void PopupController::ShowPopupNoEscape(const std::string& header_text, const std::string& body_text,
+                                        popup_color header_color) {
+    OpenMessage(popup::okay, header_text, GetPopupColor(header_color));
+    DrawBodyText(body_text, no_button_bottom_spacing);
+    popup_function_yes = nullptr;
+    popup_function_no = nullptr;
+    popup_function_okay = nullptr;
+}
+
+void PopupController::ShowPopupProcessing(const std::string& header, popup_color header_col) {
+    if (curr_popup != popup::none) DestroyCurrPopupElements();
+    Show(popup_transaction_spinner, true);
+    curr_popup = popup::processing;
+    DrawPopupHeight(0);
+    ShowHeader(header, GetPopupColor(header_col));
+    DrawBodyText(TranslateSimple("Please wait."), button_bottom_spacing);
+    popup_function_yes = nullptr;
+    popup_function_no = nullptr;
+    popup_function_okay = nullptr;
+}
+
+void PopupController::ShowPopupUpdateGame() {
+    if (curr_popup != popup::none) DestroyCurrPopupElements();
+    Show(popup_yesno_buttons, true);
+    curr_popup = popup::update_game;
+    DrawPopupHeight(update_game_height);
+    ShowHeader(TranslateSimple("UPDATE"), col_game_lt_grey);
+    SetText(text_yes, TranslateSimple("YES"));
+    SetText(text_no, TranslateSimple("NO"));
+    popup_function_yes = [] {
+        if (auto* hub = MainController::Instance.get()) hub->GotoGamePage();
+    };
+    popup_function_no = nullptr;
+    popup_function_okay = nullptr;
+
+    auto* windows = WindowControl::Instance.get();
+    if (windows == nullptr) return;
+    windows->CreateWindow("Popup - Updates", WindowControl::window_positioning::within_popup);
+    engine::GameObject* window = windows->GetWindow("Popup - Updates").get();
+    if (window == nullptr) return;
+    if (engine::GameObject* body = window->Find("body")) {
+        if (auto* text = body->GetComponent<engine::Text>()) {
+            text->SetText(TranslateSimple("You have not updated your game in a while...") + " " +
+                          TranslateSimple("Would you like to check if new content is available?"));
+        }
+    }
+    const auto platform = engine::World::Current().device().platform;
+    engine::GameObject* android = window->Find("platform_android");
+    engine::GameObject* ios = window->Find("platform_ios");
+    if (platform == engine::PlatformKind::Android || platform == engine::PlatformKind::IPhone) {
+        if (android) android->SetActive(platform == engine::PlatformKind::Android);
+        if (ios) ios->SetActive(platform == engine::PlatformKind::IPhone);
+    }
+}
+
+bool PopupController::TryShowTermsAndConditionsOnStartup() {
+    // The terms notice comes with the age gate; until then nothing is due.
+    return false;
+}
+
+// ------------------------------------------------------------ closing
+
+void PopupController::HidePopupSimple() {
+    DestroyCurrPopupElements();
+    curr_popup = popup::none;
+    Show(popup_obj, false);
+}
+
+void PopupController::CloseByButton(Action& pressed) {
+    HidePopupSimple();
+    // The slot is cleared before the callback runs: a callback that opens a
+    // new popup with an action on the same button must keep that new action.
+    Action callback = std::exchange(pressed, nullptr);
+    if (callback) callback();
+}
+
+void PopupController::PressPopupOkay() { CloseByButton(popup_function_okay); }
+void PopupController::PressPopupYes() { CloseByButton(popup_function_yes); }
+void PopupController::PressPopupNo() { CloseByButton(popup_function_no); }
+
+void PopupController::DestroyCurrPopupElements() {
+    // A body sizing still waiting for the end of the frame belongs to this popup.
+    StopRoutine(body_sizing_);
+    const Teardown& teardown = TeardownOf(curr_popup);
+    if (teardown.okay) Show(popup_okay_button, false);
+    if (teardown.okay_opacity && popup_okay_button) {
+        if (auto* group = popup_okay_button->GetComponent<engine::CanvasGroup>()) group->alpha = 1;
+    }
+    if (teardown.header && popup_header_text) {
+        if (engine::GameObject* band = popup_header_text->gameObject().parent()) band->SetActive(false);
+    }
+    if (teardown.body) ShowObjectOf(popup_body_text, false);
+    if (teardown.yes_no) Show(popup_yesno_buttons, false);
+    if (teardown.spinner) Show(popup_transaction_spinner, false);
+    if (teardown.settings) {
+        ShowObjectOf(versions_text, false);
+        Show(popup_settings_buttons, false);
+    }
+    if (teardown.window != nullptr) {
+        if (auto* windows = WindowControl::Instance.get()) windows->DestroyWindow(teardown.window);
+    }
+}
+
+// ------------------------------------------------------------ sizing
+
+void PopupController::DrawPopupHeight(float h) {
+    Show(popup_obj, true);
+    if (popup_bg) {
+        if (auto* rect = popup_bg->rectTransform()) rect->SetSizeWithCurrentAnchors(engine::RectTransform::Axis::Vertical, h);
+    }
+    if (auto* lines = DebugCanvasLines::Instance.get()) lines->ReArrangePopup();
+}
+
+float PopupController::popup_height() const {
+    if (!popup_bg || popup_bg->rectTransform() == nullptr) return 0;
+    return popup_bg->rectTransform()->rect().height;
+}
+
+void PopupController::DrawBodyText(const std::string& body_text, float bottom_spacing) {
+    ShowObjectOf(popup_body_text, true);
+    SetText(popup_body_text, body_text);
+    StopRoutine(body_sizing_);
+    body_sizing_ = StartRoutine(SizeToBodyAtEndOfFrame(bottom_spacing));
+}
+
+engine::Routine PopupController::SizeToBodyAtEndOfFrame(float bottom_spacing) {
+    // The text is laid out by the end of the frame; its height is exact then.
+    co_await engine::EndOfFrame();
+    if (!popup_body_text) co_return;
+    const float rendered = popup_body_text->preferredHeight();
+    DrawPopupHeight(rendered + bottom_spacing + header_spacing);
+    if (auto* rect = popup_body_text->gameObject().rectTransform()) {
+        rect->SetAnchoredPosition({0, -0.5f * rendered - header_spacing - 13});
+        rect->SetSizeWithCurrentAnchors(engine::RectTransform::Axis::Vertical, rendered);
+    }
+}
+
+// ------------------------------------------------------------ colours and tags
+
+engine::Color PopupController::GetPopupColor(popup_color col) const {
+    switch (col) {
+        case popup_color::blue:
+            return col_game_blue;
+        case popup_color::green:
+            if (auto* schemes = ColorSchemeControl::Instance.get()) return schemes->popup_header_green;
+            return col_game_lt_grey;
+        case popup_color::red:
+            if (auto* schemes = ColorSchemeControl::Instance.get()) return schemes->popup_header_red;
+            return col_game_lt_grey;
+        case popup_color::purple:
+            return col_game_purple;
+        default:
+            return col_game_lt_grey;
+    }
+}
+
+std::string PopupController::GetHappyEmoji() {
+    return engine::World::Current().device().platform == engine::PlatformKind::IPhone
+               ? "<sprite=\"emoji_sheet\" name=\"emoji_sheet_1\">"
+               : "<sprite=\"emoji_sheet\" name=\"emoji_sheet_0\">";
+}
+
+std::string PopupController::GetRewardTokenEmoji() { return "<sprite=\"token_sheet\" name=\"token_sheet_0\">"; }
+
+std::string PopupController::GetShuffleTokenEmoji() { return "<sprite=\"token_sheet\" name=\"token_sheet_1\">"; }
+
+std::string PopupController::InsertOutsideText(std::string_view text, std::string_view placeholder,
+                                               std::string_view outside) {
+    const std::string escaped = engine::EscapeRichText(outside);
+    std::string result;
+    std::size_t at = 0;
+    while (!placeholder.empty()) {
+        const std::size_t found = text.find(placeholder, at);
+        if (found == std::string_view::npos) break;
+        result.append(text.substr(at, found - at));
+        result += escaped;
+        at = found + placeholder.size();
+    }
+    result.append(text.substr(at));
+    return result;
+}
+
+void PopupController::HideAllOnStart() {
+    if (popup_header_text) {
+        if (engine::GameObject* band = popup_header_text->gameObject().parent()) band->SetActive(false);
+    }
+    ShowObjectOf(popup_body_text, false);
+    Show(popup_okay_button, false);
+    Show(popup_yesno_buttons, false);
+    Show(popup_settings_buttons, false);
+    Show(popup_transaction_spinner, false);
+    ShowObjectOf(versions_text, false);
+}
+
+}  // namespace zorbel
+
+ENGINE_REGISTER_COMPONENT(zorbel::PopupController);

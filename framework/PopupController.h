@@ -1,0 +1,133 @@
+#pragma once
+// The one modal popup over any screen: a message with OK, a yes/no question,
+// a "please wait" notice, a message only code can close, and the special
+// popups whose content is a window inside the popup. A new popup replaces the
+// current one, whose callbacks never run; there is no queue.
+//
+// Texts passed in are rich text. Text that came from outside the device (a
+// friend's name, a downloaded creature name) must go in through
+// InsertOutsideText, so a name can never become a tappable link or a tag.
+#include "engine/graphics/Color.h"
+#include "engine/scene/Component.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace zorbel {
+
+class PopupController : public engine::Component {
+    ENGINE_COMPONENT(PopupController, engine::Component)
+
+public:
+    static inline thread_local engine::Ref<PopupController> Instance;
+
+    enum class popup {
+        none = 0,
+        processing = 1,
+        language = 2,
+        settings = 4,
+        okay = 5,
+        battle_stats = 6,
+        journal_hi_res = 7,
+        sort_by = 8,
+        yes_no = 9,
+        reward_initial_info = 10,
+        reward_send_receive_ask = 11,
+        reward_pick_who = 12,
+        reward_loading = 13,
+        reward_success = 14,
+        reward_unlocked_animal = 15,
+        videos = 16,
+        update_game = 17,
+        shuffle_tokens = 20,
+        get_shuffle_tokens = 21,
+        enable_notifications = 24,
+        shiny = 25,
+        rarity_table = 26,
+        shiny_congrats = 27,
+        debug_window = 28,
+    };
+
+    enum class popup_color { undefined = 0, lt_grey = 1, blue = 2, green = 3, red = 4, purple = 5 };
+
+    using Action = std::function<void()>;
+
+    // Space below the body of a popup with buttons, and of one without.
+    static constexpr float button_bottom_spacing = 296;
+    static constexpr float no_button_bottom_spacing = 110;
+    static constexpr float header_spacing = 294;
+    static constexpr float update_game_height = 1450;
+
+    // Parts of the popup (scene references).
+    engine::Ref<engine::GameObject> popup_obj;
+    engine::Ref<engine::GameObject> popup_sub_obj;
+    engine::Ref<engine::GameObject> popup_bg;
+    engine::Ref<engine::Text> popup_header_text;
+    engine::Ref<engine::Text> popup_body_text;
+    engine::Ref<engine::GameObject> popup_okay_button;
+    engine::Ref<engine::Text> text_okay;
+    engine::Ref<engine::GameObject> popup_yesno_buttons;
+    engine::Ref<engine::Text> text_yes;
+    engine::Ref<engine::Text> text_no;
+    engine::Ref<engine::GameObject> popup_transaction_spinner;
+    engine::Ref<engine::GameObject> popup_settings_buttons;
+    engine::Ref<engine::Text> versions_text;
+
+    // Shared colours other screens read as well.
+    engine::Color col_game_blue{0.2f, 0.6f, 0.95f, 1};
+    engine::Color col_game_lt_grey{0.55f, 0.55f, 0.6f, 1};
+    engine::Color col_game_purple{0.55f, 0.35f, 0.85f, 1};
+
+    popup curr_popup = popup::none;
+    Action popup_function_yes;
+    Action popup_function_no;
+    Action popup_function_okay;
+
+    // Openers. Callers pass translated header and body texts.
+    void ShowPopupOkay(const std::string& header_text, const std::string& body_text, popup_color header_color,
+                       Action on_click_okay, const std::string& okay_text);
+    void ShowPopupYesNo(const std::string& header_text, const std::string& body_text, const std::string& yes,
+                        const std::string& no, popup_color header_color, Action on_click_yes, Action on_click_no);
+    void ShowPopupProcessing(const std::string& header, popup_color header_col);
+    void ShowPopupNoEscape(const std::string& header_text, const std::string& body_text, popup_color header_color);
+    // The reminder to update the game, with YES opening the store page.
+    void ShowPopupUpdateGame();
+    // The terms check of start-up; true means no further start-up popup may show.
+    bool TryShowTermsAndConditionsOnStartup();
+
+    void HidePopupSimple();
+    void PressPopupOkay();
+    void PressPopupYes();
+    void PressPopupNo();
+
+    void DestroyCurrPopupElements();
+    void DrawPopupHeight(float h);
+    void DrawBodyText(const std::string& body_text, float bottom_spacing);
+    engine::Color GetPopupColor(popup_color col) const;
+    static std::string GetHappyEmoji();
+    static std::string GetRewardTokenEmoji();
+    static std::string GetShuffleTokenEmoji();
+    void HideAllOnStart();
+
+    // `text` with every `placeholder` replaced by `outside`, escaped so that
+    // its tags show as plain text.
+    static std::string InsertOutsideText(std::string_view text, std::string_view placeholder, std::string_view outside);
+
+    // The height the popup was last drawn at.
+    float popup_height() const;
+
+    static void Reflect(engine::TypeBuilder<PopupController>& type);
+
+private:
+    void OpenMessage(popup kind, const std::string& header_text, engine::Color header_color);
+    void ShowHeader(const std::string& text, engine::Color color);
+    void CloseByButton(Action& pressed);
+    engine::Routine SizeToBodyAtEndOfFrame(float bottom_spacing);
+
+    engine::RoutineHandle body_sizing_;
+};
+
+}  // namespace zorbel

@@ -1,0 +1,234 @@
+#include "framework/ResourceControl.h"
+
+#include "core/MainController.h"
+#include "engine/core/World.h"
+#include "engine/scene/GameObject.h"
+#include "engine/text/Numbers.h"
+#include "engine/text/Text.h"
+
+namespace zorbel {
+namespace {
+
+engine::AssetStore* Store() { return engine::AssetStore::Current(); }
+
+}  // namespace
+
+void ResourceControl::Reflect(engine::TypeBuilder<ResourceControl>& type) {
+    type.Field("null_image", &ResourceControl::null_image);
+}
+
+void ResourceControl::Init() {
+    null_consumer = engine::GameObject::Create("null consumer");
+    StartRoutine(InitializeAssetSystem());
+    StartRoutine(DeloadResourcesPeriodically());
+}
+
+engine::Routine ResourceControl::InitializeAssetSystem() {
+    co_await engine::Until([] { return Store() != nullptr; });
+    LoadAndAssignSprite(std::string(probe_key), "", sprite_type::test, null_image);
+    co_await engine::Until([this] { return null_image && null_image->sprite != nullptr; });
+    assets_ready = true;
+}
+
+engine::Routine ResourceControl::DeloadResourcesPeriodically() {
+    co_await engine::Wait(45);
+    for (;;) {
+        co_await engine::Wait(5);
+        GenericDeloadUnused(sprites);
+        co_await engine::Wait(5);
+        GenericDeloadUnused(sfx);
+        co_await engine::Wait(45);
+    }
+}
+
+// ------------------------------------------------------------ asynchronous loads
+
+template <class Asset, class Consumer>
+void ResourceControl::GenericTryLoad(LoadMaps<Asset, Consumer>& maps, const std::string& key,
+                                     engine::Ref<Consumer> consumer,
+                                     std::function<void(std::shared_ptr<const Asset>)> on_asset_ready,
+                                     std::function<void()> on_load_failed) {
+    engine::AssetStore* store = Store();
+    if (store == nullptr) {
+        MainController::LogError("ERROR: no asset store for (" + key + ")");
+        return;
+    }
+    auto entry = maps.loaded_or_midLoad.find(key);
+    if (entry == maps.loaded_or_midLoad.end()) {
+        entry = maps.loaded_or_midLoad.emplace(key, store->LoadAssetAsync<Asset>(key)).first;
+    }
+    const engine::AssetHandle<Asset> handle = entry->second;
+    // The completion may come after a reload destroyed this controller.
+    engine::Ref<ResourceControl> self(this);
+    handle.OnCompleted([self, &maps, key, consumer, handle, on_asset_ready = std::move(on_asset_ready),
+                        on_load_failed = std::move(on_load_failed)](const engine::AssetLoad& load) {
+        ResourceControl* control = self.get();
+        if (control == nullptr) return;
+        if (load.status() != engine::AssetStatus::Succeeded) {
+            const double now = engine::World::Current().clock().time();
+            MainController::LogError(engine::DoubleToString(now) + " ... could not load (" + key + ")");
+            auto held = maps.loaded_or_midLoad.find(key);
+            if (held != maps.loaded_or_midLoad.end() && held->second.shared() == handle.shared()) {
+                if (auto* store_now = Store()) store_now->Release(held->second);
+                maps.loaded_or_midLoad.erase(held);
+            }
+            if (on_load_failed) on_load_failed();
+            return;
+        }
+        if (!consumer.alive()) return;  // the asset waits for the next release pass
+        on_asset_ready(handle.Result());
+        maps.consumers[consumer] = key;
+    });
+}
+
+template <class Asset, class Consumer>
+void ResourceControl::GenericDeloadUnused(LoadMaps<Asset, Consumer>& maps) {
+    std::erase_if(maps.consumers, [](const auto& record) { return !record.first.alive(); });
+    std::vector<std::string> unused;
+    for (const auto& [key, handle] : maps.loaded_or_midLoad) {
+        if (!handle.isDone()) continue;
+        const bool used = std::any_of(maps.consumers.begin(), maps.consumers.end(),
+                                      [&key](const auto& record) { return record.second == key; });
+        if (!used) unused.push_back(key);
+    }
+    for (const auto& key : unused) {
+        auto entry = maps.loaded_or_midLoad.find(key);
+        if (auto* store = Store()) store->Release(entry->second);
+        maps.loaded_or_midLoad.erase(entry);
+    }
+}
+
+template void ResourceControl::GenericDeloadUnused(LoadMaps<engine::Sprite, engine::Image>&);
+template void ResourceControl::GenericDeloadUnused(LoadMaps<engine::AudioClip, engine::AudioSource>&);
+
+void ResourceControl::AssignButtonSprite(const std::string& animal_name, engine::Ref<engine::Image> assign_to) {
+    LoadAndAssignSprite("Assets/Images/ButtonGraphics/" + animal_name + ".png", animal_name, sprite_type::button_sprite,
+                        std::move(assign_to));
+}
+
+void ResourceControl::AssignRewardSprite(const std::string& animal_name, engine::Ref<engine::Image> assign_to) {
+    LoadAndAssignSprite("Assets/Images/RewardIcons/" + animal_name + ".png", animal_name, sprite_type::reward_sprite,
+                        std::move(assign_to));
+}
+
+void ResourceControl::LoadAndAssignSprite(const std::string& sprite_path, const std::string& animal_name,
+                                          sprite_type type, engine::Ref<engine::Image> assign_to) {
+    GenericTryLoad<engine::Sprite, engine::Image>(
+        sprites, sprite_path, assign_to, [assign_to, type, animal_name](std::shared_ptr<const engine::Sprite> sprite) {
+            engine::Image* image = assign_to.get();
+            if (image == nullptr) return;
+            switch (type) {
+                case sprite_type::test:
+                    image->sprite = std::move(sprite);
+                    break;
+                case sprite_type::reward_sprite:
+                    image->sprite = std::move(sprite);
+                    image->gameObject().SetActive(true);
+                    break;
+                case sprite_type::button_sprite:
+                    // The pick grid claims its pictures by animal name once it exists;
+                    // until then the load only warms the store.
+                    break;
+            }
+        });
+}
+
+void ResourceControl::PlaySound(const std::string& sound_name, engine::Ref<engine::AudioSource> source, float volume,
+                                float delay, float pitch) {
+    LoadAndPlaySfx("Assets/SFX_loadable/" + sound_name + ".mp3", std::move(source), volume, delay, pitch);
+}
+
+void ResourceControl::PlayMusic(const std::string& song_name, engine::Ref<engine::AudioSource> source) {
+    LoadAndPlaySfx("Assets/" + song_name + ".mp3", std::move(source), -1, 0, 1);
+}
+
+void ResourceControl::LoadAndPlaySfx(const std::string& audioclip_path, engine::Ref<engine::AudioSource> source,
+                                     float volume, float delay, float pitch) {
+    GenericTryLoad<engine::AudioClip, engine::AudioSource>(
+        sfx, audioclip_path, source, [source, volume, delay, pitch](std::shared_ptr<const engine::AudioClip> clip) {
+            engine::AudioSource* target = source.get();
+            if (target == nullptr) return;
+            target->clip = std::move(clip);
+            if (volume != -1) target->volume = volume;
+            target->pitch = pitch;
+            if (delay != 0) {
+                target->PlayDelayed(delay);
+            } else {
+                target->Play();
+            }
+        });
+}
+
+// ------------------------------------------------------------ blocking loads
+
+bool ResourceControl::ValidSynchronousPath(const std::string& file_name) {
+    // NUL is the one character no path on this platform can hold; the store
+    // refuses the rest of what could leave the pack.
+    return !engine::IsEmptyOrWhiteSpace(file_name) && file_name.find('\0') == std::string::npos;
+}
+
+std::shared_ptr<const engine::ObjectTemplate> ResourceControl::LoadTemplateSynchronously(const std::string& file_name) {
+    engine::AssetStore* store = Store();
+    if (!ValidSynchronousPath(file_name) || store == nullptr) return nullptr;
+    auto loaded = store->LoadNow<engine::ObjectTemplate>(file_name);
+    return loaded ? *loaded : nullptr;
+}
+
+std::shared_ptr<const engine::Sprite> ResourceControl::LoadSpriteSynchronously(const std::string& file_name) {
+    engine::AssetStore* store = Store();
+    if (!ValidSynchronousPath(file_name) || store == nullptr) return nullptr;
+    auto loaded = store->LoadNow<engine::Sprite>("Assets/" + file_name + ".png");
+    return loaded ? *loaded : nullptr;
+}
+
+std::shared_ptr<const engine::AudioClip> ResourceControl::LoadAudioClipSynchronously(const std::string& file_name) {
+    engine::AssetStore* store = Store();
+    if (!ValidSynchronousPath(file_name) || store == nullptr) return nullptr;
+    auto loaded = store->LoadNow<engine::AudioClip>("Assets/" + file_name + ".mp3");
+    return loaded ? *loaded : nullptr;
+}
+
+std::shared_ptr<const engine::ObjectTemplate> ResourceControl::TemplateOrEmpty(const std::string& key,
+                                                                               const std::string& name,
+                                                                               const char* what) {
+    if (auto found = LoadTemplateSynchronously(key)) return found;
+    MainController::LogError(std::string("ERROR - CANNOT LOCATE ") + what + " TEMPLATE (" + name + ")");
+    return std::make_shared<const engine::ObjectTemplate>(engine::GameObject::CreateTemplate(name));
+}
+
+std::shared_ptr<const engine::ObjectTemplate> ResourceControl::GetWindowTemplate(const std::string& name) {
+    return TemplateOrEmpty("Assets/WindowTemplates/" + name + ".template", name, "WINDOW");
+}
+
+std::shared_ptr<const engine::ObjectTemplate> ResourceControl::GetColorSchemeTemplate(const std::string& name) {
+    return TemplateOrEmpty("Assets/ColorSchemes/" + name + ".template", name, "COLOR SCHEME");
+}
+
+std::vector<std::string> ResourceControl::SplitTextFileLines(std::string_view text) {
+    std::vector<std::string> lines;
+    std::string line;
+    for (char c : text) {
+        if (c == '\n' || c == '\r') {
+            lines.push_back(std::move(line));
+            line.clear();
+        } else {
+            line += c;
+        }
+    }
+    lines.push_back(std::move(line));
+    return lines;
+}
+
+std::vector<std::string> ResourceControl::GetTextFileLines(const std::string& file_name, bool& file_exists) {
+    file_exists = false;
+    engine::AssetStore* store = Store();
+    if (store == nullptr) return {};
+    auto loaded = store->LoadNow<engine::TextAsset>("Assets/TextFiles/" + file_name);
+    if (!loaded) return {};
+    file_exists = true;
+    return SplitTextFileLines((*loaded)->text);
+}
+
+}  // namespace zorbel
+
+ENGINE_REGISTER_COMPONENT(zorbel::ResourceControl);

@@ -1,0 +1,17 @@
+#pragma once
+// Tells phones from tablets and re-lays the screens when the screen size changes.
+// Start-up binds its Instance; the screens that own it fill it in.
+#include "engine/scene/Component.h"
+
+namespace zorbel {
+
+class ScreenResolutionUtils : public engine::Component {
+    ENGINE_COMPONENT(ScreenResolutionUtils, engine::Component)
+
+public:
+    static inline thread_local engine::Ref<ScreenResolutionUtils> Instance;
+
+    void Init();
+};
+
+}  // namespace zorbel

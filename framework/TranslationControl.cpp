@@ -1,0 +1,86 @@
+#include "framework/TranslationControl.h"
+
+#include "core/MainController.h"
+#include "engine/core/World.h"
+#include "engine/io/KeyValueStore.h"
+#include "engine/scene/GameObject.h"
+#include "engine/text/Text.h"
+#include "framework/ResourceControl.h"
+#include "menus/MenuController.h"
+
+namespace zorbel {
+namespace {
+
+constexpr std::array<std::string_view, 7> kSuffixes = {"", "achieves", "animals", "arena", "rewards", "shiny", "trade"};
+
+std::string StoredLanguage() { return engine::World::Current().prefs().GetString("lang", ""); }
+
+}  // namespace
+
+void TranslationControl::Reflect(engine::TypeBuilder<TranslationControl>& type) {
+    type.Field("menu_elements_to_translate", &TranslationControl::menu_elements_to_translate);
+}
+
+std::string TranslationControl::Translate(Table table, const std::string& original_text) {
+    const std::string lang = StoredLanguage();
+    if (lang.empty() || lang == "english") return original_text;
+    auto& loaded = tables_[static_cast<std::size_t>(table)];
+    if (!loaded) loaded = LoadFile(kSuffixes[static_cast<std::size_t>(table)]);
+    return loaded->Translate(original_text);
+}
+
+std::string TranslationControl::TranslateSimple(const std::string& t) { return Translate(Table::simple, t); }
+std::string TranslationControl::TranslateAchieves(const std::string& t) { return Translate(Table::achieves, t); }
+std::string TranslationControl::TranslateAnimal(const std::string& t) { return Translate(Table::animals, t); }
+std::string TranslationControl::TranslateArena(const std::string& t) { return Translate(Table::arena, t); }
+std::string TranslationControl::TranslateRewards(const std::string& t) { return Translate(Table::rewards, t); }
+std::string TranslationControl::TranslateShiny(const std::string& t) { return Translate(Table::shiny, t); }
+std::string TranslationControl::TranslateTrade(const std::string& t) { return Translate(Table::trade, t); }
+
+TranslationTable TranslationControl::LoadFile(std::string_view suffix) {
+    const auto base = LanguageFileBase(StoredLanguage());
+    if (!base) return {};
+    const std::string file_name = TranslationFileName(*base, suffix);
+    bool file_exists = false;
+    std::vector<std::string> lines;
+    if (auto* resources = ResourceControl::Instance.get()) lines = resources->GetTextFileLines(file_name, file_exists);
+    engine::Debug::Log("Loaded: " + file_name);
+    return TranslationTable::Parse(lines, [](std::string line) { MainController::LogError(std::move(line)); });
+}
+
+void TranslationControl::Init() {
+    for (const auto& element : menu_elements_to_translate) {
+        if (element) menu_elements_to_translate_original_texts[element] = element->text();
+    }
+    TryResolveLanguageViaLocale();
+}
+
+void TranslationControl::TryResolveLanguageViaLocale() {
+    auto& world = engine::World::Current();
+    auto& prefs = world.prefs();
+    if (prefs.GetInt("detect_language_initial2", 0) == 1) return;
+    const auto lang = LanguageForDeviceCode(engine::ToUpper(world.device().language));
+    if (!lang) return;
+    prefs.SetString("lang", std::string(*lang));
+    prefs.SetInt("detect_language_initial2", 1);
+}
+
+void TranslationControl::TranslateMenuElements() {
+    for (const auto& [element, english] : menu_elements_to_translate_original_texts) {
+        if (element) element->SetText(TranslateSimple(english));
+    }
+    if (auto* menu = MenuController::Instance.get()) {
+        menu->RedrawMusicButton();
+        menu->RedrawSFXButton();
+        menu->RedrawLanguageButton();
+        menu->RedrawShowErrorLog();
+    }
+}
+
+void TranslationControl::DeloadLanguage() {
+    for (auto& table : tables_) table.reset();
+}
+
+}  // namespace zorbel
+
+ENGINE_REGISTER_COMPONENT(zorbel::TranslationControl);

@@ -1,0 +1,55 @@
+#pragma once
+// Every visible English text goes through one of seven lookups, one per
+// table. A table is loaded from its shipped file the first time it is needed
+// in the current language; a text the table lacks shows in English.
+#include "engine/scene/Component.h"
+#include "engine/ui/Text.h"
+#include "framework/TranslationTable.h"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace zorbel {
+
+class TranslationControl : public engine::Component {
+    ENGINE_COMPONENT(TranslationControl, engine::Component)
+
+public:
+    static inline thread_local engine::Ref<TranslationControl> Instance;
+
+    // The fixed labels of the menus, written in English in the scene.
+    std::vector<engine::Ref<engine::Text>> menu_elements_to_translate;
+    std::unordered_map<engine::Ref<engine::Text>, std::string> menu_elements_to_translate_original_texts;
+
+    std::string TranslateSimple(const std::string& original_text);
+    std::string TranslateAchieves(const std::string& original_text);
+    std::string TranslateAnimal(const std::string& original_text);
+    std::string TranslateArena(const std::string& original_text);
+    std::string TranslateRewards(const std::string& original_text);
+    std::string TranslateShiny(const std::string& original_text);
+    std::string TranslateTrade(const std::string& original_text);
+
+    void Init();
+    // Takes the device language once it is one the game ships; afterwards
+    // the player's own choice is never overridden.
+    void TryResolveLanguageViaLocale();
+    void TranslateMenuElements();
+    void DeloadLanguage();
+    // Reads one table file of the current language ("" for the general table).
+    TranslationTable LoadFile(std::string_view suffix);
+
+    static void Reflect(engine::TypeBuilder<TranslationControl>& type);
+
+private:
+    enum class Table { simple, achieves, animals, arena, rewards, shiny, trade, count };
+    std::string Translate(Table table, const std::string& original_text);
+
+    // Not loaded until first needed in the current language.
+    std::array<std::optional<TranslationTable>, static_cast<std::size_t>(Table::count)> tables_;
+};
+
+}  // namespace zorbel

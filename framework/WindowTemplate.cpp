@@ -1,0 +1,23 @@
+#include "framework/WindowTemplate.h"
+
+#include "core/MainController.h"
+#include "framework/ButtonCallText.h"
+#include "framework/WindowControl.h"
+
+
+namespace zorbel {
+
+void WindowTemplate::TriggerFunction(const std::string& function) {
+    auto call = ParseButtonCallText(function);
+    if (!call) {
+        MainController::LogError(call.error().message);
+        return;
+    }
+    auto* windows = WindowControl::Instance.get();
+    if (windows == nullptr) return;
+    windows->TriggerFunction(call->component_name, call->function_name, call->param);
+}
+
+}  // namespace zorbel
+
+ENGINE_REGISTER_COMPONENT(zorbel::WindowTemplate);

@@ -1,0 +1,17 @@
+#pragma once
+// The achievements: lists, progress and their token rewards.
+// Start-up binds its Instance; the screens that own it fill it in.
+#include "engine/scene/Component.h"
+
+namespace zorbel {
+
+class AchievementsControl : public engine::Component {
+    ENGINE_COMPONENT(AchievementsControl, engine::Component)
+
+public:
+    static inline thread_local engine::Ref<AchievementsControl> Instance;
+
+    void Init();
+};
+
+}  // namespace zorbel

@@ -1,0 +1,9 @@
+#include "multiplayer/ArenaControl.h"
+
+namespace zorbel {
+
+void ArenaControl::Init() {}
+
+}  // namespace zorbel
+
+ENGINE_REGISTER_COMPONENT(zorbel::ArenaControl);

@@ -1,0 +1,15 @@
+#pragma once
+// The friends match over the local network.
+// Start-up binds its Instance; the screens that own it fill it in.
+#include "engine/scene/Component.h"
+
+namespace zorbel {
+
+class PlayWithFriendsControl : public engine::Component {
+    ENGINE_COMPONENT(PlayWithFriendsControl, engine::Component)
+
+public:
+    static inline thread_local engine::Ref<PlayWithFriendsControl> Instance;
+};
+
+}  // namespace zorbel

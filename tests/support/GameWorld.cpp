@@ -1,0 +1,56 @@
+#include "tests/support/GameWorld.h"
+
+#include "core/MainController.h"
+#include "engine/assets/AssetStore.h"
+#include "engine/assets/PackSettings.h"
+#include "engine/io/KeyValueStore.h"
+#include "engine/scene/Scene.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace zorbel::testing {
+
+GameWorld::GameWorld(const std::function<void(engine::WorldOptions&)>& adjust) {
+    engine::WorldOptions options = engine::testing::TestWorldOptions(folder_.path(), "game");
+    options.device.app_version = "1.0.0";
+    if (adjust) adjust(options);
+    world_ = std::make_unique<engine::World>(std::move(options));
+    const engine::Status installed =
+        engine::AssetStore::Install(*world_, std::filesystem::path(ZORBEL_SOURCE_DIR) / "assets");
+    EXPECT_TRUE(installed) << (installed ? "" : installed.error().message);
+    const engine::Status settings = engine::PackSettings::Of(*world_).Load();
+    EXPECT_TRUE(settings) << (settings ? "" : settings.error().message);
+}
+
+GameWorld::~GameWorld() = default;
+
+engine::KeyValueStore& GameWorld::prefs() { return world_->prefs(); }
+
+void GameWorld::LoadGame() {
+    const engine::Status loaded = world_->scenes().LoadScene("Game");
+    ASSERT_TRUE(loaded) << (loaded ? "" : loaded.error().message);
+}
+
+bool GameWorld::StepUntil(const std::function<bool()>& done, int max_frames) {
+    for (int frame = 0; frame < max_frames; ++frame) {
+        if (done()) return true;
+        world_->Step();
+    }
+    return done();
+}
+
+bool GameWorld::StartUpComplete() {
+    const MainController* hub = MainController::Instance.get();
+    if (hub == nullptr) return false;
+    const auto& marks = hub->startup_marks();
+    return std::any_of(marks.begin(), marks.end(), [](const auto& mark) { return mark.stage == "setup_complete"; });
+}
+
+bool GameWorld::StartUp() {
+    LoadGame();
+    return StepUntil(StartUpComplete);
+}
+
+}  // namespace zorbel::testing

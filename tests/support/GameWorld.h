@@ -1,0 +1,38 @@
+#pragma once
+// A device running the shipped game: a test World (simulated clock, fresh
+// folders) with the asset pack of the repository installed, so a test can
+// load "Game" and step through start-up exactly as the game does.
+#include "engine/core/World.h"
+#include "tests/support/TestWorld.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace zorbel::testing {
+
+class GameWorld {
+public:
+    // `adjust` may change the options (device language, app version, date)
+    // before the World starts.
+    explicit GameWorld(const std::function<void(engine::WorldOptions&)>& adjust = {});
+    ~GameWorld();
+
+    engine::World& world() { return *world_; }
+    engine::KeyValueStore& prefs();
+
+    // Loads the scene "Game" (the boot scene's work, without its wait).
+    void LoadGame();
+    // Steps frames until `done` holds, at most `max_frames`; true when it held.
+    bool StepUntil(const std::function<bool()>& done, int max_frames = 1200);
+    // Loads "Game" and steps until start-up has finished.
+    bool StartUp();
+    // True once the current hub has finished its start-up.
+    static bool StartUpComplete();
+
+private:
+    engine::testing::TempFolder folder_;
+    std::unique_ptr<engine::World> world_;
+};
+
+}  // namespace zorbel::testing
