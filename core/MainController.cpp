@@ -307,16 +307,23 @@ void MainController::NoteMustUpdateBy(const engine::DateTime& must_update_by) {
 void MainController::GotoGamePage() {
     try {
         auto& world = engine::World::Current();
+        const char* setting = nullptr;
         switch (world.device().platform) {
             case engine::PlatformKind::Android:
-                world.OpenURL(engine::PackSettings::Current().GetString("android_store_developer_page"));
+                setting = "android_store_developer_page";
                 break;
             case engine::PlatformKind::IPhone:
-                world.OpenURL(engine::PackSettings::Current().GetString("apple_store_developer_page"));
+                setting = "apple_store_developer_page";
                 break;
             default:
-                break;
+                return;
         }
+        const std::string page = engine::PackSettings::Current().GetString(setting);
+        if (page.empty()) {
+            LogError(std::string("ERROR: no ") + setting + " in the settings");
+            return;
+        }
+        world.OpenURL(page);
     } catch (const std::exception& e) {
         LogError(e.what());
     }

@@ -32,7 +32,7 @@ std::map<std::string, int64_t> MarkFrames() {
     return frames;
 }
 
-engine::DateTime Now(engine::World&) { return engine::Time::UtcNowDateTime(); }
+engine::DateTime Now() { return engine::Time::UtcNowDateTime(); }
 
 TEST(Startup, StagesInOrderOneControllerPerFrame) {
     GameWorld game;
@@ -93,7 +93,7 @@ TEST(Startup, FreshInstallKeys) {
     EXPECT_EQ(prefs.GetString("last_updated_version"), "1.0.0");
     const auto deadline = engine::ParseRoundTrip(prefs.GetString("must_update_by"));
     ASSERT_TRUE(deadline);
-    EXPECT_NEAR((*deadline - Now(game.world())).TotalDays(), 21, 0.01);
+    EXPECT_NEAR((*deadline - Now()).TotalDays(), 21, 0.01);
     // Nothing to tell the player on a fresh install: the first-run menu, no popup.
     EXPECT_EQ(PopupController::Instance->curr_popup, PopupController::popup::none);
     EXPECT_TRUE(WindowControl::Instance->GetWindow(MenuController::menu_window).alive());
@@ -126,7 +126,7 @@ TEST(Startup, UpdateReminder) {
         prefs.SetInt("n_sessions", 3);
         prefs.SetInt("update_version", 5);
         std::string stored = c.stored_text ? c.stored_text : "";
-        if (c.deadline_days) stored = engine::FormatRoundTrip(Now(game.world()).AddDays(*c.deadline_days));
+        if (c.deadline_days) stored = engine::FormatRoundTrip(Now().AddDays(*c.deadline_days));
         prefs.SetString("must_update_by", stored);
         prefs.SetString("last_updated_version", c.stored_version);
 
@@ -138,7 +138,7 @@ TEST(Startup, UpdateReminder) {
         if (c.restamped) {
             const auto deadline = engine::ParseRoundTrip(now_stored);
             ASSERT_TRUE(deadline) << c.name;
-            EXPECT_NEAR((*deadline - Now(game.world())).TotalDays(), 21, 0.01) << c.name;
+            EXPECT_NEAR((*deadline - Now()).TotalDays(), 21, 0.01) << c.name;
             EXPECT_EQ(prefs.GetString("last_updated_version"), "1.0.0") << c.name;
         }
     }
@@ -154,7 +154,7 @@ TEST(Startup, DueReminderOffersTheStorePage) {
     EXPECT_TRUE(WindowControl::Instance->GetWindow("Popup - Updates").alive());
     PopupController::Instance->PressPopupYes();
     ASSERT_EQ(game.world().openedUrls().size(), 1u);
-    EXPECT_NE(game.world().openedUrls()[0], "");
+    EXPECT_EQ(game.world().openedUrls()[0], "https://store.example/android/developer/zorbel");
     EXPECT_EQ(PopupController::Instance->curr_popup, PopupController::popup::none);
 }
 
