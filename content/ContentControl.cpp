@@ -2,6 +2,7 @@
 
 #include "content/WebPTextureLoader.h"
 #include "engine/assets/PackSettings.h"
+#include "core/MainController.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/graphics/Sprite.h"
@@ -40,8 +41,7 @@ std::string DecodeUtf8Body(const engine::Bytes& bytes) {
 
 void LogFailure(std::string message) { engine::Debug::LogError(std::move(message)); }
 
-// Developer diagnostics: the error log listens to the engine log.
-void LogError(std::string message) { engine::Debug::LogError(std::move(message)); }
+MainController* Hub() { return MainController::Instance.get(); }
 
 }  // namespace
 
@@ -66,12 +66,12 @@ void ContentControl::Update() {
 // ---- Set-up ------------------------------------------------------------------
 
 void ContentControl::Init() {
-    if (frontdoor_prefix.empty()) LogError("ERROR: no content host is set (frontdoor_prefix)");
+    if (frontdoor_prefix.empty()) MainController::LogError("ERROR: no content host is set (frontdoor_prefix)");
     std::string user_agent = game_name + "App" + "/" + "1.0";
     if (auto system = engine::ReadHttpSystemInfo()) {
         user_agent += " (" + system->engine_name + " " + system->engine_version + "; " + system->os_description + ")";
     } else {
-        LogError(system.error().message);
+        MainController::LogError(system.error().message);
     }
     client = std::make_unique<engine::HttpClient>();
     client->set_user_agent(user_agent);
@@ -83,7 +83,7 @@ void ContentControl::Init() {
     shiny_cache_videos_folder = cache / "ShinyHunterVid";
     temp_result_video_path = cache / "temp_result_video.mp4";
     for (const auto& folder : {base_animal_videos_folder, new_data_saver_folder, shiny_cache_videos_folder}) {
-        if (auto made = engine::CreateDirectories(folder); !made) LogError(made.error().message);
+        if (auto made = engine::CreateDirectories(folder); !made) MainController::LogError(made.error().message);
     }
     // The recent-results cache starts empty on every run.
     if (auto files = engine::ListFiles(shiny_cache_videos_folder)) {
@@ -195,7 +195,7 @@ engine::Routine ContentControl::ProcessDownloads() {
             try {
                 co_await HandleDownload(std::move(item));
             } catch (const std::exception& error) {
-                LogError(error.what());
+                MainController::LogError(error.what());
             }
         }
         co_await engine::EndOfFrame();
@@ -255,7 +255,7 @@ engine::Routine ContentControl::HandleDownload(queued_download item) {
             break;
         }
     } catch (const std::exception& error) {
-        LogError(error.what());
+        MainController::LogError(error.what());
     }
 }
 
@@ -275,17 +275,15 @@ void ContentControl::EnqueueRedownload(const queued_download& old) {
 }
 
 void ContentControl::HandleMaxRetries(request_type t) {
+    MainController* hub = Hub();
+    if (!hub) return;
     if (t == request_type::version) {
-        TellHub("HideConnectingsScreen");
-        TellHub("VersionCheckFailed");
+        hub->HideConnectingsScreen();
+        hub->VersionCheckFailed();
     } else {
-        TellHub("ShowRestartGamePopup");
+        hub->ShowRestartGamePopup();
     }
 }
-
-// The hub is the object this component sits on; its answers to the version
-// file and to a download out of tries are its own methods, called by name.
-void ContentControl::TellHub(std::string_view method) { gameObject().SendMessage(method); }
 
 // ---- Paths -------------------------------------------------------------------
 
@@ -401,17 +399,23 @@ void ContentControl::DispatchVideo(const queued_download& item, const engine::By
 }
 
 void ContentControl::ReceiveVersion(const std::string& text) {
+    MainController* hub = Hub();
     const auto host_version = engine::ParseInt32(text);
-    TellHub("HideConnectingsScreen");
     if (!host_version) {
         // A version file that does not parse is a failed check, never a
         // connecting screen that stays up.
-        LogError("The content version \"" + text + "\" is not a whole number");
-        TellHub("VersionCheckFailed");
+        MainController::LogError("The content version \"" + text + "\" is not a whole number");
+        if (hub) {
+            hub->HideConnectingsScreen();
+            hub->VersionCheckFailed();
+        }
         return;
     }
     recv_zl = *host_version;
-    TellHub(ZL_VERSION < *host_version ? "ShowUpdateNowScreen" : "VersionCheckSucceed");
+    if (!hub) return;
+    hub->HideConnectingsScreen();
+    if (ZL_VERSION < *host_version) hub->ShowUpdateNowScreen();
+    else hub->VersionCheckSucceed();
 }
 
 void ContentControl::KeepText(request_type t, bool& awaited, const std::string& text) {

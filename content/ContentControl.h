@@ -188,7 +188,6 @@ private:
     engine::Routine HandleDownload(queued_download item);
     void EnqueueRedownload(const queued_download& old);
     void HandleMaxRetries(request_type t);
-    void TellHub(std::string_view method);
     void KeepText(request_type t, bool& awaited, const std::string& text);
     void KeepImage(request_type t, bool& awaited, std::shared_ptr<engine::Sprite> sprite, const engine::Bytes& bytes);
     // The awaited flag of a kind; none for the version file and the base files.

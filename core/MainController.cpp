@@ -61,7 +61,8 @@ void MainController::Reflect(engine::TypeBuilder<MainController>& type) {
         .Field("error_text", &MainController::error_text)
         .Method("ShowRestartGamePopup", &MainController::ShowRestartGamePopup)
         .Method("RestartGame", &MainController::RestartGame)
-        .Method("GotoGamePage", &MainController::GotoGamePage);
+        .Method("GotoGamePage", &MainController::GotoGamePage)
+        .Method("PressUpdateGame", &MainController::PressUpdateGame);
 }
 
 void MainController::Awake() {

@@ -93,6 +93,7 @@ public:
     void VersionCheckSucceed();
     void VersionCheckFailed();
     void ShowUpdateNowScreen();
+    void PressUpdateGame();
 
     // --- Daily streak (MainController_Streak.cpp).
     void IncrementRewardsStreak();

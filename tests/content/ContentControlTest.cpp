@@ -27,33 +27,12 @@ std::string Shared(std::string_view a, std::string_view b) {
     return ContentControl::PairFilePath(a, b, ContentControl::kSharedTextTail);
 }
 
-// Stands in for the hub on the same object: records the answers it is given by name.
-class HubProbe : public engine::Component {
-    ENGINE_COMPONENT(HubProbe, engine::Component)
-public:
-    std::vector<std::string> calls;
-    void HideConnectingsScreen() { calls.push_back("HideConnectingsScreen"); }
-    void VersionCheckSucceed() { calls.push_back("VersionCheckSucceed"); }
-    void VersionCheckFailed() { calls.push_back("VersionCheckFailed"); }
-    void ShowUpdateNowScreen() { calls.push_back("ShowUpdateNowScreen"); }
-    void ShowRestartGamePopup() { calls.push_back("ShowRestartGamePopup"); }
-
-    static void Reflect(engine::TypeBuilder<HubProbe>& type) {
-        type.Method("HideConnectingsScreen", &HubProbe::HideConnectingsScreen)
-            .Method("VersionCheckSucceed", &HubProbe::VersionCheckSucceed)
-            .Method("VersionCheckFailed", &HubProbe::VersionCheckFailed)
-            .Method("ShowUpdateNowScreen", &HubProbe::ShowUpdateNowScreen)
-            .Method("ShowRestartGamePopup", &HubProbe::ShowRestartGamePopup);
-    }
-};
-
 class ContentControlTest : public ::testing::Test {
 protected:
     void Start(const ContentHostProcess& host) {
         ASSERT_TRUE(host.running());
-        auto& object = engine::GameObject::Create("hub");
-        hub = &object.AddComponent<HubProbe>();
-        content = &object.AddComponent<ContentControl>();
+        // The queue alone; the hub's answers are the started game's (VersionCheckTest).
+        content = &engine::GameObject::Create("hub").AddComponent<ContentControl>();
         ContentControl::Instance = content;
         content->frontdoor_prefix = host.base_url();
         content->Init();
@@ -83,7 +62,6 @@ protected:
 
     engine::testing::TempFolder folder;
     engine::World world{engine::testing::TestWorldOptions(folder.path())};
-    HubProbe* hub = nullptr;
     ContentControl* content = nullptr;
 };
 
@@ -269,7 +247,6 @@ TEST_F(ContentControlTest, RetriesAfterGrowingDelaysThenPurgesTheQueue) {
     EXPECT_EQ(std::count(paths.begin(), paths.end(), other), 5);
     EXPECT_TRUE(content->downloadQueue.empty());
     EXPECT_TRUE(content->awaiting_result_text_SHARED) << "a purge leaves the awaited flags";
-    EXPECT_EQ(hub->calls, std::vector<std::string>{"ShowRestartGamePopup"});
 }
 
 TEST_F(ContentControlTest, DropsAFailingRequestWhoseReceiverNoLongerWaits) {
@@ -284,40 +261,6 @@ TEST_F(ContentControlTest, DropsAFailingRequestWhoseReceiverNoLongerWaits) {
     EXPECT_EQ(host.Requests().size(), 2u) << "the queued retry still goes out once";
     EXPECT_TRUE(content->downloadQueue.empty());
     EXPECT_FALSE(Logged("retries=1"));
-    EXPECT_TRUE(hub->calls.empty()) << "no popup";
-}
-
-TEST_F(ContentControlTest, TheVersionFileAnswersTheHubWithExactlyOneOutcome) {
-    struct Case {
-        std::string file;
-        std::vector<std::string> fault;
-        std::string outcome;
-        int32_t recv_zl;
-    };
-    const Case cases[] = {
-        {"999\n", {}, "VersionCheckSucceed", 999},
-        {"1000\n", {}, "VersionCheckSucceed", 1000},
-        {"1001", {}, "ShowUpdateNowScreen", 1001},
-        {"\xEF\xBB\xBF" "1000", {}, "VersionCheckFailed", -1},  // the byte-order mark stays in the text
-        {"abc", {}, "VersionCheckFailed", -1},
-        {"1000", {"--status", std::string(ContentControl::kVersionPath) + "=500"}, "VersionCheckFailed", -1},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE("version file \"" + c.file + "\"" + (c.fault.empty() ? "" : ", answered with 500"));
-        engine::testing::TempFolder tree;
-        ASSERT_TRUE(engine::CreateDirectories(tree.path() / "_LISTS"));
-        ASSERT_TRUE(engine::WriteFileAtomic(tree.path() / "_LISTS" / "version_zorbel.txt", c.file));
-        ContentHostProcess host(tree.path(), c.fault);
-        Start(host);
-        ContentControl::recv_zl = -1;
-        content->SendRequestVersion();
-        StepUntil([&] { return hub->calls.size() >= 2; }, 40);  // six tries of an unreachable file take 20 s
-        world.StepSeconds(1);
-        EXPECT_EQ(hub->calls, (std::vector<std::string>{"HideConnectingsScreen", c.outcome}));
-        EXPECT_EQ(ContentControl::recv_zl, c.recv_zl);
-        engine::Destroy(content->gameObject());
-        world.Step();
-    }
 }
 
 TEST_F(ContentControlTest, ARequestThatCannotBeHandledDoesNotStopTheQueue) {
@@ -361,5 +304,3 @@ TEST(ContentPaths, MediaTypesAndCategoriesOfTheKinds) {
 
 }  // namespace
 }  // namespace zorbel
-
-ENGINE_REGISTER_COMPONENT(zorbel::HubProbe);
