@@ -51,8 +51,24 @@ Routine CallLater(Component* component, std::string method, float seconds) {
 }  // namespace
 
 void Component::Invoke(std::string method, float seconds) {
+    std::erase_if(timed_calls_, [](const auto& call) { return !call.second.running(); });
     // The routine belongs to this component, so it ends with it.
-    StartRoutine(CallLater(this, std::move(method), seconds));
+    RoutineHandle handle = StartRoutine(CallLater(this, method, seconds));
+    timed_calls_.emplace_back(std::move(method), std::move(handle));
+}
+
+void Component::CancelInvoke(std::string_view method) {
+    for (auto& [name, handle] : timed_calls_) {
+        if (method.empty() || name == method) StopRoutine(handle);
+    }
+    std::erase_if(timed_calls_, [](const auto& call) { return !call.second.running(); });
+}
+
+bool Component::IsInvoking(std::string_view method) const {
+    for (const auto& [name, handle] : timed_calls_) {
+        if (name == method && handle.running()) return true;
+    }
+    return false;
 }
 
 }  // namespace engine

@@ -12,6 +12,8 @@
 #include "engine/scene/Routine.h"
 
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -49,6 +51,9 @@ public:
 
     // Calls this component's method `method` (no argument) after `seconds` of game time.
     void Invoke(std::string method, float seconds);
+    // Drops the pending timed calls of `method` (all of them when empty).
+    void CancelInvoke(std::string_view method = {});
+    bool IsInvoking(std::string_view method) const;
 
 protected:
     virtual void Awake() {}
@@ -71,6 +76,7 @@ private:
     bool enable_sent_ = false;
     bool started_ = false;
     bool destroy_sent_ = false;
+    std::vector<std::pair<std::string, RoutineHandle>> timed_calls_;
 };
 
 }  // namespace engine

@@ -119,10 +119,15 @@ TEST_F(ReflectionTest, AReceiverDestroyedByAnEarlierOneIsSkipped) {
 TEST_F(ReflectionTest, ATimedCallRunsTheMethodByNameAfterItsDelay) {
     Controller& controller = GameObject::Create("Adverts").AddComponent<Controller>();
     controller.Invoke("Init", 0.5f);
+    controller.Invoke("Report", 0.25f);
+    EXPECT_TRUE(controller.IsInvoking("Init"));
+    controller.CancelInvoke("Report");
+    EXPECT_FALSE(controller.IsInvoking("Report"));
     world.Step(29);
     EXPECT_TRUE(controller.calls.empty());
     world.Step();
     EXPECT_EQ(controller.calls, std::vector<std::string>{"Init()"});
+    EXPECT_FALSE(controller.IsInvoking("Init"));
 }
 
 TEST_F(ReflectionTest, TypesAndFieldsByNameForScenesTemplatesAndClips) {
