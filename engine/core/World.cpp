@@ -294,6 +294,7 @@ void World::FlushDestroyed() {
             for (GameObject* doomed : subtree) objects_.erase(doomed);
         }
     }
+    retired_.clear();
     if (scenes_) scenes_->ReleaseUnloaded();
 }
 

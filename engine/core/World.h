@@ -182,6 +182,7 @@ private:
     int awake_batch_depth_ = 0;
     std::vector<GameObject*> destroyed_objects_;
     std::vector<Component*> destroyed_components_;
+    std::vector<std::unique_ptr<Component>> retired_;
 
     struct Hook {
         HookId id;

@@ -59,7 +59,9 @@ RectTransform& GameObject::UseRectTransform() {
     const glm::vec3 position = transform_->localPosition();
     made.SetLocalRotation(transform_->localRotation());
     made.SetLocalScale(transform_->localScale());
-    // Transforms run no hooks, so the World keeps no pointer to the old one.
+    // Code may still hold the old Transform by reference: its memory stays
+    // until the end of the frame, like any destroyed component's.
+    Lifecycle::Retire(*world_, std::move(components_[0]));
     components_[0] = std::move(rect);
     transform_ = &made;
     made.SetLocalPosition(position);

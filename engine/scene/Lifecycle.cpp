@@ -66,4 +66,9 @@ void Lifecycle::RefreshSubtree(GameObject& root) {
     });
 }
 
+void Lifecycle::Retire(World& world, std::unique_ptr<Component> component) {
+    component->MarkDead();
+    world.retired_.push_back(std::move(component));
+}
+
 }  // namespace engine

@@ -33,6 +33,9 @@ struct Lifecycle {
     static void Destroy(GameObject& object);
     static void Destroy(Component& component);
     static void KeepOnLoad(GameObject& object);
+    // A component taken off its object outside Destroy (a replaced Transform):
+    // dead to handles at once, freed with the frame's destroyed objects.
+    static void Retire(World& world, std::unique_ptr<Component> component);
 
     static bool Runs(const Component& component);  // active, enabled, awake, not a template
     static bool started(const Component& c) { return c.started_; }

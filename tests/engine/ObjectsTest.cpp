@@ -158,6 +158,21 @@ TEST_F(ObjectsTest, RectOffsetsAnchoredPositionAndLocalPositionAgree) {
     EXPECT_EQ(rect.offsetMin(), glm::vec2(50, 50));
     rect.SetLocalPosition({20, -1000, 3});
     EXPECT_EQ(rect.anchoredPosition(), glm::vec2(20, 0));
+
+    // A plain object turned into a UI one keeps its pose; a reference to the
+    // old Transform stays readable memory until the frame ends (ASan checks).
+    GameObject& plain = GameObject::Create("Plain");
+    Transform& before = plain.transform();
+    Ref<Transform> before_ref(before);
+    before.SetLocalPosition({1, 2, 3});
+    before.SetLocalScale({2, 2, 2});
+    RectTransform& converted = plain.UseRectTransform();
+    EXPECT_FALSE(before_ref.alive());
+    EXPECT_EQ(before.localScale(), glm::vec3(2, 2, 2));
+    EXPECT_EQ(converted.localPosition(), glm::vec3(1, 2, 3));
+    EXPECT_EQ(converted.localScale(), glm::vec3(2, 2, 2));
+    EXPECT_EQ(plain.GetComponent<Transform>(), &converted);
+    world.Step();
 }
 
 TEST_F(ObjectsTest, InstantiateRemapsInnerReferencesAndKeepsOuterOnes) {
