@@ -85,6 +85,7 @@ void ContentControl::Init() {
     for (const auto& folder : {base_animal_videos_folder, new_data_saver_folder, shiny_cache_videos_folder}) {
         if (auto made = engine::CreateDirectories(folder); !made) MainController::LogError(made.error().message);
     }
+    InitBaseVideos();
     // The recent-results cache starts empty on every run.
     if (auto files = engine::ListFiles(shiny_cache_videos_folder)) {
         for (const auto& file : *files) (void)engine::DeleteFile(shiny_cache_videos_folder / file);
@@ -474,12 +475,6 @@ void ContentControl::ReceiveJournalImage(std::shared_ptr<engine::Sprite> sprite,
 }
 void ContentControl::ReceiveJournalShared(const std::string& text) {
     KeepText(request_type::journal_SHARED, awaiting_journal_SHARED, text);
-}
-void ContentControl::ReceiveBaseCreatureVideo(const std::string& animal_name, const engine::Bytes& bytes) {
-    deliveries.push_back({request_type::base_creature_video, animal_name, bytes, nullptr});
-}
-void ContentControl::ReceiveBaseCreatureSeed(const std::string& animal_name, const std::string& text) {
-    deliveries.push_back({request_type::base_creature_seed, animal_name, engine::Bytes(text.begin(), text.end()), nullptr});
 }
 
 }  // namespace zorbel

@@ -5,6 +5,7 @@
 // check and growing retry delays, and after the sixth failure of one request
 // purges the queue and tells the player. Successful answers go, by kind, to
 // the receivers below.
+#include "content/BaseVideoRequests.h"
 #include "engine/core/Time.h"
 #include "engine/io/Files.h"
 #include "engine/net/HttpClient.h"
@@ -16,6 +17,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -177,6 +179,16 @@ public:
     void ReceiveBaseCreatureVideo(const std::string& animal_name, const engine::Bytes& bytes);
     void ReceiveBaseCreatureSeed(const std::string& animal_name, const std::string& text);
 
+    // --- Base animal videos (ContentControl_BaseVideos.cpp).
+    BaseVideoRequests base_videos;
+    void InitBaseVideos();
+    bool ShouldDownloadCreatureGraphic(const std::string& animal_name);
+    void TryDownloadCreatureGraphic(const std::string& animal_name);
+    void ReceivedBaseAnimalVideo(const std::string& animal_name, bool update_cache);
+    // --- The pair's result: asked for by the fuse screen, answered by the result screen to come.
+    std::pair<std::string, std::string> last_result_request;
+    void SendRequestResult(const std::string& animal_a, const std::string& animal_b);
+
     static void Reflect(engine::TypeBuilder<ContentControl>& type);
 
 protected:
@@ -184,6 +196,7 @@ protected:
     void Update() override;
 
 private:
+    void TakeBaseVideoArrival(const std::string& animal_name, BaseVideoRequests::Arrival arrival);
     engine::Routine ProcessDownloads();
     engine::Routine HandleDownload(queued_download item);
     void EnqueueRedownload(const queued_download& old);

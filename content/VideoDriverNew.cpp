@@ -4,6 +4,11 @@ namespace zorbel {
 
 void VideoDriverNew::Init() {}
 
+void VideoDriverNew::PlayPickVideo(bool, const std::string&) {}
+void VideoDriverNew::StopDadAnimalVideo(bool) {}
+void VideoDriverNew::StopMomAnimalVideo(bool) {}
+void VideoDriverNew::StopResultVideo() {}
+
 }  // namespace zorbel
 
 ENGINE_REGISTER_COMPONENT(zorbel::VideoDriverNew);

@@ -1,6 +1,7 @@
 #pragma once
 // Plays the menu clips, the picked animals' videos and the results.
 // Start-up binds and initialises it.
+#include <string>
 #include "engine/scene/Component.h"
 
 namespace zorbel {
@@ -12,6 +13,12 @@ public:
     static inline thread_local engine::Ref<VideoDriverNew> Instance;
 
     void Init();
+
+    // The base videos of the picks and the result's video; played by the video player work to come.
+    void PlayPickVideo(bool dad, const std::string& animal_name);
+    void StopDadAnimalVideo(bool blank);
+    void StopMomAnimalVideo(bool blank);
+    void StopResultVideo();
 };
 
 }  // namespace zorbel

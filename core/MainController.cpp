@@ -54,6 +54,7 @@ void InitIfBound(void (T::*init)()) {
 }  // namespace
 
 void MainController::Reflect(engine::TypeBuilder<MainController>& type) {
+    ReflectBreed(type);
     type.Field("connecting_screen", &MainController::connecting_screen)
         .Field("connecting_text", &MainController::connecting_text)
         .Field("infobar", &MainController::infobar)
@@ -204,6 +205,8 @@ void MainController::Init() {
     error_log->SetShowErrors(Prefs().GetInt("show_error_log", 0) == 1);
     if (error_obj) error_obj->SetActive(error_log->show_errors());
     InitIfBound(&MenuController::RedrawShowErrorLog);
+    // The catalogue, the current roster and its countdown, and the animal grid.
+    InitBreeder();
 }
 
 void MainController::HideConnectingsScreen() {

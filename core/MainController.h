@@ -4,7 +4,14 @@
 // initialises them, and offers the services most screens share (the error
 // log, the restart popup, the store page). Later topics of the hub (roster,
 // combining, saving, the version check) live in MainController_<Topic>.cpp.
+#include "core/BreederState.h"
 #include "core/ErrorLog.h"
+#include "core/LiveAnimal.h"
+#include "engine/animation/Animation.h"
+#include "engine/graphics/AnimationCurve.h"
+#include "engine/ui/Image.h"
+#include "framework/ScrollRegion.h"
+#include "menus/MenuController.h"
 #include "engine/text/DateTime.h"
 #include "engine/scene/Component.h"
 #include "engine/ui/Text.h"
@@ -100,6 +107,130 @@ public:
     bool TryShowRewardsStreakPopup();
     bool TryShowShuffleStreakPopup();
     void TryUnlockRewardsStreakToken();
+
+    // --- Catalogue and timed roster (MainController_Roster.cpp).
+    std::vector<LiveAnimal> all_live_animals;
+    // The catalogue in file order; looked up by name, never reordered.
+    std::vector<LiveAnimal> all_live_animals_quick_lookup;
+    std::vector<std::string> roster_animals;
+    bool man_woman_roster = false;
+    engine::DateTime next_roster_at;
+    bool showing_countdown_subtext = false;
+    engine::RoutineHandle update_countdowns;
+
+    void LoadAllAnimals();
+    void TryLoadNextRoster();
+    void LoadNextRoster();
+    void LoadSpecificRoster(const std::string& roster_to_play);
+    bool PrevRosterIsExpired();
+    void ParseExpiryDateTime();
+    std::string GetNextExpiryString() const;
+    void ShuffleMe(std::vector<std::string>& list);
+    engine::Routine UpdateCountdowns();
+    void RestartCountdown();
+    std::string GetCountdownStr(const std::string& color) const;
+    void ShowCountdownSubtext();
+    void HideCountdownSubtext();
+    void RedrawCountdownSubtext();
+    bool CurrAnimalIsLocked() const;
+    void ShowNewAnimalsPopup();
+    void Shuffle();
+    void PressMediaRefresh();
+    const LiveAnimal* GetLiveAnimalByName(const std::string& name) const;
+    void GetCrosses(const std::string& attempt_animal_a, const std::string& attempt_animal_b,
+                    std::string& actual_animal_a, std::string& actual_animal_b) const;
+
+    // --- Combining screen, header and animal grid (MainController_Breed.cpp).
+    using breeder_state_t = zorbel::breeder_state_t;
+    breeder_state_t breeder_state = breeder_state_t::none;
+    std::string prev_clicked_breeder_animal;
+    engine::Ref<engine::GameObject> prev_clicked_breeder_button;
+    std::string dad_animal_selected;
+    std::string mom_animal_selected;
+    bool main_graphic_greyed_out = false;
+    bool all_result_files_received = false;
+    bool already_pressed_save = false;
+    engine::Ref<engine::GameObject> breed_dad_graphic_;
+    engine::Ref<engine::GameObject> breed_mom_graphic;
+    engine::Ref<engine::Image> dad_animal_;
+    engine::Ref<engine::Image> mom_animal;
+    engine::Ref<engine::GameObject> loading_dad_spinner;
+    engine::Ref<engine::GameObject> loading_mom_spinner;
+    std::shared_ptr<const engine::Sprite> spr_no_animal_set;
+    engine::Ref<engine::GameObject> bg_circle;
+    glm::vec3 bg_circle_start_pos{0};
+    glm::vec3 dad_graphic_start_position_{0};
+    engine::Ref<engine::Animation> switch_breed_states_animation;
+    engine::Ref<engine::GameObject> create_more_bottom_buttons;
+
+    engine::Ref<engine::Text> animal_name;
+    engine::Ref<engine::Text> animal_name2;
+    engine::Ref<engine::Image> animal_name_bg;
+    engine::Ref<engine::Image> animal_name_bg2;
+
+    engine::Ref<ScrollRegion> breed_scroll_region;
+    engine::Ref<engine::GameObject> breed_buttons_parent;
+    engine::Ref<engine::Image> mask_fade_upper;
+    engine::Ref<engine::Image> mask_fade_lower;
+    std::shared_ptr<const engine::Sprite> sprite_locked_dad;
+    std::shared_ptr<const engine::Sprite> sprite_locked_mom;
+    std::shared_ptr<const engine::Sprite> breed_button_bg_white;
+    std::shared_ptr<const engine::Sprite> breed_button_bg_fighter_selected;
+    std::vector<std::string> saved_animal_ids;
+    // The grid buttons' wobble over its phase 0 to 3, and their jump-in over its time 0 to 1.
+    engine::AnimationCurve idle_blobble{{{0, 1, 0, 0}, {1.5f, 0.96f, 0, 0}, {3, 1, 0, 0}}};
+    engine::AnimationCurve blobble_curve_position = engine::AnimationCurve::Linear(0, 1, 1, 0);
+    engine::AnimationCurve blobble_curve_scale = engine::AnimationCurve::Linear(0, 0.6f, 1, 1);
+    engine::AnimationCurve blobble_curve_opacity = engine::AnimationCurve::Linear(0, 0, 0.5f, 1);
+
+    void InitBreeder();
+    void GoToDadScreen(float delay);
+    engine::Routine DelayedGoToDadScreen(float delay);
+    void EnterDadScreen();
+    void ShowDadElements();
+    void MomToDadTransitionComplete();
+    void MomCancelTransitionComplete();
+    void PressNext();
+    void PressCancelOnPickMom();
+    void HideBreedElements();
+    engine::Routine DelayedGotoMom();
+    engine::Routine DelayedGotoResult();
+    engine::Routine DelayedGoBackToDad();
+    engine::Routine DelayedCancelDad();
+    void CreateNextButton();
+    void ShowNextButton();
+    bool NotFirstFusion() const;
+    void CheckVersionFailedOnDadScreen();
+    // The way back to the menu: the pick screen's objects hidden, no grid state left.
+    void HideBreedButtonsAndClearSavedAnimals();
+    void ReleaseResultSprite();
+    // The picked animal on its big image, the NEXT button, its name and sound.
+    void ShowPickedAnimal(const std::string& animal, float sfx_delay);
+    void ShowCreatureImageOrVideo(const std::string& animal, std::shared_ptr<const engine::Sprite> sprite,
+                                  const std::string& shiny_str);
+    void StopPickVideo(breeder_state_t state);
+
+    engine::Color GetHeaderCol(MenuController::header_text_col_t header_text_col) const;
+    void SetOverheadText(const std::string& str, engine::Color col);
+    void SetOverheadSubtext(const std::string& str_2, engine::Color col);
+    void TrySetSubtext(const std::string& str_2);
+    void FullShowHeader(const std::string& str, const std::string& str2);
+    void FullShowHeader(const std::string& str, engine::Color col, const std::string& str2);
+    engine::Routine DelayedSetOverheadTextBG();
+    engine::Routine DelayedSetOverheadSubtextBG();
+
+    void RandomizeAnimals(breeder_state_t state);
+    void ResetBreedButtons();
+    bool RowHasLevelShowing(int32_t button_index_1, int32_t button_index_2, int32_t button_index_3,
+                            int32_t button_index_4) const;
+    void RecolorAllButtons(std::shared_ptr<const engine::Sprite> new_sprite);
+    void BlobbleAllButtons();
+    void PopAllBreedButtons(bool pop_sfx);
+    void ShowButtonMaskEdgeFades();
+    void SetScrollFaders(float lerp);
+    void DeselectCurrButton();
+    void LoadMiniButtonGraphic(const std::string& animal);
+    static void ReflectBreed(engine::TypeBuilder<MainController>& type);
 
     static void Reflect(engine::TypeBuilder<MainController>& type);
 

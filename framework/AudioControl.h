@@ -1,6 +1,8 @@
 #pragma once
 // Music and sound effects. Start-up initialises it and popups play their
 // sound through it; the song loops and sound objects fill it in.
+#include <cstdint>
+#include <string>
 #include "engine/scene/Component.h"
 
 namespace zorbel {
@@ -14,6 +16,13 @@ public:
     void Init();
     // The popup sound that callers play before opening a popup.
     void PlaySfxPopup();
+
+    // The combining screen's sounds; the sound effects proper come with the audio screen work.
+    void PlaySFX(const std::string& clip, float pitch, float volume, float delay);
+    void PlaySfxClickAnimal();
+    void PlaySfxShowAnimal(float delay);
+    void BreedButtonsBoing();
+    void BreedButtonsPop(int32_t n_pops);
 };
 
 }  // namespace zorbel

@@ -17,6 +17,13 @@ public:
     engine::Color popup_header_red{0.9f, 0.3f, 0.3f, 1};
 
     void Init();
+
+    // The grid's and the pick screens' colours of the current scheme.
+    engine::Color button_selected{1, 0.85f, 0.3f, 1};
+    engine::Color button_deselected{1, 1, 1, 1};
+    engine::Color breed_circle_col{0.95f, 0.95f, 1, 1};
+    engine::Color next_buttons_dad{0.2f, 0.6f, 0.95f, 1};
+    engine::Color next_buttons_mom{0.55f, 0.35f, 0.85f, 1};
 };
 
 }  // namespace zorbel

@@ -13,6 +13,11 @@ public:
 
     // Moves the background to the main menu's gradient.
     void SetTargetGradientMenu();
+
+    // The pick screens' gradients, reached over `seconds`; the fuse screen's cycle.
+    void SetTargetGradientDad(float seconds);
+    void SetTargetGradientMom(float seconds);
+    void CycleFuseGradient();
 };
 
 }  // namespace zorbel

@@ -14,6 +14,7 @@
 
 #include <array>
 #include <utility>
+#include "framework/AudioControl.h"
 
 namespace zorbel {
 namespace {
@@ -343,6 +344,18 @@ void PopupController::HideAllOnStart() {
     Show(popup_settings_buttons, false);
     Show(popup_transaction_spinner, false);
     ShowObjectOf(versions_text, false);
+}
+
+void PopupController::ShowLockedPopup() {
+    auto* translations = TranslationControl::Instance.get();
+    const auto translate = [&](const std::string& english) {
+        return translations ? translations->TranslateSimple(english) : english;
+    };
+    if (auto* audio = AudioControl::Instance.get()) audio->PlaySfxPopup();
+    std::string body = translate("Random animals are available every INSERT_TIME! Come back later and see what's unlocked!");
+    const std::string time = "<color=#" + engine::ToHtmlStringRGB(col_game_blue) + ">" + translate("3 hours") + "</color>";
+    if (const size_t at = body.find("INSERT_TIME"); at != std::string::npos) body.replace(at, 11, time);
+    ShowPopupOkay(translate("LOCKED"), body, popup_color::lt_grey, nullptr, "OKAY");
 }
 
 }  // namespace zorbel

@@ -119,6 +119,10 @@ public:
     // The height the popup was last drawn at.
     float popup_height() const;
 
+    // An animal that is not on offer was picked.
+    void ShowLockedPopup();
+
+
     static void Reflect(engine::TypeBuilder<PopupController>& type);
 
 private:

@@ -12,6 +12,9 @@ public:
     static inline thread_local engine::Ref<ScreenResolutionUtils> Instance;
 
     void Init();
+
+    // Tablets lay the screens out side by side; phones one above the other.
+    static inline thread_local bool is_tablet = false;
 };
 
 }  // namespace zorbel

@@ -4,6 +4,8 @@
 #include "engine/ui/Text.h"
 #include "framework/TranslationControl.h"
 #include "framework/WindowControl.h"
+#include "core/MainController.h"
+#include "framework/GradientController.h"
 
 namespace zorbel {
 
@@ -35,6 +37,24 @@ void MenuController::RedrawMusicButton() {}
 void MenuController::RedrawSFXButton() {}
 void MenuController::RedrawLanguageButton() {}
 void MenuController::RedrawShowErrorLog() {}
+
+void MenuController::PressCreateCreatures() {
+    // A second tap during the hand-over must not start the screen twice.
+    if (!menu_open) return;
+    menu_open = false;
+    if (auto* gradients = GradientController::Instance.get()) gradients->SetTargetGradientDad(1);
+    if (auto* hub = MainController::Instance.get()) hub->GoToDadScreen(1.1f);
+}
+
+void MenuController::DelayedReturnToMenu(float delay) {
+    StartRoutine([](MenuController* menu, float wait) -> engine::Routine {
+        co_await engine::Wait(wait);
+        if (auto* hub = MainController::Instance.get()) hub->HideBreedButtonsAndClearSavedAnimals();
+        menu->ShowMenu(false);
+    }(this, delay));
+}
+
+void MenuController::RedrawCountdownText() {}
 
 }  // namespace zorbel
 

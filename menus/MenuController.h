@@ -2,6 +2,10 @@
 // The main menu. For now a stand-in window that start-up shows when it is
 // done, in a first-run form on a fresh install; the real menu, its settings
 // labels and navigation fill this class in.
+#include "engine/graphics/Sprite.h"
+#include "engine/scene/Routine.h"
+#include <cstdint>
+#include <memory>
 #include "engine/scene/Component.h"
 
 namespace zorbel {
@@ -26,6 +30,16 @@ public:
     void RedrawSFXButton();
     void RedrawLanguageButton();
     void RedrawShowErrorLog();
+
+    enum class header_text_col_t : int32_t { dark_header_text = 0, white_header_text = 1 };
+    std::shared_ptr<const engine::Sprite> spr_icon_home;
+    std::shared_ptr<const engine::Sprite> spr_icon_back;
+    // Create (and the first-run form's Begin): to the combining screen.
+    void PressCreateCreatures();
+    // Tears down what a screen left and shows the menu again after `delay` seconds.
+    void DelayedReturnToMenu(float delay);
+    // The roster countdown line (the menu's clock and cogs are still to come).
+    void RedrawCountdownText();
 };
 
 }  // namespace zorbel

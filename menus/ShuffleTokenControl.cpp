@@ -4,6 +4,8 @@ namespace zorbel {
 
 void ShuffleTokenControl::Init() {}
 
+void ShuffleTokenControl::CreateShuffleButton() {}
+
 }  // namespace zorbel
 
 ENGINE_REGISTER_COMPONENT(zorbel::ShuffleTokenControl);

@@ -12,6 +12,9 @@ public:
     static inline thread_local engine::Ref<ShuffleTokenControl> Instance;
 
     void Init();
+
+    // The Refresh Tokens button of the pick screens (the tokens screen is still to come).
+    void CreateShuffleButton();
 };
 
 }  // namespace zorbel

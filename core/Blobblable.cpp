@@ -1,0 +1,99 @@
+#include "core/Blobblable.h"
+
+#include "core/MainController.h"
+#include "engine/animation/Animation.h"
+#include "engine/core/Random.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/CanvasGroup.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace zorbel {
+
+ENGINE_REGISTER_COMPONENT(Blobblable);
+
+void Blobblable::Reflect(engine::TypeBuilder<Blobblable>& type) {
+    type.Field("blobble_parent_1", &Blobblable::blobble_parent_1)
+        .Field("blobble_parent_2", &Blobblable::blobble_parent_2)
+        .Field("p", &Blobblable::p)
+        .Method("Blobble", &Blobblable::Blobble)
+        .Method("Pop", &Blobblable::Pop)
+        .Method("CancelBlobbleIfNecessary", &Blobblable::CancelBlobbleIfNecessary);
+}
+
+void Blobblable::Start() {
+    // Neighbouring buttons wobble out of step.
+    blobble_rate = engine::Random::Range(0.01f, 0.02f);
+    rot_rate = engine::Random::Range(1.5f, 2.5f);
+}
+
+void Blobblable::FixedUpdate() {
+    if (!blobble_parent_1) return;
+    blobble_parent_1->transform().Rotate({0, 0, rot_rate});
+    if (blobble_parent_2) blobble_parent_2->transform().Rotate({0, 0, -rot_rate});
+    p += blobble_rate;
+    if (p >= 3) p -= 3;
+    const MainController* hub = MainController::Instance.get();
+    const float squash = hub ? hub->idle_blobble.Evaluate(p) : 1.0f;
+    blobble_parent_1->transform().SetLocalScale({1, squash, 1});
+}
+
+void Blobblable::SetLocalXY(glm::vec2 position) {
+    const glm::vec3 at = transform().localPosition();
+    transform().SetLocalPosition({position.x, position.y, at.z});
+}
+
+void Blobblable::Blobble() {
+    is_popping = false;
+    const glm::vec3 at = transform().localPosition();
+    blobble_animation_end = {at.x, at.y};
+    // A uniform point inside the circle: the square root keeps the centre from crowding.
+    const float angle = engine::Random::Range(0.0f, 2 * std::numbers::pi_v<float>);
+    const float radius = jump_in_radius * std::sqrt(engine::Random::value());
+    blobble_animation_start = blobble_animation_end + glm::vec2(std::cos(angle), std::sin(angle)) * radius;
+    SetLocalXY(blobble_animation_start);
+    animating_blobble = true;
+    blobble_animation_stopwatch.Restart();
+}
+
+void Blobblable::Update() {
+    if (!animating_blobble) return;
+    const float t = static_cast<float>(blobble_animation_stopwatch.ElapsedMilliseconds()) / jump_in_milliseconds;
+    if (t > 1) {
+        blobble_animation_stopwatch.Stop();
+        animating_blobble = false;
+        SetLocalXY(blobble_animation_end);
+        return;
+    }
+    const MainController* hub = MainController::Instance.get();
+    if (!hub) return;
+    SetLocalXY(blobble_animation_end + (blobble_animation_start - blobble_animation_end) * hub->blobble_curve_position.Evaluate(t));
+    const float scale = 0.85f * hub->blobble_curve_scale.Evaluate(t);
+    transform().SetLocalScale({scale, scale, scale});
+    if (auto* group = GetComponent<engine::CanvasGroup>()) group->alpha = hub->blobble_curve_opacity.Evaluate(t);
+}
+
+void Blobblable::CancelBlobbleIfNecessary() {
+    if (!animating_blobble) return;
+    blobble_animation_stopwatch.Stop();
+    animating_blobble = false;
+    SetLocalXY(blobble_animation_end);
+}
+
+void Blobblable::Pop(float delay) {
+    CancelBlobbleIfNecessary();
+    is_popping = true;
+    StopRoutine(pop_);
+    pop_ = StartRoutine(PopAfter(delay));
+}
+
+engine::Routine Blobblable::PopAfter(float delay) {
+    if (delay > 0) co_await engine::Wait(delay);
+    if (auto* animation = GetComponent<engine::Animation>()) {
+        animation->Stop();
+        animation->Play(pop_clip);
+    }
+}
+
+}  // namespace zorbel

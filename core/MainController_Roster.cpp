@@ -1,0 +1,212 @@
+// The hub's catalogue and timed roster: loading the animal list, the roster
+// that changes every three hours from the queue file, the countdown that
+// declares it expired, the refresh actions and the lock rule.
+#include "core/MainController.h"
+
+#include "content/ContentControl.h"
+#include "core/Roster.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/io/KeyValueStore.h"
+#include "engine/text/Text.h"
+#include "framework/AudioControl.h"
+#include "framework/PopupController.h"
+#include "framework/ResourceControl.h"
+#include "framework/ScreenResolutionUtils.h"
+#include "framework/TranslationControl.h"
+#include "menus/MenuController.h"
+
+#include <algorithm>
+
+namespace zorbel {
+namespace {
+
+engine::KeyValueStore& Prefs() { return engine::World::Current().prefs(); }
+
+std::vector<std::string> TextAssetLines(const std::string& name, bool& exists) {
+    exists = false;
+    if (auto* resources = ResourceControl::Instance.get()) return resources->GetTextFileLines(name, exists);
+    return {};
+}
+
+std::string Translate(const std::string& english) {
+    auto* translations = TranslationControl::Instance.get();
+    return translations ? translations->TranslateSimple(english) : english;
+}
+
+bool IsUnlocked(std::string_view special_animal) {
+    return Prefs().GetInt("unlocked_" + std::string(special_animal), 0) == 1;
+}
+
+std::string HtmlColor(const engine::Color& color) { return "#" + engine::ToHtmlStringRGB(color); }
+
+const engine::Color kHeaderGrey{0.18f, 0.18f, 0.18f, 1};
+
+}  // namespace
+
+void MainController::LoadAllAnimals() {
+    bool exists = false;
+    const auto lines = TextAssetLines("all_animals.txt", exists);
+    if (!exists) return;
+    Catalogue catalogue = ParseCatalogue(lines);
+    for (const std::string& line : catalogue.rejected_lines) LogError("ERROR: catalogue line not understood: " + line);
+    all_live_animals = catalogue.animals;
+    all_live_animals_quick_lookup = std::move(catalogue.animals);
+}
+
+const LiveAnimal* MainController::GetLiveAnimalByName(const std::string& name) const {
+    const auto found = std::find_if(all_live_animals_quick_lookup.begin(), all_live_animals_quick_lookup.end(),
+                                    [&](const LiveAnimal& animal) { return animal.animal_name == name; });
+    if (found != all_live_animals_quick_lookup.end()) return &*found;
+    engine::Debug::LogError("ERROR COULD NOT FIND ANIMAL (NAME=" + name + ")");
+    return nullptr;
+}
+
+void MainController::TryLoadNextRoster() {
+    if (PrevRosterIsExpired()) return LoadNextRoster();
+    ParseExpiryDateTime();
+    LoadSpecificRoster(Prefs().GetString("prev_roster", ""));
+}
+
+bool MainController::PrevRosterIsExpired() {
+    const std::string expiry = Prefs().GetString("prev_roster_expiry", "");
+    if (expiry.empty()) return true;
+    const auto parsed = engine::ParseGeneral(expiry);
+    if (!parsed) {
+        LogError("ERROR: cannot read the roster expiry '" + expiry + "'");
+        return true;
+    }
+    return *parsed < engine::Time::UtcNowDateTime();
+}
+
+void MainController::ParseExpiryDateTime() {
+    const std::string expiry = Prefs().GetString("prev_roster_expiry", "");
+    if (const auto parsed = engine::ParseGeneral(expiry)) {
+        next_roster_at = *parsed;
+        return;
+    }
+    next_roster_at = engine::Time::UtcNowDateTime().AddHours(kRosterHours);
+    LogError("ERROR: cannot read the roster expiry '" + expiry + "'");
+}
+
+std::string MainController::GetNextExpiryString() const {
+    return engine::FormatGeneral(engine::Time::UtcNowDateTime().AddHours(kRosterHours));
+}
+
+void MainController::ShuffleMe(std::vector<std::string>& list) {
+    zorbel::ShuffleMe(list, engine::World::Current().random());
+}
+
+void MainController::LoadNextRoster() {
+    bool exists = false;
+    std::vector<std::string> all_rosters = TextAssetLines("all_rosters.txt", exists);
+    const auto lineup = engine::World::Current().dataFolder() / kLineupFile;
+    NextRoster next = TakeNextRoster(lineup, std::move(all_rosters), engine::World::Current().random());
+    for (const std::string& error : next.errors) LogError("ERROR: lineup.txt: " + error);
+    Prefs().SetString("prev_roster", next.roster);
+    Prefs().SetString("prev_roster_expiry", GetNextExpiryString());
+    ParseExpiryDateTime();
+    LoadSpecificRoster(next.roster);
+}
+
+void MainController::LoadSpecificRoster(const std::string& roster_to_play) {
+    roster_animals.clear();
+    man_woman_roster = false;
+    bool exists = false;
+    const auto lines = TextAssetLines("Rosters/" + roster_to_play, exists);
+    if (!exists) return;
+    RosterAnimals roster = ParseRosterAnimals(lines);
+    roster_animals = std::move(roster.animals);
+    man_woman_roster = roster.man_woman_roster;
+}
+
+engine::Routine MainController::UpdateCountdowns() {
+    for (;;) {
+        co_await engine::Wait(0.333f);
+        if (showing_countdown_subtext) RedrawCountdownSubtext();
+        if (auto* menu = MenuController::Instance.get(); menu && menu->menu_open) menu->RedrawCountdownText();
+        if (check_for_roster_expire && next_roster_at < engine::Time::UtcNowDateTime()) {
+            if (auto* content = ContentControl::Instance.get()) {
+                content->needs_to_check_version = true;
+                content->needs_to_change_roster = true;
+            }
+            ShowNewAnimalsPopup();
+            co_return;
+        }
+    }
+}
+
+void MainController::RestartCountdown() {
+    StopRoutine(update_countdowns);
+    update_countdowns = StartRoutine(UpdateCountdowns());
+}
+
+std::string MainController::GetCountdownStr(const std::string& color) const {
+    const std::string time = CountdownTimeText(next_roster_at - engine::Time::UtcNowDateTime());
+    return Translate("Different animals in") + " <b><color=" + color + ">" + time + "</color></b>";
+}
+
+void MainController::RedrawCountdownSubtext() {
+    const PopupController* popups = PopupController::Instance.get();
+    std::string text = "???";
+    if (popups && breeder_state == breeder_state_t::pick_a_dad) text = GetCountdownStr(HtmlColor(popups->col_game_blue));
+    if (popups && breeder_state == breeder_state_t::pick_a_mom) text = GetCountdownStr(HtmlColor(popups->col_game_purple));
+    SetOverheadSubtext(text, ScreenResolutionUtils::is_tablet ? engine::Color::white() : kHeaderGrey);
+}
+
+void MainController::ShowCountdownSubtext() {
+    showing_countdown_subtext = true;
+    RedrawCountdownSubtext();
+}
+
+void MainController::HideCountdownSubtext() {
+    showing_countdown_subtext = false;
+    SetOverheadSubtext("", kHeaderGrey);
+}
+
+bool MainController::CurrAnimalIsLocked() const {
+    return AnimalIsLocked(prev_clicked_breeder_animal, roster_animals, IsUnlocked);
+}
+
+void MainController::ShowNewAnimalsPopup() {
+    if (auto* audio = AudioControl::Instance.get()) audio->PlaySfxPopup();
+    if (auto* popups = PopupController::Instance.get()) {
+        popups->ShowPopupOkay(Translate("New Animals Available!"), Translate("New animals are now available!"),
+                              PopupController::popup_color::blue, nullptr, "OKAY");
+    }
+}
+
+void MainController::Shuffle() {
+    Prefs().SetString("prev_roster_expiry", engine::FormatGeneral(engine::Time::UtcNowDateTime().AddHours(-1)));
+    if (auto* content = ContentControl::Instance.get()) {
+        content->needs_to_check_version = true;
+        content->needs_to_change_roster = true;
+    }
+    ShowNewAnimalsPopup();
+}
+
+void MainController::PressMediaRefresh() {
+    auto* content = ContentControl::Instance.get();
+    if (content && content->needs_to_check_version) return ShowNewAnimalsPopup();
+    if (auto* popups = PopupController::Instance.get()) {
+        popups->ShowPopupProcessing("Refreshing Animals", PopupController::popup_color::green);
+    }
+    Prefs().SetString("prev_roster_expiry", engine::FormatGeneral(engine::Time::UtcNowDateTime()));
+    ParseExpiryDateTime();
+}
+
+void MainController::GetCrosses(const std::string& attempt_animal_a, const std::string& attempt_animal_b,
+                                std::string& actual_animal_a, std::string& actual_animal_b) const {
+    const auto crosses_of = [](std::string_view animal) -> std::optional<std::vector<std::string>> {
+        bool exists = false;
+        auto lines = TextAssetLines("Crosses/" + std::string(animal) + ".txt", exists);
+        if (!exists) return std::nullopt;
+        return lines;
+    };
+    if (auto order = CrossOrder(attempt_animal_a, attempt_animal_b, crosses_of)) {
+        actual_animal_a = std::move(order->first);
+        actual_animal_b = std::move(order->second);
+    }
+}
+
+}  // namespace zorbel

@@ -1,0 +1,212 @@
+// The combining screen on the shipped game: entering the dad pick, picking by
+// tapping grid cells, NEXT and its refusals, the cancels, and the way to the
+// fuse screen.
+#include "content/BaseVideoRequests.h"
+#include "content/ContentControl.h"
+#include "core/MainController.h"
+#include "engine/core/World.h"
+#include "engine/io/Files.h"
+#include "engine/io/KeyValueStore.h"
+#include "engine/ui/RectTransformUtility.h"
+#include "engine/ui/UiSystem.h"
+#include "framework/PopupController.h"
+#include "framework/WindowControl.h"
+#include "menus/BreedButton.h"
+#include "menus/MenuController.h"
+#include "tests/support/GameWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace zorbel {
+namespace {
+
+using State = breeder_state_t;
+
+class CombiningScreenTest : public ::testing::Test {
+protected:
+    testing::GameWorld game;
+
+    void SetUp() override {
+        ASSERT_TRUE(game.StartUp());
+        Content().needs_to_check_version = false;
+        // A roster of known animals, so that tests know what is locked.
+        Prefs().SetString("prev_roster", "people.txt");
+        Hub().LoadSpecificRoster("people.txt");
+    }
+
+    MainController& Hub() { return *MainController::Instance; }
+    ContentControl& Content() { return *ContentControl::Instance; }
+    engine::KeyValueStore& Prefs() { return game.prefs(); }
+    PopupController::popup Popup() { return PopupController::Instance->curr_popup; }
+
+    // Cached base videos, so that a tap shows the animal at once.
+    void CacheBaseVideo(const std::string& animal) {
+        const auto& folder = Content().base_videos.folder();
+        ASSERT_TRUE(engine::WriteFileAtomic(BaseVideoRequests::VideoPath(folder, animal), std::string_view("video")).ok());
+        const LiveAnimal* record = Hub().GetLiveAnimalByName(animal);
+        ASSERT_NE(record, nullptr);
+        ASSERT_TRUE(Content().base_videos.WriteVersion(animal, record->cache_version).ok());
+    }
+
+    BreedButton* Cell(const std::string& animal) {
+        for (const auto& cell : Hub().breed_scroll_region->instantiated_dynamic_nibs) {
+            auto* button = cell->GetComponent<BreedButton>();
+            if (button && button->animal_name == animal) return button;
+        }
+        return nullptr;
+    }
+
+    void Tap(const std::string& animal) {
+        BreedButton* cell = Cell(animal);
+        ASSERT_NE(cell, nullptr) << animal << " is not in the grid";
+        // A finger's tap at the cell's centre, as the terminal front end gives it.
+        const engine::RectTransform& rect = *cell->gameObject().rectTransform();
+        const auto bounds = engine::RectTransformUtility::ScreenBoundsOf(rect, engine::CanvasCameraOf(rect));
+        auto& input = engine::UiSystem::Current().input();
+        input.InjectPointerDown((bounds.min + bounds.max) * 0.5f);
+        input.InjectPointerUp((bounds.min + bounds.max) * 0.5f);
+        game.world().Step(3);
+    }
+
+    void EnterDadPick() {
+        Hub().GoToDadScreen(1.1f);
+        game.world().StepSeconds(1.2);
+        ASSERT_EQ(Hub().breeder_state, State::pick_a_dad);
+        game.world().StepSeconds(1);  // the jump-in
+    }
+
+    void PickDad(const std::string& animal) {
+        Tap(animal);
+        Hub().PressNext();
+        ASSERT_TRUE(game.StepUntil([&] { return Hub().breeder_state == State::pick_a_mom; }));
+        game.world().StepSeconds(1);
+    }
+
+    bool WindowExists(const char* name) { return WindowControl::Instance->GetWindow(name).alive(); }
+};
+
+TEST_F(CombiningScreenTest, FirstVisitShowsTheGridWithAHiddenNextAndNoRefreshButton) {
+    EnterDadPick();
+    EXPECT_FALSE(MenuController::Instance->menu_open);
+    EXPECT_EQ(Hub().animal_name->text(), "PICK A DAD");
+    EXPECT_TRUE(Hub().breed_buttons_parent->activeInHierarchy());
+    ASSERT_TRUE(WindowExists("Breed - Next"));
+    EXPECT_FALSE(WindowControl::Instance->GetWindow("Breed - Next")->activeSelf());
+    EXPECT_FALSE(WindowExists("Breed - Next w back"));
+    EXPECT_FALSE(WindowExists("Breed - Shuffle Button"));
+    // The roster leads the grid, unlocked; the rest is locked.
+    EXPECT_EQ(Hub().all_live_animals[0].animal_name, "human man");
+    ASSERT_NE(Cell("cat"), nullptr);
+    EXPECT_FALSE(Cell("cat")->locked_->activeSelf());
+    ASSERT_NE(Cell("bear"), nullptr);
+    EXPECT_TRUE(Cell("bear")->locked_->activeSelf());
+    EXPECT_FLOAT_EQ(Cell("bear")->transparency_on_locked->alpha, 0.4f);
+    EXPECT_EQ(Cell("human woman"), nullptr);  // a man and woman roster: she is only ever a mom
+}
+
+TEST_F(CombiningScreenTest, NextIsRefusedWithNothingPickedOrALockedAnimalOrWhileLoading) {
+    EnterDadPick();
+    Hub().PressNext();
+    EXPECT_EQ(Popup(), PopupController::popup::okay);
+    EXPECT_EQ(PopupController::Instance->popup_header_text->text(), "NOTICE");
+    PopupController::Instance->PressPopupOkay();
+    game.world().Step();
+
+    // The first animal after the roster is locked, and in view.
+    const auto& roster = Hub().roster_animals;
+    const auto first_locked = std::find_if(Hub().all_live_animals.begin(), Hub().all_live_animals.end(), [&](const LiveAnimal& a) {
+        return std::find(roster.begin(), roster.end(), a.animal_name) == roster.end();
+    });
+    ASSERT_NE(first_locked, Hub().all_live_animals.end());
+    const std::string locked = first_locked->animal_name;
+    CacheBaseVideo(locked);
+    Tap(locked);
+
+    EXPECT_FLOAT_EQ(WindowControl::Instance->GetWindow("Breed - Next")->GetComponent<engine::CanvasGroup>()->alpha, 0.5f);
+    Hub().PressNext();
+    EXPECT_NE(Popup(), PopupController::popup::none);  // the locked popup
+    EXPECT_EQ(Hub().breeder_state, State::pick_a_dad);
+    PopupController::Instance->HidePopupSimple();
+    game.world().Step();
+
+    Tap("cat");  // no cached video: the picture waits for its download
+    EXPECT_TRUE(Hub().main_graphic_greyed_out);
+    Hub().PressNext();
+    game.world().StepSeconds(1);
+    EXPECT_EQ(Hub().breeder_state, State::pick_a_dad);
+    EXPECT_EQ(Popup(), PopupController::popup::none);
+    EXPECT_TRUE(Content().base_videos.IsPending("cat"));
+}
+
+TEST_F(CombiningScreenTest, TwoPicksReachTheFuseScreen) {
+    for (const char* animal : {"cat", "dog"}) CacheBaseVideo(animal);
+    EnterDadPick();
+    Tap("cat");
+    EXPECT_EQ(Hub().animal_name->text(), "CAT");
+    EXPECT_FALSE(Hub().main_graphic_greyed_out);
+    PickDad("cat");
+    EXPECT_EQ(Hub().dad_animal_selected, "cat");
+    EXPECT_EQ(Hub().animal_name->text(), "PICK A MOM");
+    EXPECT_EQ(Cell("cat"), nullptr);  // the dad is not offered again
+
+    Tap("dog");
+    Hub().PressNext();
+    game.world().StepSeconds(0.4);
+    EXPECT_EQ(Hub().breeder_state, State::fuse);
+    EXPECT_EQ(Content().last_result_request, (std::pair<std::string, std::string>("cat", "dog")));
+    EXPECT_EQ(Hub().animal_name->text(), "GENERATING RESULT");
+    EXPECT_EQ(Hub().animal_name2->text(), "cat + dog");
+}
+
+TEST_F(CombiningScreenTest, MomPickRefusesTheDadsAnimalAndTheHumanPairs) {
+    struct Case {
+        std::string dad, mom;
+        bool refused;
+    };
+    const std::vector<Case> cases = {{"cat", "cat", true}, {"human man", "human woman", true}, {"cat", "human man", true},
+                                     {"cat", "human woman", false}};
+    for (const Case& c : cases) {
+        for (const auto& animal : {c.dad, c.mom}) CacheBaseVideo(animal);
+        EnterDadPick();
+        PickDad(c.dad);
+        // Straight to the selection: the grid does not even offer the refused ones.
+        Hub().prev_clicked_breeder_animal = c.mom;
+        Hub().PressNext();
+        game.world().StepSeconds(0.5);
+        EXPECT_EQ(Hub().breeder_state, c.refused ? State::pick_a_mom : State::fuse) << c.dad << " + " << c.mom;
+        EXPECT_EQ(Popup(), PopupController::popup::none);
+        Hub().breeder_state = State::none;
+        Hub().dad_animal_selected.clear();
+    }
+}
+
+TEST_F(CombiningScreenTest, CancelOnTheMomPickReturnsToTheDadPickAndOnTheDadPickToTheMenu) {
+    CacheBaseVideo("cat");
+    EnterDadPick();
+    PickDad("cat");
+    Hub().PressCancelOnPickMom();
+    game.world().StepSeconds(0.3);
+    EXPECT_EQ(Hub().breeder_state, State::pick_a_mom);
+    ASSERT_TRUE(game.StepUntil([&] { return Hub().breeder_state == State::pick_a_dad && Cell("cat"); }));
+    EXPECT_EQ(Hub().animal_name->text(), "PICK A DAD");
+
+    Hub().PressCancelOnPickMom();
+    game.world().StepSeconds(1.1);
+    EXPECT_FALSE(MenuController::Instance->menu_open);
+    game.world().StepSeconds(0.2);
+    EXPECT_TRUE(MenuController::Instance->menu_open);
+}
+
+TEST_F(CombiningScreenTest, LaterVisitsUseTheNextButtonWithBackHalfTransparent) {
+    Prefs().SetInt("total_breeds", 1);
+    EnterDadPick();
+    ASSERT_TRUE(WindowExists("Breed - Next w back"));
+    EXPECT_FALSE(WindowExists("Breed - Next"));
+    engine::GameObject* next = WindowControl::Instance->GetWindow("Breed - Next w back")->Find("Next Button");
+    EXPECT_FLOAT_EQ(next->GetComponent<engine::CanvasGroup>()->alpha, 0.5f);
+}
+
+}  // namespace
+}  // namespace zorbel
