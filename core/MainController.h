@@ -26,6 +26,8 @@
 
 namespace zorbel {
 
+class BreedButton;
+
 class MainController : public engine::Component {
     ENGINE_COMPONENT(MainController, engine::Component)
 
@@ -230,6 +232,8 @@ public:
     void SetScrollFaders(float lerp);
     void DeselectCurrButton();
     void LoadMiniButtonGraphic(const std::string& animal);
+    // The grid cell showing that animal now, or null.
+    BreedButton* FindBreedButton(const std::string& animal) const;
     static void ReflectBreed(engine::TypeBuilder<MainController>& type);
 
     static void Reflect(engine::TypeBuilder<MainController>& type);

@@ -623,15 +623,20 @@ void MainController::DeselectCurrButton() {
     if (auto* button = selected->GetComponent<BreedButton>()) button->Redraw();
 }
 
-void MainController::LoadMiniButtonGraphic(const std::string& animal) {
+BreedButton* MainController::FindBreedButton(const std::string& animal) const {
     for (BreedButton* button : GridButtons(*this)) {
-        if (button->animal_name != animal) continue;
-        try {
-            if (auto* resources = ResourceControl::Instance.get()) resources->AssignButtonSprite(animal, button->animal_image);
-        } catch (const std::exception& error) {
-            LogError(error.what());
-        }
-        return;
+        if (button->animal_name == animal) return button;
+    }
+    return nullptr;
+}
+
+void MainController::LoadMiniButtonGraphic(const std::string& animal) {
+    BreedButton* button = FindBreedButton(animal);
+    if (!button) return;
+    try {
+        if (auto* resources = ResourceControl::Instance.get()) resources->AssignButtonSprite(animal, button->animal_image);
+    } catch (const std::exception& error) {
+        LogError(error.what());
     }
 }
 

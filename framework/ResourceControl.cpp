@@ -5,6 +5,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/text/Numbers.h"
 #include "engine/text/Text.h"
+#include "menus/BreedButton.h"
 
 namespace zorbel {
 namespace {
@@ -126,8 +127,15 @@ void ResourceControl::LoadAndAssignSprite(const std::string& sprite_path, const 
                     image->gameObject().SetActive(true);
                     break;
                 case sprite_type::button_sprite:
-                    // The pick grid claims its pictures by animal name once it exists;
-                    // until then the load only warms the store.
+                    // The grid cell that shows the animal now, if any (cells are recycled).
+                    try {
+                        MainController* hub = MainController::Instance.get();
+                        if (BreedButton* cell = hub ? hub->FindBreedButton(animal_name) : nullptr) {
+                            cell->SetGraphicOnLoaded(std::move(sprite), -1, -1, "");
+                        }
+                    } catch (const std::exception& error) {
+                        MainController::LogError(error.what());
+                    }
                     break;
             }
         });

@@ -96,6 +96,7 @@ void BreedButton::Redraw() {
 
 void BreedButton::RedrawAsInvisible() {
     animal_name.clear();
+    ReleaseGraphic();
     SetActive(background_image, false);
     SetActive(animal_image, false);
     SetActive(spinner, false);
@@ -105,6 +106,15 @@ void BreedButton::RedrawAsInvisible() {
     SetActive(selected_check, false);
     SetActive(reward_icon, false);
     SetActive(label, false);
+}
+
+void BreedButton::ReleaseGraphic() {
+    // A recycled cell lets go of the last entry's picture (sprite and texture)
+    // before it shows the next, so scrolling a long list never piles them up.
+    if (animal_image) {
+        animal_image->sprite = nullptr;
+        animal_image->material = nullptr;
+    }
 }
 
 void BreedButton::ShowOnly(bool background, bool picture, bool spinner_shown) {
@@ -144,6 +154,7 @@ void BreedButton::RedrawNormally(bool is_roster_animal) {
         return;
     }
     ShowOnly(true, false, true);
+    ReleaseGraphic();
     if (label) {
         auto* translations = TranslationControl::Instance.get();
         label->SetText(engine::ToUpper(translations ? translations->TranslateAnimal(animal_name) : animal_name));

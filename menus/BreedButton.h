@@ -61,6 +61,7 @@ private:
     bool IsLocked(bool is_roster_animal) const;
     void ClickRosterAnimal();
     void ShowOnly(bool background, bool picture, bool spinner_shown);
+    void ReleaseGraphic();
 };
 
 }  // namespace zorbel

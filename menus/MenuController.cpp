@@ -25,6 +25,9 @@ void MenuController::ShowMenu(bool first_playthrough_menu) {
             text->SetText(translations ? translations->TranslateSimple(english) : english);
         }
     }
+    // The first-run form offers Begin alone; it leads where Create does.
+    if (engine::GameObject* buttons = window->Find("Buttons")) buttons->SetActive(!first_playthrough_menu);
+    if (engine::GameObject* begin = window->Find("BEGIN")) begin->SetActive(first_playthrough_menu);
     if (auto* translations = TranslationControl::Instance.get()) translations->TranslateMenuElements();
 }
 

@@ -3,10 +3,11 @@
 // done, in a first-run form on a fresh install; the real menu, its settings
 // labels and navigation fill this class in.
 #include "engine/graphics/Sprite.h"
+#include "engine/scene/Component.h"
 #include "engine/scene/Routine.h"
+
 #include <cstdint>
 #include <memory>
-#include "engine/scene/Component.h"
 
 namespace zorbel {
 
@@ -40,6 +41,10 @@ public:
     void DelayedReturnToMenu(float delay);
     // The roster countdown line (the menu's clock and cogs are still to come).
     void RedrawCountdownText();
+
+    static void Reflect(engine::TypeBuilder<MenuController>& type) {
+        type.Method("PressCreateCreatures", &MenuController::PressCreateCreatures);
+    }
 };
 
 }  // namespace zorbel

@@ -11,6 +11,7 @@
 #include "engine/ui/UiSystem.h"
 #include "framework/PopupController.h"
 #include "framework/WindowControl.h"
+#include "framework/NibGeneric.h"
 #include "menus/BreedButton.h"
 #include "menus/MenuController.h"
 #include "tests/support/GameWorld.h"
@@ -206,6 +207,24 @@ TEST_F(CombiningScreenTest, LaterVisitsUseTheNextButtonWithBackHalfTransparent) 
     EXPECT_FALSE(WindowExists("Breed - Next"));
     engine::GameObject* next = WindowControl::Instance->GetWindow("Breed - Next w back")->Find("Next Button");
     EXPECT_FLOAT_EQ(next->GetComponent<engine::CanvasGroup>()->alpha, 0.5f);
+}
+
+}  // namespace
+}  // namespace zorbel
+
+namespace zorbel {
+namespace {
+
+TEST_F(CombiningScreenTest, CellsShowTheirPicturesAndLetGoOfThemWhenRecycled) {
+    EnterDadPick();
+    ASSERT_TRUE(game.StepUntil([&] { return Cell("cat") && Cell("cat")->animal_image->gameObject().activeSelf(); }));
+    BreedButton* cell = Cell("cat");
+    EXPECT_NE(cell->animal_image->sprite, nullptr);
+    EXPECT_FALSE(cell->spinner->activeSelf());
+    cell->GetComponent<NibGeneric>()->index = 1000;  // beyond the list: the cell hides
+    cell->OnButtonIndexChanged();
+    EXPECT_EQ(cell->animal_image->sprite, nullptr);
+    EXPECT_TRUE(cell->animal_name.empty());
 }
 
 }  // namespace
