@@ -1,6 +1,7 @@
 #include "framework/ScrollRegion.h"
 
 #include "framework/NibGeneric.h"
+#include "framework/PopupController.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/UiSystem.h"
@@ -170,7 +171,8 @@ ScrollRegion::Pointer ScrollRegion::ReadWorldPointer() const {
 }
 
 bool ScrollRegion::InputBlocked() const {
-    return false;
+    const PopupController* popups = PopupController::Instance.get();
+    return popups && popups->curr_popup != PopupController::popup::none;
 }
 
 void ScrollRegion::HandlePointer(const Pointer& pointer) {

@@ -198,11 +198,17 @@ TEST_F(ContentControlTest, FetchesEveryKindFromItsOwnPath) {
     EXPECT_TRUE(host.Requests()[0].user_agent.starts_with("TivvleApp/1.0 (ZorbelEngine 1.0; "))
         << host.Requests()[0].user_agent;
 
-    // Every kind but the version file (answered by the version check) reached its receiver with the file's bytes.
-    ASSERT_EQ(content->deliveries.size(), std::size(kinds) - 1);
+    // Every kind but the version file (answered by the version check) and the
+    // base video's two files (taken by the base-video requests) reached its
+    // receiver with the file's bytes.
+    const auto kept_elsewhere = [](request_type kind) {
+        return kind == request_type::version || kind == request_type::base_creature_video ||
+               kind == request_type::base_creature_seed;
+    };
+    ASSERT_EQ(content->deliveries.size(), std::size(kinds) - 3);
     size_t next = 0;
     for (const auto& [kind, path] : kinds) {
-        if (kind == request_type::version) continue;
+        if (kept_elsewhere(kind)) continue;
         const auto& delivery = content->deliveries[next++];
         EXPECT_EQ(delivery.type, kind) << path;
         const auto bytes = engine::ReadAllBytes(testing::SampleContent() / path.substr(1));
@@ -210,9 +216,6 @@ TEST_F(ContentControlTest, FetchesEveryKindFromItsOwnPath) {
         EXPECT_EQ(delivery.bytes, *bytes) << path;
         const bool picture = ContentControl::CategoryOf(kind) == ContentControl::DownloadCategory::Image;
         EXPECT_EQ(delivery.sprite != nullptr, picture) << path;
-        if (kind == request_type::base_creature_video || kind == request_type::base_creature_seed) {
-            EXPECT_EQ(delivery.animal, "black hole");
-        }
     }
     EXPECT_EQ(ContentControl::recv_zl, 1000);
 }
