@@ -36,9 +36,13 @@ void MainController::CheckVersion(std::function<void()> on_complete, std::functi
 }
 
 void MainController::VersionCheckSucceed() {
-    // A pending roster change (needs_to_change_roster) is the roster topic's
-    // to carry out here, with the next roster and a new countdown.
-    if (auto* content = ContentControl::Instance.get()) content->needs_to_check_version = false;
+    auto* content = ContentControl::Instance.get();
+    if (content) content->needs_to_check_version = false;
+    if (content && content->needs_to_change_roster) {
+        LoadNextRoster();
+        content->needs_to_change_roster = false;
+    }
+    RestartCountdown();
     if (on_version_check_complete) on_version_check_complete();
 }
 

@@ -18,6 +18,7 @@ TEST(MenuEntryTest, CreateAndTheFirstRunBeginLeadToTheDadPick) {
         testing::GameWorld game;
         if (!first_run) game.prefs().SetInt("n_sessions", 4);
         ASSERT_TRUE(game.StartUp());
+        ContentControl::Instance->needs_to_check_version = false;  // the check has its own tests
         engine::GameObject* menu = WindowControl::Instance->GetWindow(MenuController::menu_window).get();
         ASSERT_NE(menu, nullptr);
         engine::GameObject* begin = menu->Find("BEGIN");
