@@ -11,9 +11,6 @@
 namespace engine {
 namespace {
 
-using testing::TempFolder;
-using testing::TestWorldOptions;
-
 class Label : public Component {
     ENGINE_COMPONENT(Label, Component)
     std::string text;
@@ -35,12 +32,7 @@ class Label : public Component {
     }
 };
 
-class ObjectsTest : public ::testing::Test {
-protected:
-    ObjectsTest() : world(TestWorldOptions(folder.path())) {}
-    TempFolder folder;
-    World world;
-};
+using ObjectsTest = testing::WorldTest;
 
 TEST_F(ObjectsTest, HandlesDieAtOnceForTheWholeSubtreeAndASecondDestroyIsHarmless) {
     GameObject& window = GameObject::Create("Popup");

@@ -9,9 +9,6 @@
 namespace engine {
 namespace {
 
-using testing::TempFolder;
-using testing::TestWorldOptions;
-
 class Controller : public Component {
     ENGINE_COMPONENT(Controller, Component)
     std::vector<std::string> calls;
@@ -64,12 +61,7 @@ class Destroyer : public Component {
 ENGINE_REGISTER_COMPONENT(Controller)
 ENGINE_REGISTER_COMPONENT(Menu)
 
-class ReflectionTest : public ::testing::Test {
-protected:
-    ReflectionTest() : world(TestWorldOptions(folder.path())) {}
-    TempFolder folder;
-    World world;
-};
+using ReflectionTest = testing::WorldTest;
 
 TEST_F(ReflectionTest, SendMessageRunsEveryComponentWithTheMethodForTheArgumentType) {
     GameObject& hub = GameObject::Create("Hub");

@@ -3,6 +3,8 @@
 // directory that goes away with the fixture.
 #include "engine/core/World.h"
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -25,6 +27,13 @@ private:
 // the calling thread unless `thread` says otherwise.
 WorldOptions TestWorldOptions(const std::filesystem::path& root, std::string name = "test",
                               WorldThread thread = WorldThread::Caller);
+
+// A fixture with one World on the test's thread and its folders.
+class WorldTest : public ::testing::Test {
+protected:
+    TempFolder folder;
+    World world{TestWorldOptions(folder.path())};
+};
 
 // Two Worlds (two devices), each on its own thread, stepped frame by frame
 // together: both run frame n before either runs frame n + 1.
