@@ -3,15 +3,16 @@
 // fuse screen.
 #include "content/BaseVideoRequests.h"
 #include "content/ContentControl.h"
+#include "core/Blobblable.h"
 #include "core/MainController.h"
 #include "engine/core/World.h"
 #include "engine/io/Files.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/UiSystem.h"
+#include "framework/NibGeneric.h"
 #include "framework/PopupController.h"
 #include "framework/WindowControl.h"
-#include "framework/NibGeneric.h"
 #include "menus/BreedButton.h"
 #include "menus/MenuController.h"
 #include "tests/support/GameWorld.h"
@@ -225,6 +226,24 @@ TEST_F(CombiningScreenTest, CellsShowTheirPicturesAndLetGoOfThemWhenRecycled) {
     cell->OnButtonIndexChanged();
     EXPECT_EQ(cell->animal_image->sprite, nullptr);
     EXPECT_TRUE(cell->animal_name.empty());
+}
+
+}  // namespace
+}  // namespace zorbel
+
+namespace zorbel {
+namespace {
+
+TEST_F(CombiningScreenTest, CellsPopOutStaggeredAndIgnoreTapsMeanwhile) {
+    CacheBaseVideo("cat");
+    EnterDadPick();
+    Tap("cat");
+    BreedButton* other = Cell("dog");
+    ASSERT_NE(other, nullptr);
+    Hub().PressNext();
+    EXPECT_TRUE(other->GetComponent<Blobblable>()->is_popping);
+    other->OnClickSucceed();
+    EXPECT_TRUE(Hub().prev_clicked_breeder_animal.empty());
 }
 
 }  // namespace
