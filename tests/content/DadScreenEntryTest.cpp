@@ -37,6 +37,8 @@ TEST_F(DadScreenEntryTest, ASuccessfulCheckEntersAndTakesThePendingRoster) {
     const std::string before = game.prefs().GetString("prev_roster", "");
     Hub().GoToDadScreen(1.1f);
     ASSERT_TRUE(game.StepUntil([&] { return Hub().breeder_state == breeder_state_t::pick_a_dad; }));
+    // The grid's pictures finish loading before the World goes.
+    game.world().StepSeconds(1);
     EXPECT_FALSE(ContentControl::Instance->needs_to_check_version);
     EXPECT_FALSE(ContentControl::Instance->needs_to_change_roster);
     EXPECT_NE(game.prefs().GetString("prev_roster", ""), before);
