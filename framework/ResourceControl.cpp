@@ -58,18 +58,19 @@ void ResourceControl::GenericTryLoad(LoadMaps<Asset, Consumer>& maps, const std:
     if (entry == maps.loaded_or_midLoad.end()) {
         entry = maps.loaded_or_midLoad.emplace(key, store->LoadAssetAsync<Asset>(key)).first;
     }
-    const engine::AssetHandle<Asset> handle = entry->second;
-    // The completion may come after a reload destroyed this controller.
+    // The completion may come after a reload destroyed this controller. The
+    // step must not hold the load itself: the load keeps its waiting steps, and
+    // a load still running at shut-down would then keep itself alive.
     engine::Ref<ResourceControl> self(this);
-    handle.OnCompleted([self, &maps, key, consumer, handle, on_asset_ready = std::move(on_asset_ready),
-                        on_load_failed = std::move(on_load_failed)](const engine::AssetLoad& load) {
+    entry->second.OnCompleted([self, &maps, key, consumer, on_asset_ready = std::move(on_asset_ready),
+                               on_load_failed = std::move(on_load_failed)](const engine::AssetLoad& load) {
         ResourceControl* control = self.get();
         if (control == nullptr) return;
         if (load.status() != engine::AssetStatus::Succeeded) {
             const double now = engine::World::Current().clock().time();
             MainController::LogError(engine::DoubleToString(now) + " ... could not load (" + key + ")");
             auto held = maps.loaded_or_midLoad.find(key);
-            if (held != maps.loaded_or_midLoad.end() && held->second.shared() == handle.shared()) {
+            if (held != maps.loaded_or_midLoad.end() && held->second.shared().get() == &load) {
                 if (auto* store_now = Store()) store_now->Release(held->second);
                 maps.loaded_or_midLoad.erase(held);
             }
@@ -77,7 +78,7 @@ void ResourceControl::GenericTryLoad(LoadMaps<Asset, Consumer>& maps, const std:
             return;
         }
         if (!consumer.alive()) return;  // the asset waits for the next release pass
-        on_asset_ready(handle.Result());
+        on_asset_ready(load.Get<Asset>());
         maps.consumers[consumer] = key;
     });
 }
