@@ -2,7 +2,7 @@
 // rejection leaves behind.
 #include "content/BaseVideoRequests.h"
 #include "engine/io/Files.h"
-#include "tests/content/ContentHostProcess.h"
+#include "tests/support/ContentHostProcess.h"
 #include "tests/support/TestWorld.h"
 
 #include <gtest/gtest.h>

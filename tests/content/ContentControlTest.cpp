@@ -7,7 +7,7 @@
 #include "engine/io/Files.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/scene/GameObject.h"
-#include "tests/content/ContentHostProcess.h"
+#include "tests/support/ContentHostProcess.h"
 #include "tests/support/TestWorld.h"
 
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 #include "framework/PopupController.h"
 #include "framework/WindowControl.h"
 #include "menus/MenuController.h"
-#include "tests/content/ContentHostProcess.h"
+#include "tests/support/ContentHostProcess.h"
 #include "tests/support/GameWorld.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The HTTP client against the real content host on 127.0.0.1.
 #include "engine/net/HttpClient.h"
-#include "tests/content/ContentHostProcess.h"
+#include "tests/support/ContentHostProcess.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "content/Mp4Parser.h"
 #include "core/StatsText.h"
 #include "engine/io/Files.h"
-#include "tests/content/ContentHostProcess.h"
+#include "tests/support/ContentHostProcess.h"
 
 #include <gtest/gtest.h>
 #include <webp/decode.h>

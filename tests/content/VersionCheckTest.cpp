@@ -9,7 +9,7 @@
 #include "engine/ui/Text.h"
 #include "framework/PopupController.h"
 #include "framework/WindowControl.h"
-#include "tests/content/ContentHostProcess.h"
+#include "tests/support/ContentHostProcess.h"
 #include "tests/support/GameWorld.h"
 
 #include <gtest/gtest.h>

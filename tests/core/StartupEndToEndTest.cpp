@@ -1,39 +1,28 @@
 // The game binary from a cold start to the main menu, twice on one data
 // folder: the real clock, the real asset pack, the terminal front end.
 #include "tests/support/TestWorld.h"
+#include "tests/support/ZorbelProcess.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 namespace zorbel {
 namespace {
 
+// Diagnostics and screens together, for the failure message.
 struct ScriptRun {
     int exit_code = -1;
     std::string output;
 };
 
 ScriptRun RunScript(const std::filesystem::path& folder, const std::string& script) {
-    const auto script_file = folder / "script.txt";
-    std::ofstream(script_file) << script;
-    const std::string command = std::string("\"") + ZORBEL_BINARY_DIR + "/app/zorbel\" --script \"" +
-                                script_file.string() + "\" --data \"" + (folder / "data").string() + "\" --cache \"" +
-                                (folder / "cache").string() + "\" 2>&1";
-    ScriptRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return run;
-    char buffer[4096];
-    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) run.output += buffer;
-    const int status = pclose(pipe);
-    run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    const zorbel::testing::ScriptOutcome run = zorbel::testing::RunZorbelScript(folder, script);
+    return {run.exit_code, run.out + run.err};
 }
 
 int StoredInt(const std::filesystem::path& prefs, const char* key) {

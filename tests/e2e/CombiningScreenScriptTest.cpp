@@ -3,28 +3,20 @@
 #include "engine/io/Files.h"
 #include "tests/support/TestWorld.h"
 
-// The content tests' host runner, compiled into this program as well.
-#include "tests/content/ContentHostProcess.cpp"
+#include "tests/support/ContentHostProcess.h"
+#include "tests/support/ZorbelProcess.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <array>
-#include <cstdio>
-#include <fstream>
-#include <sstream>
+#include <filesystem>
 #include <string>
 
 namespace {
 
 using ::testing::HasSubstr;
 
-struct Outcome {
-    int exit_code = -1;
-    std::string out, err;
-};
+using Outcome = zorbel::testing::ScriptOutcome;
 
 class CombiningScreenScript : public ::testing::Test {
 protected:
@@ -41,24 +33,8 @@ protected:
     }
 
     Outcome Run(const std::string& script) {
-        const auto script_file = folder.path() / "script.txt";
-        std::ofstream(script_file) << script;
-        const auto err_file = folder.path() / "stderr.txt";
-        const std::string command = std::string("'") + ZORBEL_BINARY_DIR + "/app/zorbel' --script '" + script_file.string() +
-                                    "' --data '" + (folder.path() / "data").string() + "' --cache '" +
-                                    (folder.path() / "cache").string() + "' --content '" + host.base_url() +
-                                    "' --timeout 15 2>'" + err_file.string() + "' </dev/null";
-        Outcome run;
-        FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe) return run;
-        std::array<char, 4096> buffer;
-        for (size_t n; (n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) run.out.append(buffer.data(), n);
-        const int status = pclose(pipe);
-        run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::stringstream err;
-        err << std::ifstream(err_file).rdbuf();
-        run.err = err.str();
-        return run;
+        return zorbel::testing::RunZorbelScript(folder.path(), script,
+                                                {"--content", host.base_url(), "--timeout", "15"});
     }
 };
 

@@ -1,50 +1,26 @@
 // Scripts run through the real zorbel binary on the engine's demo scene, on
 // the real clock, with data and cache in a temporary folder.
 #include "tests/support/TestWorld.h"
+#include "tests/support/ZorbelProcess.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <array>
-#include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-struct Outcome {
-    int exit_code = -1;
-    std::string out, err;
-};
+using Outcome = zorbel::testing::ScriptOutcome;
 
 class ZorbelScript : public ::testing::Test {
 protected:
-    Outcome RunScript(const std::string& script, const std::string& extra_options = "") {
-        const auto script_file = folder_.path() / "script.txt";
-        std::ofstream(script_file) << script;
-        const auto err_file = folder_.path() / "stderr.txt";
-        const std::string command = std::string("'") + ZORBEL_BINARY_DIR + "/app/zorbel' --script '" +
-                                    script_file.string() + "' --data '" + (folder_.path() / "data").string() +
-                                    "' --cache '" + (folder_.path() / "cache").string() +
-                                    "' --set start_scene=Demo " + extra_options +
-                                    " 2>'" + err_file.string() + "' </dev/null";
-        Outcome run;
-        FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe) return run;
-        std::array<char, 4096> buffer;
-        for (size_t n; (n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) run.out.append(buffer.data(), n);
-        const int status = pclose(pipe);
-        run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::stringstream err;
-        err << std::ifstream(err_file).rdbuf();
-        run.err = err.str();
-        return run;
+    Outcome RunScript(const std::string& script, std::vector<std::string> options = {}) {
+        options.insert(options.begin(), {"--set", "start_scene=Demo"});
+        return zorbel::testing::RunZorbelScript(folder_.path(), script, options);
     }
 
     engine::testing::TempFolder folder_;
@@ -71,7 +47,7 @@ quit
 
 TEST_F(ZorbelScript, AFailingExpectEndsTheRunWithTheScreenPrinted) {
     const Outcome run = RunScript("tap \"Say hello\"\nexpect \"Hello!\"\nexpect \"Not on this screen\"\ntap 1\n",
-                              "--timeout 0.5");
+                              {"--timeout", "0.5"});
     EXPECT_EQ(run.exit_code, 1) << run.out << run.err;
     EXPECT_THAT(run.err, HasSubstr("expected \"Not on this screen\" on the screen"));
     // The screen as it stood when the expectation failed ends the output.

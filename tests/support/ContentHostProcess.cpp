@@ -1,4 +1,4 @@
-#include "ContentHostProcess.h"
+#include "tests/support/ContentHostProcess.h"
 
 #include <fcntl.h>
 #include <poll.h>

@@ -1,0 +1,48 @@
+#include "tests/support/ZorbelProcess.h"
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+namespace zorbel::testing {
+
+namespace {
+
+// One shell word, whatever the text holds.
+std::string Quoted(const std::string& word) {
+    std::string quoted = "'";
+    for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+}  // namespace
+
+ScriptOutcome RunZorbelScript(const std::filesystem::path& folder, const std::string& script,
+                              const std::vector<std::string>& options) {
+    const auto script_file = folder / "script.txt";
+    const auto err_file = folder / "stderr.txt";
+    std::ofstream(script_file) << script;
+
+    std::string command = Quoted(ZORBEL_BINARY_DIR "/app/zorbel") + " --script " + Quoted(script_file.string()) +
+                          " --data " + Quoted((folder / "data").string()) + " --cache " +
+                          Quoted((folder / "cache").string());
+    for (const std::string& option : options) command += " " + Quoted(option);
+    command += " 2>" + Quoted(err_file.string()) + " </dev/null";
+
+    ScriptOutcome run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return run;
+    std::array<char, 4096> buffer;
+    for (size_t n; (n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) run.out.append(buffer.data(), n);
+    const int status = pclose(pipe);
+    run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::stringstream err;
+    err << std::ifstream(err_file).rdbuf();
+    run.err = err.str();
+    return run;
+}
+
+}  // namespace zorbel::testing

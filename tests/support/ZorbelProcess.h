@@ -1,0 +1,21 @@
+#pragma once
+// Runs the real zorbel binary on a script, for end-to-end tests.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace zorbel::testing {
+
+struct ScriptOutcome {
+    int exit_code = -1;
+    std::string out;  // the screens zorbel printed
+    std::string err;  // its diagnostics
+};
+
+// Writes `script` into `folder` and runs `zorbel --script` on it, with the data
+// and cache folders "data" and "cache" inside `folder` and no standard input.
+// `options` are further command-line words, passed as they are.
+ScriptOutcome RunZorbelScript(const std::filesystem::path& folder, const std::string& script,
+                              const std::vector<std::string>& options = {});
+
+}  // namespace zorbel::testing
