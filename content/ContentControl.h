@@ -5,6 +5,7 @@
 // check and growing retry delays, and after the sixth failure of one request
 // purges the queue and tells the player. Successful answers go, by kind, to
 // the receivers below.
+#include "engine/core/WorldLocal.h"
 #include "content/BaseVideoRequests.h"
 #include "engine/core/Time.h"
 #include "engine/io/Files.h"
@@ -67,10 +68,10 @@ public:
 
     // The content version this build understands, and the one the host last announced.
     static constexpr int32_t ZL_VERSION = 1000;
-    static inline thread_local int32_t recv_zl = -1;
-    static inline thread_local int32_t terms_version = 1;
+    static inline engine::WorldLocal<int32_t> recv_zl{-1};
+    static inline engine::WorldLocal<int32_t> terms_version{1};
     // When set, failed content checks write their "DANGER!" lines.
-    static inline thread_local bool show_seed = true;
+    static inline engine::WorldLocal<bool> show_seed{true};
 
     // Limits of one attempt, counted in game time, and of the client, in wall-clock time.
     static constexpr float kRequestTimeLimit = 5.0f;

@@ -103,12 +103,12 @@ engine::Routine MainController::DelayedStart() {
 
     instances_set = true;
     Mark("instances_set");
-    co_await engine::Until([] { return PersistentServicesStartup::persistent_instances_set; });
+    co_await engine::Until([] { return PersistentServicesStartup::persistent_instances_set.get(); });
     Mark("persistent_instances_set");
     InitIfBound(&ResourceControl::Init);
     co_await engine::EndOfFrame();
 
-    co_await engine::Until([] { return ResourceControl::assets_ready; });
+    co_await engine::Until([] { return ResourceControl::assets_ready.get(); });
     Mark("assets_ready");
     Init();
     co_await engine::EndOfFrame();

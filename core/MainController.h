@@ -4,6 +4,7 @@
 // initialises them, and offers the services most screens share (the error
 // log, the restart popup, the store page). Later topics of the hub (roster,
 // combining, saving, the version check) live in MainController_<Topic>.cpp.
+#include "engine/core/WorldLocal.h"
 #include "core/BreederState.h"
 #include "core/ErrorLog.h"
 #include "core/LiveAnimal.h"
@@ -35,10 +36,10 @@ public:
     // One per World; these survive a reload of "Game", so the hub clears the
     // flags when it is created and a restart begins like a cold start.
     static inline thread_local engine::Ref<MainController> Instance;
-    static inline thread_local bool instances_set = false;
-    static inline thread_local bool error_log_ready = false;
+    static inline engine::WorldLocal<bool> instances_set{false};
+    static inline engine::WorldLocal<bool> error_log_ready{false};
     // Every number the game parses from stored or downloaded text uses this culture.
-    static inline thread_local std::string parse_culture;
+    static inline engine::WorldLocal<std::string> parse_culture;
     // Trimmed from the start of downloaded stats texts: U+FEFF, U+200B to U+200F, space, tab.
     static constexpr std::array<std::string_view, 8> LeadingJunk = {
         "\xEF\xBB\xBF", "\xE2\x80\x8B", "\xE2\x80\x8C", "\xE2\x80\x8D", "\xE2\x80\x8E", "\xE2\x80\x8F", " ", "\t"};

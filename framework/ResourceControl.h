@@ -4,6 +4,7 @@
 // named consumer (an image or an audio source), sharing one load per key and
 // releasing an asset some time after no live consumer uses it; and offers
 // blocking loads for templates, sprites, clips and text files.
+#include "engine/core/WorldLocal.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/assets/AssetTypes.h"
 #include "engine/graphics/Sprite.h"
@@ -28,7 +29,7 @@ class ResourceControl : public engine::Component {
 public:
     static inline thread_local engine::Ref<ResourceControl> Instance;
     // Set once the asset store answered; the hub clears it when it is created.
-    static inline thread_local bool assets_ready = false;
+    static inline engine::WorldLocal<bool> assets_ready{false};
 
     static constexpr std::string_view probe_key = "Assets/Images/ButtonGraphics/alpaca.png";
 

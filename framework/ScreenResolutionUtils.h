@@ -1,6 +1,7 @@
 #pragma once
 // Tells phones from tablets and re-lays the screens when the screen size changes.
 // Start-up binds its Instance; the screens that own it fill it in.
+#include "engine/core/WorldLocal.h"
 #include "engine/scene/Component.h"
 
 namespace zorbel {
@@ -14,7 +15,7 @@ public:
     void Init();
 
     // Tablets lay the screens out side by side; phones one above the other.
-    static inline thread_local bool is_tablet = false;
+    static inline engine::WorldLocal<bool> is_tablet{false};
 };
 
 }  // namespace zorbel

@@ -31,7 +31,7 @@ void PersistentServicesStartup::BindInstances() {
 
 engine::Routine PersistentServicesStartup::StartUp() {
     co_await engine::Wait(start_delay);
-    co_await engine::Until([] { return MainController::error_log_ready; });
+    co_await engine::Until([] { return MainController::error_log_ready.get(); });
 
     BindInstances();
     co_await engine::EndOfFrame();
@@ -39,8 +39,8 @@ engine::Routine PersistentServicesStartup::StartUp() {
     persistent_instances_set = true;
     engine::DontDestroyOnLoad(gameObject());
 
-    co_await engine::Until([] { return MainController::instances_set; });
-    co_await engine::Until([] { return ResourceControl::assets_ready; });
+    co_await engine::Until([] { return MainController::instances_set.get(); });
+    co_await engine::Until([] { return ResourceControl::assets_ready.get(); });
 
     if (auto* content = PersistentContent::Instance.get()) content->Init();
     co_await engine::EndOfFrame();

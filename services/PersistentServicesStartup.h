@@ -5,6 +5,7 @@
 // starts its services once the hub bound its own and the assets answered. The
 // object then survives every reload of "Game"; the copy a reload brings along
 // removes itself.
+#include "engine/core/WorldLocal.h"
 #include "engine/scene/Component.h"
 
 namespace zorbel {
@@ -14,7 +15,7 @@ class PersistentServicesStartup : public engine::Component {
 
 public:
     // Set once the persistent singletons are bound; never cleared.
-    static inline thread_local bool persistent_instances_set = false;
+    static inline engine::WorldLocal<bool> persistent_instances_set{false};
 
     static constexpr float start_delay = 0.5f;
 

@@ -14,6 +14,8 @@ namespace engine {
 namespace {
 
 thread_local World* current_world = nullptr;
+// WorldLocal values of code that runs without a World on its thread.
+thread_local detail::WorldLocalStore thread_locals;
 
 std::filesystem::path XdgFolder(const char* variable, const char* fallback, const std::string& app) {
     if (const char* value = std::getenv(variable); value && *value) return std::filesystem::path(value) / app;
@@ -94,6 +96,10 @@ World& World::Current() {
 
 World* World::TryCurrent() { return current_world; }
 
+detail::WorldLocalStore& detail::CurrentWorldLocals() {
+    return current_world ? current_world->locals() : thread_locals;
+}
+
 void World::ThreadMain() {
     current_world = this;
     for (;;) {
@@ -152,6 +158,8 @@ void World::Shutdown() {
     (void)prefs_->Save();
     scenes_.reset();
     routines_.reset();
+    // On the World's thread, like everything the values may let go of.
+    locals_.Clear();
 }
 
 void World::Step(int frames) {

@@ -1,14 +1,16 @@
 #pragma once
 // One device: its scenes, clock, random, key-value store, folders, settings
 // and log. A World runs on its own thread (or, for a single-World test, on the
-// thread that made it); all of its objects live on that thread, so game
-// statics declared `static inline thread_local` are per World, and two Worlds
-// in one process are two independent devices.
+// thread that made it); all of its objects live on that thread, and the
+// game's statics are `WorldLocal` values (a handle to an object dies with the
+// object), so two Worlds in one process, or one after the other on a thread,
+// are independent devices.
 #include "engine/core/Device.h"
 #include "engine/core/DispatchQueue.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/core/WorldLocal.h"
 #include "engine/scene/Routine.h"
 
 #include <atomic>
@@ -110,6 +112,8 @@ public:
     const std::filesystem::path& dataFolder() const { return data_folder_; }
     const std::filesystem::path& cacheFolder() const { return cache_folder_; }
     DeviceSettings& device() { return options_.device; }
+    // The values of every WorldLocal for this World.
+    detail::WorldLocalStore& locals() { return locals_; }
 
     void OpenURL(std::string url);
     const std::vector<std::string>& openedUrls() const { return opened_urls_; }
@@ -173,6 +177,7 @@ private:
     std::unique_ptr<SceneManager> scenes_;
     std::vector<std::string> opened_urls_;
     MulticastLockRecord multicast_lock_;
+    detail::WorldLocalStore locals_;
     FramePhase phase_ = FramePhase::Idle;
     std::atomic<bool> quit_requested_ = false;
 

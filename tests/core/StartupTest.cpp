@@ -196,6 +196,19 @@ TEST(Startup, RestartReloadsTheGameAndKeepsTheServicesObject) {
     EXPECT_EQ(copies, 1);
 }
 
+TEST(Startup, ASecondDeviceOnTheSameThreadStartsFromScratch) {
+    // The first device's flags (the services bound, the log hooked) stay with it.
+    {
+        GameWorld first;
+        ASSERT_TRUE(first.StartUp());
+    }
+    GameWorld second;
+    second.LoadGame();
+    EXPECT_FALSE(PersistentServicesStartup::persistent_instances_set);
+    ASSERT_TRUE(second.StepUntil(GameWorld::StartUpComplete));
+    EXPECT_TRUE(AdvertControl::Instance.alive());
+}
+
 TEST(Startup, EngineErrorsFromAnyThreadReachTheOverlay) {
     GameWorld game;
     game.prefs().SetInt("show_error_log", 1);

@@ -1,5 +1,6 @@
 // Two Worlds in one process are two devices: each on its own thread, with
-// its own thread_local statics, stepped in lock-step.
+// its own statics, stepped in lock-step; a World made after another on the
+// same thread starts from the statics' initial values.
 #include "engine/core/World.h"
 #include "engine/scene/GameObject.h"
 #include "tests/support/TestWorld.h"
@@ -50,6 +51,27 @@ TEST(TwoWorldsTest, InvokeCarriesExceptionsBackToTheCaller) {
     World world(TestWorldOptions(folder.path(), "device", WorldThread::Own));
     EXPECT_THROW(world.Invoke([]() -> int { throw std::runtime_error("boom"); }), std::runtime_error);
     EXPECT_EQ(world.Invoke([] { return World::Current().name(); }), "device");
+}
+
+WorldLocal<int> started_count{7};
+
+TEST(TwoWorldsTest, WorldLocalValuesBelongToTheirWorld) {
+    TempFolder folder;
+    started_count = 1;  // no World on the test thread yet: the thread's own value
+    {
+        World first(TestWorldOptions(folder.path(), "first"));
+        EXPECT_EQ(started_count.get(), 7);
+        started_count = 8;
+        World guest(TestWorldOptions(folder.path(), "guest", WorldThread::Own));
+        EXPECT_EQ(guest.Invoke([] { return started_count.get(); }), 7);
+        guest.Invoke([] { started_count = 9; });
+        EXPECT_EQ(started_count.get(), 8);
+    }
+    {
+        World second(TestWorldOptions(folder.path(), "second"));
+        EXPECT_EQ(started_count.get(), 7);
+    }
+    EXPECT_EQ(started_count.get(), 1);
 }
 
 }  // namespace
