@@ -8,6 +8,7 @@ void VideoDriverNew::PlayPickVideo(bool, const std::string&) {}
 void VideoDriverNew::StopDadAnimalVideo(bool) {}
 void VideoDriverNew::StopMomAnimalVideo(bool) {}
 void VideoDriverNew::StopResultVideo() {}
+void VideoDriverNew::PlayVideoArenaBg(int32_t) {}
 
 }  // namespace zorbel
 

@@ -1,7 +1,10 @@
 #pragma once
 // Plays the menu clips, the picked animals' videos and the results.
 // Start-up binds and initialises it.
+#include <cstdint>
+#include <memory>
 #include <string>
+#include "engine/graphics/RenderTexture.h"
 #include "engine/scene/Component.h"
 
 namespace zorbel {
@@ -19,6 +22,12 @@ public:
     void StopDadAnimalVideo(bool blank);
     void StopMomAnimalVideo(bool blank);
     void StopResultVideo();
+
+    // The two players' targets; the arena background blends between them.
+    std::shared_ptr<engine::RenderTexture> rt_1;
+    std::shared_ptr<engine::RenderTexture> rt_2;
+    // The arena's background video; played by the video player work to come.
+    void PlayVideoArenaBg(int32_t arena_id);
 };
 
 }  // namespace zorbel

@@ -25,4 +25,21 @@ public:
     void BreedButtonsPop(int32_t n_pops);
 };
 
+// Destroys its object `seconds` after it starts; the adder sets `seconds`
+// right after adding it, so the wait begins at the end of the first frame.
+class AutoDestroy2 : public engine::Component {
+    ENGINE_COMPONENT(AutoDestroy2, engine::Component)
+
+public:
+    float seconds = 0;
+
+    static void Reflect(engine::TypeBuilder<AutoDestroy2>& type);
+
+protected:
+    void Start() override;
+
+private:
+    engine::Routine DestroyLater();
+};
+
 }  // namespace zorbel

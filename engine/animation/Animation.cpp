@@ -230,14 +230,16 @@ void Animation::Apply(const State& state, double at) const {
 bool Animation::FireEvents(State& state, double until) {
     const uint64_t generation = generation_;
     const auto played = state.clip;  // kept alive while its events run
+    // Events sharing a time all run: the window is fixed before the first one runs.
+    const double from = state.events_after;
+    state.events_after = std::max(from, until);
     for (const AnimationEvent& event : played->events) {
-        if (event.time <= state.events_after || event.time > until + kTimeSlack) continue;
-        state.events_after = event.time;
+        if (event.time <= from || event.time > until + kTimeSlack) continue;
+        // An event taken early by the slack must not come again next frame.
+        state.events_after = std::max(state.events_after, static_cast<double>(event.time));
         SendMessage(gameObject(), event.functionName, event.argument);
         if (!alive() || generation != generation_) return false;
     }
-    // An event taken early by the slack must not come again next frame.
-    state.events_after = std::max(state.events_after, until);
     return true;
 }
 

@@ -14,20 +14,6 @@ using nlohmann::json;
 
 bool IsFiniteNumber(const json& value) { return value.is_number() && std::isfinite(value.get<double>()); }
 
-Result<Keyframe> ParseKey(const json& key) {
-    if (key.is_array() && (key.size() == 2 || key.size() == 4) &&
-        std::all_of(key.begin(), key.end(), [](const json& v) { return v.is_number(); })) {
-        Keyframe frame{key[0].get<float>(), key[1].get<float>()};
-        if (key.size() == 4) {
-            frame.in_tangent = key[2].get<float>();
-            frame.out_tangent = key[3].get<float>();
-        }
-        if (!std::isfinite(frame.time) || !std::isfinite(frame.value)) return Error{"a key's time and value are finite"};
-        return frame;
-    }
-    return Error{"a key is [time, value] or [time, value, inTangent, outTangent]"};
-}
-
 Result<CurveBinding> ParseCurve(const json& node) {
     if (!node.is_object()) return Error{"a curve is a JSON object"};
     CurveBinding binding;
@@ -41,7 +27,7 @@ Result<CurveBinding> ParseCurve(const json& node) {
     if (keys == node.end() || !keys->is_array() || keys->empty()) return Error{"a curve needs a list of keys"};
     std::vector<Keyframe> frames;
     for (const json& key : *keys) {
-        auto frame = ParseKey(key);
+        auto frame = KeyframeFromJson(key);
         if (!frame) return Error{binding.type + "." + binding.property + ": " + frame.error().message};
         frames.push_back(*frame);
     }

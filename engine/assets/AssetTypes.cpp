@@ -1,8 +1,12 @@
 #include "engine/assets/AssetTypes.h"
 
+#include "engine/assets/JsonFormats.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/scene/GameObject.h"
 
+#include <nlohmann/json.hpp>
+
+#include <cmath>
 #include <map>
 #include <string_view>
 #include <typeindex>
@@ -23,7 +27,7 @@ AssetResult Shared(Result<T> result, const std::string& key) {
 // Clips are stored as "Name.clip.json": the name is what comes before.
 std::string ClipName(const std::string& key) {
     std::string file = key.substr(key.rfind('/') + 1);
-    for (std::string_view suffix : {".clip.json", ".json"}) {
+    for (std::string_view suffix : {".clip.json", ".mat.json", ".json"}) {
         if (file.ends_with(suffix)) return file.substr(0, file.size() - suffix.size());
     }
     return file;
@@ -88,6 +92,7 @@ const AssetDecoder* FindAssetDecoder(std::type_index type) {
         {typeid(Sprite), &AssetTraits<Sprite>::Decode},
         {typeid(Texture2D), &AssetTraits<Texture2D>::Decode},
         {typeid(AnimationClip), &AssetTraits<AnimationClip>::Decode},
+        {typeid(Material), &AssetTraits<Material>::Decode},
     };
     auto it = decoders.find(type);
     return it == decoders.end() ? nullptr : &it->second;
@@ -95,6 +100,35 @@ const AssetDecoder* FindAssetDecoder(std::type_index type) {
 
 AssetResult AssetTraits<AnimationClip>::Decode(const std::string& key, const AssetBytes& bytes) {
     return Shared(AnimationClip::FromJson(AsText(bytes), ClipName(key)), key);
+}
+
+static Result<Material> MaterialFromJson(std::string_view text, std::string name) {
+    const nlohmann::json doc = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+    if (!doc.is_object()) return Error{"a material is a JSON object"};
+    for (const char* table : {"floats", "colors"}) {
+        if (doc.contains(table) && !doc[table].is_object()) return Error{std::string(table) + " is a JSON object"};
+    }
+    if (doc.contains("shader") && !doc["shader"].is_string()) return Error{"shader is a text"};
+    Material material(doc.value("shader", std::string()));
+    material.name = std::move(name);
+    try {
+        const nlohmann::json floats = doc.value("floats", nlohmann::json::object());
+        const nlohmann::json colors = doc.value("colors", nlohmann::json::object());
+        for (const auto& [property, value] : floats.items()) {
+            if (!value.is_number() || !std::isfinite(value.get<double>())) return Error{property + " is not a finite number"};
+            material.SetFloat(property, value.get<float>());
+        }
+        for (const auto& [property, value] : colors.items()) {
+            material.SetColor(property, value.get<Color>());
+        }
+    } catch (const std::exception& e) {
+        return Error{e.what()};
+    }
+    return material;
+}
+
+AssetResult AssetTraits<Material>::Decode(const std::string& key, const AssetBytes& bytes) {
+    return Shared(MaterialFromJson(AsText(bytes), ClipName(key)), key);
 }
 
 }  // namespace engine

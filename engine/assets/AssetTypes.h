@@ -9,6 +9,7 @@
 //   AnimationClip   a JSON clip (see AnimationClip.h)
 #include "engine/animation/AnimationClip.h"
 #include "engine/assets/AssetStore.h"
+#include "engine/graphics/Material.h"
 #include "engine/graphics/Sprite.h"
 #include "engine/media/AudioClip.h"
 #include "engine/media/VideoClip.h"
@@ -73,6 +74,13 @@ struct AssetTraits<Texture2D> {
 };
 template <>
 struct AssetTraits<AnimationClip> {
+    static AssetResult Decode(const std::string& key, const AssetBytes& bytes);
+};
+// "Name.mat.json": {"shader": text, "floats": {property: number},
+// "colors": {property: colour}}. Textures are bound at run time. Users copy
+// it (a Material is a value) before they change it.
+template <>
+struct AssetTraits<Material> {
     static AssetResult Decode(const std::string& key, const AssetBytes& bytes);
 };
 

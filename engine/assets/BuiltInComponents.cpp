@@ -3,6 +3,7 @@
 #include "engine/animation/Animation.h"
 #include "engine/media/AudioSource.h"
 #include "engine/media/VideoPlayer.h"
+#include "engine/scene/MeshRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/Canvas.h"
@@ -27,6 +28,7 @@ void RegisterBuiltInComponents() {
         RawImage::StaticType();
         InputField::StaticType();
         Mask::StaticType();
+        MeshRenderer::StaticType();
         Text::StaticType();
         return true;
     }();

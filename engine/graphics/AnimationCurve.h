@@ -3,6 +3,8 @@
 // either side; between two keys a cubic Hermite segment using the left key's
 // out-tangent and the right key's in-tangent. Before the first key the curve
 // holds the first value, after the last key the last (clamped at both ends).
+#include <nlohmann/json_fwd.hpp>
+
 #include <vector>
 
 namespace engine {
@@ -40,5 +42,10 @@ public:
 private:
     std::vector<Keyframe> keys_;
 };
+
+// As templates write one: a list of keys, each [time, value] or [time, value,
+// inTangent, outTangent], the form clips use (defined in
+// engine/assets/JsonFormats.cpp).
+void from_json(const nlohmann::json& value, AnimationCurve& curve);
 
 }  // namespace engine

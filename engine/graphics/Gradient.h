@@ -4,6 +4,8 @@
 // gradients takes the union of their key times, again and again.
 #include "engine/graphics/Color.h"
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <vector>
 
 namespace engine {
@@ -48,5 +50,10 @@ private:
     std::vector<GradientColorKey> color_keys_;
     std::vector<GradientAlphaKey> alpha_keys_;
 };
+
+// As templates write one: {"colorKeys": [[time, colour], ...], "alphaKeys":
+// [[time, alpha], ...], "mode": "Blend" | "Fixed"} (defined in
+// engine/assets/JsonFormats.cpp).
+void from_json(const nlohmann::json& value, Gradient& gradient);
 
 }  // namespace engine

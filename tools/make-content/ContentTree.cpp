@@ -83,23 +83,23 @@ struct Move {
 // and the fourth the ultra ability, each drawn from its own list.
 const Move kOrdinaryMoves[] = {
     {"Bite", "A quick snap at one enemy.",
-     "Initial_Apply=APL_NOW(Bite,ENM)\nApplicator0|AlphaSegment=None\nApplicator0|BetaSegment=Lunge\n"
+     "Initial_Apply=APL_NOW(Bite,ENM)\nApplicator0|AlphaSegment=None\nApplicator0|BetaSegment=AttackQuickBash\n"
      "Applicator0|AlphaSound=None\nApplicator0|CasterColorChange=None\nBite|Effect=EFF_DEC_HP(med)\n"
      "Bite|ParticleSymbol=star\nBite|ParticleColor=red\nBite|ParticleEmissionStyle=EmitOneLarge\nBite|ParticleSound=smack"},
     {"Shell Up", "Hardens against incoming blows for a while.",
-     "Initial_Apply=APL_NOW(Harden,SLF)\nApplicator0|AlphaSegment=Power Up\nApplicator0|BetaSegment=None\n"
+     "Initial_Apply=APL_NOW(Harden,SLF)\nApplicator0|AlphaSegment=IntroRevUp\nApplicator0|BetaSegment=None\n"
      "Applicator0|AlphaSound=None\nApplicator0|CasterColorChange=Yes\nHarden|Effect=EFF_DEC_IN_DMG(med). LAST. LENGTH(med)\n"
      "Harden|ParticleSymbol=shield\nHarden|ParticleColor=blue\nHarden|ParticleEmissionStyle=EmitOneLarge\nHarden|ParticleSound=shield"},
     {"Venom Sting", "Poisons one enemy, hurting it every turn.",
-     "Initial_Apply=APL_RPT(Venom,ENM)\nApplicator0|AlphaSegment=None\nApplicator0|BetaSegment=Lunge\n"
+     "Initial_Apply=APL_RPT(Venom,ENM)\nApplicator0|AlphaSegment=None\nApplicator0|BetaSegment=AttackQuickBash\n"
      "Applicator0|AlphaSound=None\nApplicator0|CasterColorChange=None\nVenom|Effect=EFF_DEC_HP(low). LAST. LENGTH(short-med)\n"
      "Venom|ParticleSymbol=skull\nVenom|ParticleColor=green\nVenom|ParticleEmissionStyle=EmitOneLarge\nVenom|ParticleSound=hiss"},
     {"Dazzle", "A flash that makes the enemy miss.",
-     "Initial_Apply=APL_NOW(Dazzle,ENM)\nApplicator0|AlphaSegment=None\nApplicator0|BetaSegment=Spin\n"
+     "Initial_Apply=APL_NOW(Dazzle,ENM)\nApplicator0|AlphaSegment=None\nApplicator0|BetaSegment=AttackSpinQuick\n"
      "Applicator0|AlphaSound=None\nApplicator0|CasterColorChange=None\nDazzle|Effect=EFF_DEC_ACC(low-med). LAST. LENGTH(short)\n"
      "Dazzle|ParticleSymbol=star\nDazzle|ParticleColor=yellow\nDazzle|ParticleEmissionStyle=EmitOneLarge\nDazzle|ParticleSound=sparkle"},
     {"Wild Roar", "A roar that either frightens or enrages.",
-     "Initial_Apply=APL_NOW(Roar,ENA)\nApplicator0|AlphaSegment=None\nApplicator0|BetaSegment=Shake\n"
+     "Initial_Apply=APL_NOW(Roar,ENA)\nApplicator0|AlphaSegment=None\nApplicator0|BetaSegment=AttackGrabAndShake\n"
      "Applicator0|AlphaSound=None\nApplicator0|CasterColorChange=None\nRoar|Effect=RAND(Fear,Rage)\n"
      "Fear|Effect=EFF_DEC_OUT_DMG(low). LAST. LENGTH(short)\nRage|Effect=EFF_INC_OUT_DMG(med). LAST. LENGTH(short)\n"
      "Fear|ParticleColor=purple\nRage|ParticleColor=red\nRoar|ParticleSymbol=note\nRoar|ParticleEmissionStyle=EmitOneLarge\n"
@@ -107,7 +107,7 @@ const Move kOrdinaryMoves[] = {
 };
 const Move kSpecialMoves[] = {
     {"Time Bomb", "Plants a charge that goes off a few turns later.",
-     "Initial_Apply=APL_DLY(Bomb,ENM,med)\nApplicator0|AlphaSegment=None\nApplicator0|BetaSegment=Throw\n"
+     "Initial_Apply=APL_DLY(Bomb,ENM,med)\nApplicator0|AlphaSegment=None\nApplicator0|BetaSegment=AttackThrowSmallProjectile\n"
      "Applicator0|AlphaSound=None\nApplicator0|CasterColorChange=None\nBomb|Effect=EFF_DEC_HP(high)\n"
      "Bomb|ParticleSymbol=clock\nBombTimeup|ParticleSymbol=fire\nBomb|ParticleColor=orange\n"
      "Bomb|ParticleEmissionStyle=EmitOneLarge\nBomb|ParticleSound=tick_tock"},
@@ -116,7 +116,7 @@ const Move kSpecialMoves[] = {
      "Applicator0|AlphaSound=None\nApplicator0|CasterColorChange=None\nSnare|Effect=EFF_LSE_TRN(low). LAST. LENGTH(short)\n"
      "Snare|ParticleSymbol=bear_trap\nSnare|ParticleColor=grey\nSnare|ParticleEmissionStyle=EmitOneLarge\nSnare|ParticleSound=set_trap"},
     {"Blessing", "Heals itself and its friends.",
-     "Initial_Apply=APL_NOW(Heal,SLF). APL_NOW(Heal,ALA)\nApplicator0|AlphaSegment=Power Up\nApplicator0|BetaSegment=None\n"
+     "Initial_Apply=APL_NOW(Heal,SLF). APL_NOW(Heal,ALA)\nApplicator0|AlphaSegment=IntroRevUp\nApplicator0|BetaSegment=None\n"
      "Applicator0|AlphaSound=None\nApplicator0|CasterColorChange=Yes\nApplicator1|AlphaSegment=None\n"
      "Applicator1|BetaSegment=None\nApplicator1|AlphaSound=None\nApplicator1|CasterColorChange=None\n"
      "Heal|Effect=EFF_INC_HP(med)\nHeal|ParticleSymbol=heart\nHeal|ParticleColor=pink\n"
@@ -124,12 +124,12 @@ const Move kSpecialMoves[] = {
 };
 const Move kUltraMoves[] = {
     {"Cataclysm", "Strikes every enemy at once.",
-     "Initial_Apply=APL_NOW(Cataclysm,ENA)\nApplicator0|AlphaSegment=Power Up\nApplicator0|BetaSegment=Quake\n"
+     "Initial_Apply=APL_NOW(Cataclysm,ENA)\nApplicator0|AlphaSegment=IntroRevUp\nApplicator0|BetaSegment=AttackMeteor\n"
      "Applicator0|AlphaSound=None\nApplicator0|CasterColorChange=Yes\nCataclysm|Effect=EFF_DEC_HP(high)\n"
      "Cataclysm|ParticleSymbol=fire\nCataclysm|ParticleColor=red\nCataclysm|ParticleEmissionStyle=EmitOneLarge\n"
      "Cataclysm|ParticleSound=explosion"},
     {"Mirror Aura", "Turns strikes back on those who make them.",
-     "Initial_Apply=APL_NOW(Mirror,SLF)\nApplicator0|AlphaSegment=Power Up\nApplicator0|BetaSegment=None\n"
+     "Initial_Apply=APL_NOW(Mirror,SLF)\nApplicator0|AlphaSegment=IntroRevUp\nApplicator0|BetaSegment=None\n"
      "Applicator0|AlphaSound=None\nApplicator0|CasterColorChange=Yes\nMirror|Effect=EFF_REF_DMG(med-high). LAST. LENGTH(short-med)\n"
      "Mirror|ParticleSymbol=shield\nMirror|ParticleColor=white\nMirror|ParticleEmissionStyle=EmitOneLarge\n"
      "Mirror|ParticleSound=shield"},
