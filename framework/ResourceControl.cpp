@@ -143,8 +143,9 @@ void ResourceControl::LoadAndAssignSprite(const std::string& sprite_path, const 
 }
 
 void ResourceControl::PlaySound(const std::string& sound_name, engine::Ref<engine::AudioSource> source, float volume,
-                                float delay, float pitch) {
-    LoadAndPlaySfx("Assets/SFX_loadable/" + sound_name + ".mp3", std::move(source), volume, delay, pitch);
+                                float delay, float pitch, std::function<void()> on_load_failed) {
+    LoadAndPlaySfx("Assets/SFX_loadable/" + sound_name + ".mp3", std::move(source), volume, delay, pitch,
+                   std::move(on_load_failed));
 }
 
 void ResourceControl::PlayMusic(const std::string& song_name, engine::Ref<engine::AudioSource> source) {
@@ -152,7 +153,7 @@ void ResourceControl::PlayMusic(const std::string& song_name, engine::Ref<engine
 }
 
 void ResourceControl::LoadAndPlaySfx(const std::string& audioclip_path, engine::Ref<engine::AudioSource> source,
-                                     float volume, float delay, float pitch) {
+                                     float volume, float delay, float pitch, std::function<void()> on_load_failed) {
     GenericTryLoad<engine::AudioClip, engine::AudioSource>(
         sfx, audioclip_path, source, [source, volume, delay, pitch](std::shared_ptr<const engine::AudioClip> clip) {
             engine::AudioSource* target = source.get();
@@ -165,7 +166,8 @@ void ResourceControl::LoadAndPlaySfx(const std::string& audioclip_path, engine::
             } else {
                 target->Play();
             }
-        });
+        },
+        std::move(on_load_failed));
 }
 
 // ------------------------------------------------------------ blocking loads

@@ -57,11 +57,12 @@ public:
     void AssignRewardSprite(const std::string& animal_name, engine::Ref<engine::Image> assign_to);
     void LoadAndAssignSprite(const std::string& sprite_path, const std::string& animal_name, sprite_type type,
                              engine::Ref<engine::Image> assign_to);
+    // `on_load_failed` runs when the clip cannot be loaded.
     void PlaySound(const std::string& sound_name, engine::Ref<engine::AudioSource> source, float volume, float delay,
-                   float pitch);
+                   float pitch, std::function<void()> on_load_failed = {});
     void PlayMusic(const std::string& song_name, engine::Ref<engine::AudioSource> source);
     void LoadAndPlaySfx(const std::string& audioclip_path, engine::Ref<engine::AudioSource> source, float volume,
-                        float delay, float pitch);
+                        float delay, float pitch, std::function<void()> on_load_failed = {});
 
     // Blocking loads. The store keeps no hold on the result; the caller's
     // pointer keeps the asset alive for as long as it is used.
