@@ -234,7 +234,7 @@ Battle3DController::angle_range Battle3DController::GetProjectileAngleRange(cons
     return {0, kTwoPi};
 }
 
-float Battle3DController::cam_dist_mod() const { return ScreenResolutionUtils::is_tablet ? kTabletDistance : 1.0f; }
+float Battle3DController::cam_dist_mod() const { return ScreenResolutionUtils::is_tablet() ? kTabletDistance : 1.0f; }
 
 void Battle3DController::FixedUpdate() {
     if (zoom_on_obj) zoom_on_obj_prev_pos = zoom_on_obj->transform().position();

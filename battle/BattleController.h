@@ -34,6 +34,8 @@ public:
     // The player's side and the opponent's side, slots 0..2; a view's index is its ally_id.
     std::vector<engine::Ref<Ally>> allies;
     std::vector<engine::Ref<Ally>> enemies;
+    // Set once the player's three stand in the battle area, where the layout places them.
+    bool allies_are_dumped_into_battle_arena = false;
 
     // Editor values.
     engine::Color col_die_ally = engine::Color(0.35f, 0.35f, 0.35f, 1);

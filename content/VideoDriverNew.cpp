@@ -4,6 +4,13 @@ namespace zorbel {
 
 void VideoDriverNew::Init() {}
 
+void VideoDriverNew::DetermineMenuClips() {}
+
+std::string VideoDriverNew::GetColorStringAt(int32_t id) const {
+    if (id < 0 || static_cast<size_t>(id) >= default_clips_color_strings.size()) return "";
+    return default_clips_color_strings[static_cast<size_t>(id)];
+}
+
 void VideoDriverNew::PlayPickVideo(bool, const std::string&) {}
 void VideoDriverNew::StopDadAnimalVideo(bool) {}
 void VideoDriverNew::StopMomAnimalVideo(bool) {}

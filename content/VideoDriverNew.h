@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 #include "engine/graphics/RenderTexture.h"
 #include "engine/scene/Component.h"
 
@@ -28,6 +29,16 @@ public:
     std::shared_ptr<engine::RenderTexture> rt_2;
     // The arena's background video; played by the video player work to come.
     void PlayVideoArenaBg(int32_t arena_id);
+    // The built-in menu clips' colour texts ("#RRGGBB,#RRGGBB"), one per clip.
+    std::vector<std::string> default_clips_color_strings;
+    // Chooses the menu clips; the menu's video player work fills it in.
+    void DetermineMenuClips();
+    // The colour text of menu clip `id`, or "" when there is none.
+    std::string GetColorStringAt(int32_t id) const;
+
+    static void Reflect(engine::TypeBuilder<VideoDriverNew>& type) {
+        type.Field("default_clips_color_strings", &VideoDriverNew::default_clips_color_strings);
+    }
 };
 
 }  // namespace zorbel

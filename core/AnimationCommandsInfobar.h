@@ -10,6 +10,9 @@ class AnimationCommandsInfobar : public engine::Component {
 
 public:
     static inline thread_local engine::Ref<AnimationCommandsInfobar> Instance;
+
+    // True while the panel animates its background's height (the layout leaves that height alone then).
+    bool animating_info_bar_height = false;
 };
 
 }  // namespace zorbel

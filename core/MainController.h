@@ -28,6 +28,7 @@
 
 namespace zorbel {
 
+class AnimalAnimationCommands;
 class BreedButton;
 
 class MainController : public engine::Component {
@@ -240,6 +241,27 @@ public:
     // The grid cell showing that animal now, or null.
     BreedButton* FindBreedButton(const std::string& animal) const;
     static void ReflectBreed(engine::TypeBuilder<MainController>& type);
+
+    // --- What the background, the colour scheme and the layout place or paint (MainController_Layout.cpp).
+    engine::Ref<engine::Image> background_gradient_img;
+    std::shared_ptr<const engine::Material> mat_animated_gradient;
+    engine::Ref<engine::GameObject> breed_buttons_mask;
+    engine::Ref<engine::GameObject> infobar_bg;
+    float infobar_bg_max_height_ = 690;
+    engine::Ref<AnimalAnimationCommands> animal_animation_commands;
+    // The big result picture in the phone and the tablet layout, and their masks.
+    engine::Ref<engine::GameObject> breed_result_graphic;
+    engine::Ref<engine::GameObject> breed_result_graphic_tablet;
+    engine::Ref<engine::Image> result_mask;
+    engine::Ref<engine::Image> result_mask_tablet;
+    bool regular_mask_set = false;
+    bool tablet_mask_set = false;
+
+    // Gives the big result picture the circular mask of the current layout kind, each made once per scene.
+    void AssignAnimalGraphicsMask();
+    // Parses "colourA,colourB" (HTML colours); throws std::invalid_argument on anything else.
+    static void LoadTwoColors(const std::string& line, engine::Color& firstColor, engine::Color& secondColor);
+    static void ReflectLayout(engine::TypeBuilder<MainController>& type);
 
     static void Reflect(engine::TypeBuilder<MainController>& type);
 

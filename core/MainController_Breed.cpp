@@ -60,7 +60,7 @@ std::string TranslateAnimal(const std::string& animal) {
 }
 
 engine::Color PhoneOrTabletHeader() {
-    return ScreenResolutionUtils::is_tablet ? engine::Color::white() : kHeaderGrey;
+    return ScreenResolutionUtils::is_tablet() ? engine::Color::white() : kHeaderGrey;
 }
 
 void PlayClip(engine::GameObject* object, const std::string& clip) {
@@ -147,16 +147,6 @@ void MainController::InitBreeder() {
             if (clip == kCancelMom) MomCancelTransitionComplete();
         });
     }
-    if (auto* lines = DebugCanvasLines::Instance.get()) {
-        lines->SetReArranger("ReArrangeBreederButtons", [this] {
-            if (breed_buttons_parent && breed_buttons_parent->activeSelf()) DebugCanvasLines::Instance->CenterBetweenMiddleAndTop(*breed_buttons_parent);
-        });
-        lines->SetReArranger("ReArrangeBreederNextButton", [] {
-            for (const char* name : {kNextWithBackWindow, kNextWindow}) {
-                if (engine::GameObject* window = LiveWindow(name)) DebugCanvasLines::Instance->CenterBetweenBottomAndMiddle(*window);
-            }
-        });
-    }
 }
 
 // Plays one of the screen's transition clips; a clip the pack lacks ends at once.
@@ -225,7 +215,7 @@ void MainController::EnterDadScreen() {
         bg_circle->transform().SetLocalPosition(bg_circle_start_pos);
         if (engine::GameObject* circle = bg_circle->Find("circle")) {
             auto* image = circle->GetComponent<engine::Image>();
-            const auto* scheme = ColorSchemeControl::Instance.get();
+            const auto* scheme = &ColorSchemeControl::Current();
             if (image && scheme) image->color = scheme->breed_circle_col;
         }
     }
@@ -298,9 +288,8 @@ void MainController::CreateNextButton() {
     if (engine::GameObject* label = button->Find("Text")) {
         if (auto* text = label->GetComponent<engine::Text>()) {
             text->SetText(Translate("NEXT") + " >");
-            if (const auto* scheme = ColorSchemeControl::Instance.get()) {
-                text->color = mom ? scheme->next_buttons_mom : scheme->next_buttons_dad;
-            }
+            const ColorSchemeTemplate& scheme = ColorSchemeControl::Current();
+            text->color = mom ? scheme.next_buttons_mom : scheme.next_buttons_dad;
         }
     }
     if (later) {
@@ -384,7 +373,7 @@ engine::Routine MainController::DelayedGotoResult() {
     if (auto* gradients = GradientController::Instance.get()) gradients->CycleFuseGradient();
     // The reveal's clip events take it from here: the generating header, the
     // wait for the result's files, the result.
-    PlayTransition(*this, ScreenResolutionUtils::is_tablet ? kResultV1Tablet : kResultV1);
+    PlayTransition(*this, ScreenResolutionUtils::is_tablet() ? kResultV1Tablet : kResultV1);
     FullShowHeader(Translate("GENERATING RESULT"), PhoneOrTabletHeader(),
                    TranslateAnimal(dad_animal_selected) + " + " + TranslateAnimal(mom_animal_selected));
 }
@@ -422,7 +411,7 @@ void MainController::ShowPickedAnimal(const std::string& animal, float sfx_delay
     ShowCreatureImageOrVideo(animal, nullptr, "");
     ShowNextButton();
     SetOverheadText(engine::ToUpper(TranslateAnimal(animal)),
-                    GetHeaderCol(ScreenResolutionUtils::is_tablet ? MenuController::header_text_col_t::white_header_text
+                    GetHeaderCol(ScreenResolutionUtils::is_tablet() ? MenuController::header_text_col_t::white_header_text
                                                                   : MenuController::header_text_col_t::dark_header_text));
     if (auto* audio = AudioControl::Instance.get()) audio->PlaySfxShowAnimal(sfx_delay);
 }
@@ -565,7 +554,7 @@ void MainController::ResetBreedButtons() {
 }
 
 void MainController::RecolorAllButtons(std::shared_ptr<const engine::Sprite> new_sprite) {
-    const auto* scheme = ColorSchemeControl::Instance.get();
+    const auto* scheme = &ColorSchemeControl::Current();
     for (BreedButton* button : GridButtons(*this)) {
         if (button->background_image && scheme) button->background_image->color = scheme->button_deselected;
         if (button->locked_) {
@@ -601,7 +590,7 @@ void MainController::PopAllBreedButtons(bool pop_sfx) {
 }
 
 void MainController::ShowButtonMaskEdgeFades() {
-    const bool tablet_pick = ScreenResolutionUtils::is_tablet &&
+    const bool tablet_pick = ScreenResolutionUtils::is_tablet() &&
                              (breeder_state == breeder_state_t::pick_a_dad || breeder_state == breeder_state_t::pick_a_mom ||
                               breeder_state == breeder_state_t::saved_animals_view_);
     if (tablet_pick) return;

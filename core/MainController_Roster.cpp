@@ -151,7 +151,7 @@ void MainController::RedrawCountdownSubtext() {
     std::string text = "???";
     if (popups && breeder_state == breeder_state_t::pick_a_dad) text = GetCountdownStr(HtmlColor(popups->col_game_blue));
     if (popups && breeder_state == breeder_state_t::pick_a_mom) text = GetCountdownStr(HtmlColor(popups->col_game_purple));
-    SetOverheadSubtext(text, ScreenResolutionUtils::is_tablet ? engine::Color::white() : kHeaderGrey);
+    SetOverheadSubtext(text, ScreenResolutionUtils::is_tablet() ? engine::Color::white() : kHeaderGrey);
 }
 
 void MainController::ShowCountdownSubtext() {

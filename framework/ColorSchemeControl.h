@@ -1,8 +1,16 @@
 #pragma once
-// Loads the colour scheme and colours the parts that exist at start-up.
-// Start-up binds its Instance; the screens that own it fill it in.
-#include "engine/graphics/Color.h"
+// The colour scheme: "Colorful" or "Dark", chosen by the stored
+// "curr_color_scheme_index", loaded once per scene and kept as `curr_scheme`.
+// It paints the parts that exist at start-up; every other screen reads
+// `curr_scheme` when it draws (the scheme never changes while the game runs).
+// Until a stored scheme is loaded, and whenever one cannot be, `curr_scheme`
+// is the built-in scheme, so no reader ever meets a missing one.
 #include "engine/scene/Component.h"
+#include "framework/ColorSchemeTemplate.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
 
 namespace zorbel {
 
@@ -12,18 +20,19 @@ class ColorSchemeControl : public engine::Component {
 public:
     static inline thread_local engine::Ref<ColorSchemeControl> Instance;
 
-    // The current scheme's popup header colours.
-    engine::Color popup_header_green{0.3f, 0.75f, 0.4f, 1};
-    engine::Color popup_header_red{0.9f, 0.3f, 0.3f, 1};
+    std::array<std::string, 2> color_schemes{"Colorful", "Dark"};
+    int32_t curr_color_scheme_index = 0;
+    engine::Ref<ColorSchemeTemplate> curr_scheme;
 
     void Init();
+    void LoadColorScheme();
+    void Colorize();
 
-    // The grid's and the pick screens' colours of the current scheme.
-    engine::Color button_selected{1, 0.85f, 0.3f, 1};
-    engine::Color button_deselected{1, 1, 1, 1};
-    engine::Color breed_circle_col{0.95f, 0.95f, 1, 1};
-    engine::Color next_buttons_dad{0.2f, 0.6f, 0.95f, 1};
-    engine::Color next_buttons_mom{0.55f, 0.35f, 0.85f, 1};
+    // The scheme in use, from any screen: the built-in one before start-up made one.
+    static const ColorSchemeTemplate& Current();
+
+private:
+    engine::Ref<ColorSchemeTemplate> MakeBuiltInScheme();
 };
 
 }  // namespace zorbel

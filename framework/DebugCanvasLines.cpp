@@ -62,14 +62,17 @@ void DebugCanvasLines::Init() {
 
 void DebugCanvasLines::ReArrangeAllElements() {
     if (can_arrange && !can_arrange()) return;
-    try {
-        for (std::string_view routine : kReArrangeOrder) {
-            const auto found = arrangers_.find(routine);
-            if (found != arrangers_.end()) found->second();
+    RunReArrangers(kReArrangeOrder);
+}
+
+void DebugCanvasLines::RunReArrangers(std::span<const std::string_view> routines) {
+    for (std::string_view routine : routines) {
+        try {
+            ReArrange(routine);
+        } catch (const std::exception& error) {
+            // One screen that cannot be placed must not leave the others where they were.
+            engine::Debug::LogError(std::string("error: ") + error.what());
         }
-    } catch (const std::exception& error) {
-        // The lines stay as set; the next overwrite runs a full pass again.
-        engine::Debug::LogError(std::string("error: ") + error.what());
     }
 }
 

@@ -5,15 +5,20 @@
 // lower controls) and the top line (top of its main content). A screen sets
 // the top line and the height of its lower area when shown; whenever a line
 // moves, every screen that exists is re-laid out by the re-arranging routines,
-// in one fixed order. Each routine belongs to the screen that owns the windows
-// it places and is registered here under its name; one that is not registered
-// (its screen is not built) is skipped.
+// in one fixed order. There is one routine per screen area
+// (DebugCanvasLines_Routines.cpp): it looks its windows up by name and its
+// objects through the controllers that own them, places them against the
+// lines on a phone and in the side column of a tablet, and does nothing for a
+// window that does not exist. Routines are held by name, so a screen may
+// replace one; a routine that fails is logged and the pass goes on.
 #include "engine/scene/Component.h"
 #include "engine/scene/Transform.h"
 
 #include <array>
 #include <functional>
+#include <initializer_list>
 #include <map>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -75,10 +80,47 @@ public:
     void RemoveReArranger(std::string_view routine);
     // Runs one routine on its own (the callers outside a full pass).
     void ReArrange(std::string_view routine);
-    void ReArrangePopup() { ReArrange("ReArrangePopup"); }
-    void ReArrangeHeader() { ReArrange("ReArrangeHeader"); }
-    void ReArrangeInfoBar() { ReArrange("ReArrangeInfoBar"); }
-    void ReArrangeStars() { ReArrange("ReArrangeStars"); }
+    // Runs the routines in turn; one that fails is logged ("error: ...") and the next runs.
+    void RunReArrangers(std::span<const std::string_view> routines);
+    void RunReArrangers(std::initializer_list<std::string_view> routines) {
+        RunReArrangers(std::span<const std::string_view>(routines.begin(), routines.size()));
+    }
+
+    // The routines, by screen area.
+    void ReArrangeMenuBottom();
+    void ReArrangeMoreStuff();
+    void ReArrangeRewards();
+    void ReArrangePopup();
+    void ReArrangeBreederNextButton();
+    void ReArrangeBreederButtons();
+    void ReArrangeCreateMoreButtons();
+    void ReArrangeInfoBar();
+    void ReArrangeViewDetails();
+    void ReArrangeDeleteEtc();
+    void ReArrangeNoneSaved();
+    void ReArrangeCreateUsernameScreen();
+    void ReArrangeWifiConnect();
+    void ReArrangeTradeStartScreen();
+    void ReArrangeTradePickAnimals();
+    void ReArrangeJournalScreen();
+    void ReArrangeAchievementsScreen();
+    void ReArrangeArenaStartScreen();
+    void ReArrangeArenaPickFighters();
+    void ReArrangeArenaSearching();
+    void ReArrangeArenaLightningBottomSnaps();
+    void ReArrangeArenaLightningBolt();
+    void ReArrangeArenaUsernames();
+    void ReArrangeArenaAllies();
+    void ReArrangeArenaDecisionSection();
+    void ReArrange3DBattleCamHeight();
+    void ReArrangeArenaRoundOverButtons();
+    void ReArrangeMenuTop();
+    void ReArrangeShuffleButton();
+    void ReArrageSortAndSearch();
+    void ReArrangeHeader();
+    void ReArrangeStars();
+    void ReArrangeBreederGraphics();
+    void ReArrangeArenaBackground();
 
     // Placement along the lines: each sets the anchored y and keeps x, except
     // the two corner forms.
@@ -92,6 +134,8 @@ public:
 
     static void Reflect(engine::TypeBuilder<DebugCanvasLines>& type);
 
+    DebugCanvasLines();
+
 protected:
     void Start() override;
     void Update() override { PositionLines(); }
@@ -99,6 +143,10 @@ protected:
 private:
     float CanvasHeight() const;
     static void SetY(engine::GameObject& object, float y);
+    // Phone: x 0, the line placement, scale 1. Tablet: the side column at `y`.
+    void PhoneReset(engine::GameObject& object, void (DebugCanvasLines::*place)(engine::GameObject&) const) const;
+    static void SideColumn(engine::GameObject& object, float y);
+    void PlaceBackButton() const;
 
     std::map<std::string, std::function<void()>, std::less<>> arrangers_;
 };

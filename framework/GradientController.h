@@ -1,7 +1,19 @@
 #pragma once
-// Blends the background gradient between screens.
-// Start-up binds its Instance; the screens that own it fill it in.
+// The background behind every screen: a vertical gradient from the bottom
+// edge (time 0) to the top edge (time 1). A change of screen blends the old
+// gradient into the new one: each gradient is rendered once into a 128 x 1
+// texture and the background material mixes the two by "_Lerp", so a running
+// transition costs one property write per fixed step, and none while the
+// factor moved by 0.01 or less. While two animals are combined the background
+// pulses between the scheme's two fuse gradients.
+#include "engine/graphics/Gradient.h"
+#include "engine/graphics/Material.h"
+#include "engine/graphics/Texture2D.h"
+#include "engine/core/Time.h"
 #include "engine/scene/Component.h"
+#include "engine/ui/Image.h"
+
+#include <memory>
 
 namespace zorbel {
 
@@ -11,13 +23,42 @@ class GradientController : public engine::Component {
 public:
     static inline thread_local engine::Ref<GradientController> Instance;
 
-    // Moves the background to the main menu's gradient.
-    void SetTargetGradientMenu();
+    static constexpr int gradient_texture_width = 128;
+    static constexpr float not_drawn_yet = 999;
 
-    // The pick screens' gradients, reached over `seconds`; the fuse screen's cycle.
-    void SetTargetGradientDad(float seconds);
-    void SetTargetGradientMom(float seconds);
+    bool animate_gradient_now = false;
+    engine::Gradient animated_gradient_A;
+    engine::Gradient animated_gradient_B;
+    float last_draw_gradient_percentage = not_drawn_yet;
+    engine::Stopwatch animate_gradient_timer;
+    float gradientTransitionDuration = 1;
+    std::shared_ptr<engine::Texture2D> _currentGradientTexA;
+    std::shared_ptr<engine::Texture2D> _currentGradientTexB;
+    bool cycling_fuse_gradient = false;
+    engine::RoutineHandle cycle_fuse_gradient_routine;
+
+    void SetTargetGradient(const engine::Gradient& gradient_B, float duration, bool cancel_fuse_cycle);
+    void InstantAssignGradient(const engine::Gradient& gradient);
+    void SetTargetGradientMenu();
+    // The pick screens' backgrounds from the scheme, stopping the fuse cycle.
+    void SetTargetGradientDad(float duration);
+    void SetTargetGradientMom(float duration);
     void CycleFuseGradient();
+
+    static engine::Gradient GetGradientFromColors(const engine::Color& colA, const engine::Color& colB);
+    static engine::Gradient Lerp(const engine::Gradient& g1, const engine::Gradient& g2, float t);
+    // Paints `assign_to` with the gradient as a 1 x w picture, time 0 at the bottom row.
+    static void GenerateAndAssignVerticalGradient(const engine::Gradient& gradient, engine::Image& assign_to, int w);
+    // The 128 x 1 texture of a gradient: pixel i holds its colour at i / 127.
+    static std::shared_ptr<engine::Texture2D> RenderGradientTexture(const engine::Gradient& gradient);
+
+protected:
+    void FixedUpdate() override;
+
+private:
+    engine::Routine CycleFuseGradientRoutine();
+    // The background image's own material copy, or null before start-up made it.
+    engine::Material* BackgroundMaterial() const;
 };
 
 }  // namespace zorbel

@@ -101,6 +101,11 @@ void PopupController::Reflect(engine::TypeBuilder<PopupController>& type) {
         .Field("popup_transaction_spinner", &PopupController::popup_transaction_spinner)
         .Field("popup_settings_buttons", &PopupController::popup_settings_buttons)
         .Field("versions_text", &PopupController::versions_text)
+        .Field("black_fade", &PopupController::black_fade)
+        .Field("popup_header_bg", &PopupController::popup_header_bg)
+        .Field("spr_header_bg_outline", &PopupController::spr_header_bg_outline)
+        .Field("spr_header_bg_filled", &PopupController::spr_header_bg_filled)
+        .Field("settings_buttons", &PopupController::settings_buttons)
         .Field("col_game_blue", &PopupController::col_game_blue)
         .Field("col_game_lt_grey", &PopupController::col_game_lt_grey)
         .Field("col_game_purple", &PopupController::col_game_purple)
@@ -296,11 +301,9 @@ engine::Color PopupController::GetPopupColor(popup_color col) const {
         case popup_color::blue:
             return col_game_blue;
         case popup_color::green:
-            if (auto* schemes = ColorSchemeControl::Instance.get()) return schemes->popup_header_green;
-            return col_game_lt_grey;
+            return ColorSchemeControl::Current().popup_header_green;
         case popup_color::red:
-            if (auto* schemes = ColorSchemeControl::Instance.get()) return schemes->popup_header_red;
-            return col_game_lt_grey;
+            return ColorSchemeControl::Current().popup_header_red;
         case popup_color::purple:
             return col_game_purple;
         default:

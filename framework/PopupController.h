@@ -15,6 +15,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zorbel {
 
@@ -75,6 +76,13 @@ public:
     engine::Ref<engine::GameObject> popup_transaction_spinner;
     engine::Ref<engine::GameObject> popup_settings_buttons;
     engine::Ref<engine::Text> versions_text;
+    // What the colour scheme paints: the dimming layer, the header band, its
+    // two sprites (outline and filled) and the settings buttons.
+    engine::Ref<engine::Image> black_fade;
+    engine::Ref<engine::Image> popup_header_bg;
+    std::shared_ptr<const engine::Sprite> spr_header_bg_outline;
+    std::shared_ptr<const engine::Sprite> spr_header_bg_filled;
+    std::vector<engine::Ref<engine::Image>> settings_buttons;
 
     // Shared colours other screens read as well.
     engine::Color col_game_blue{0.2f, 0.6f, 0.95f, 1};

@@ -130,7 +130,7 @@ bool BreedButton::IsLocked(bool is_roster_animal) const {
 void BreedButton::RedrawNormally(bool is_roster_animal) {
     MainController* hub = MainController::Instance.get();
     if (!hub) return;
-    const ColorSchemeControl* scheme = ColorSchemeControl::Instance.get();
+    const ColorSchemeTemplate* scheme = &ColorSchemeControl::Current();
     // Picked fighters and trade offers belong to screens still to come: nothing is picked yet.
     const bool picked = false;
     if (background_image) background_image->sprite = picked ? hub->breed_button_bg_fighter_selected : hub->breed_button_bg_white;
@@ -217,9 +217,7 @@ void BreedButton::OnClickSucceed() {
     gameObject().SetAsLastSibling();
     hub->prev_clicked_breeder_button = &gameObject();
     hub->prev_clicked_breeder_animal = animal_name;
-    if (background_image) {
-        if (const auto* scheme = ColorSchemeControl::Instance.get()) background_image->color = scheme->button_selected;
-    }
+    if (background_image) background_image->color = ColorSchemeControl::Current().button_selected;
     if (ShowsSavedCreatures(hub->breeder_state)) return;  // the saved creatures' store is a later screen's
     ClickRosterAnimal();
 }

@@ -6,6 +6,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Routine.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 
@@ -21,6 +22,19 @@ public:
 
     // True while the main menu is shown.
     bool menu_open = false;
+
+    // The menu's groups that the layout places, its shared back button and its
+    // eight buttons (scene objects of the menu screen; unset until it has them).
+    engine::Ref<engine::GameObject> menu_top;
+    engine::Ref<engine::GameObject> menu_bottom;
+    engine::Ref<engine::GameObject> menu_time_and_cogs;
+    engine::Ref<engine::GameObject> generic_back_to_menu_button;
+    engine::Ref<engine::GameObject> menu_button_create, menu_button_saved, menu_button_trade, menu_button_legacy,
+        menu_button_arena, menu_button_almanac, menu_button_achieves, menu_button_more;
+    std::array<const engine::Ref<engine::GameObject>*, 8> MenuButtons() const {
+        return {&menu_button_create, &menu_button_saved,   &menu_button_trade,    &menu_button_legacy,
+                &menu_button_arena,  &menu_button_almanac, &menu_button_achieves, &menu_button_more};
+    }
 
     void Init();
     void ShowMenu(bool first_playthrough_menu);
@@ -43,7 +57,11 @@ public:
     void RedrawCountdownText();
 
     static void Reflect(engine::TypeBuilder<MenuController>& type) {
-        type.Method("PressCreateCreatures", &MenuController::PressCreateCreatures);
+        type.Field("menu_top", &MenuController::menu_top)
+            .Field("menu_bottom", &MenuController::menu_bottom)
+            .Field("menu_time_and_cogs", &MenuController::menu_time_and_cogs)
+            .Field("generic_back_to_menu_button", &MenuController::generic_back_to_menu_button)
+            .Method("PressCreateCreatures", &MenuController::PressCreateCreatures);
     }
 };
 

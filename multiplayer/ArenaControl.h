@@ -2,7 +2,10 @@
 // The arena: fighter pick, match search, battles against generated opponents.
 // Start-up binds its Instance; the screens that own it fill it in.
 #include "core/AnimalImageStatsPair.h"
+#include "engine/graphics/Color.h"
 #include "engine/scene/Component.h"
+
+#include <vector>
 
 namespace zorbel {
 
@@ -19,6 +22,12 @@ public:
     AnimalImageStatsPair enemy_0_data, enemy_1_data, enemy_2_data;
     // From opening a friends match until a quick match against a generated opponent.
     bool playing_against_friends = false;
+    // The palette sparkles with colour cycling step through; set in the scene.
+    std::vector<engine::Color> search_sparkle_cols;
+
+    static void Reflect(engine::TypeBuilder<ArenaControl>& type) {
+        type.Field("search_sparkle_cols", &ArenaControl::search_sparkle_cols);
+    }
 };
 
 }  // namespace zorbel

@@ -16,6 +16,8 @@
 #include "engine/scene/Scene.h"
 #include "tests/battle/BattleStage.h"
 
+#include "engine/ui/Screen.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -51,10 +53,10 @@ TEST_F(BattleStageTest, CameraOrbitsAndTabletsStandCloser) {
         return std::hypot(eye.x, eye.z);
     };
     EXPECT_NEAR(distance(), 9, 1e-3f);
-    ScreenResolutionUtils::is_tablet = true;
+    engine::Screen::SetResolution(2048, 1536);  // a tablet held sideways
     Step(2);
     EXPECT_NEAR(distance(), 9 * 0.65f, 1e-3f);
-    ScreenResolutionUtils::is_tablet = false;
+    engine::Screen::SetResolution(engine::Screen::kDefaultWidth, engine::Screen::kDefaultHeight);
 }
 
 TEST_F(BattleStageTest, ZoomSearchTurnsTheShorterWay) {

@@ -62,7 +62,7 @@ TEST_F(DebugCanvasLinesTest, CornersFollowTheCanvasEdge) {
     EXPECT_EQ(window.rectTransform()->anchoredPosition(), glm::vec2(-1080, -1134));
 }
 
-TEST_F(DebugCanvasLinesTest, PassRunsTheRegisteredRoutinesInOrderAndStopsAtAFailure) {
+TEST_F(DebugCanvasLinesTest, PassRunsTheRoutinesInOrderAndGoesOnPastAFailure) {
     std::vector<std::string> ran;
     for (const char* name : {"ReArrangeInfoBar", "ReArrangePopup", "ReArrangeBreederButtons", "ReArrangeMenuBottom"}) {
         lines.SetReArranger(name, [&ran, name] { ran.push_back(name); });
@@ -80,7 +80,7 @@ TEST_F(DebugCanvasLinesTest, PassRunsTheRegisteredRoutinesInOrderAndStopsAtAFail
     ran.clear();
     lines.SetReArranger("ReArrangeBreederButtons", [] { throw std::runtime_error("no grid"); });
     lines.OverwriteBottomPosition(1);
-    EXPECT_EQ(ran, (std::vector<std::string>{"ReArrangeMenuBottom", "ReArrangePopup"}));
+    EXPECT_EQ(ran, (std::vector<std::string>{"ReArrangeMenuBottom", "ReArrangePopup", "ReArrangeInfoBar"}));
     EXPECT_TRUE(world.log().Contains(engine::LogLevel::Error, "error: no grid"));
     EXPECT_FLOAT_EQ(lines.screenPercentageBottom, 2.75f);
 }

@@ -1,0 +1,3 @@
+#include "core/AnimalAnimationCommands.h"
+
+ENGINE_REGISTER_COMPONENT(zorbel::AnimalAnimationCommands);

@@ -1,0 +1,3 @@
+#include "menus/MenuButtonNew.h"
+
+ENGINE_REGISTER_COMPONENT(zorbel::MenuButtonNew);
