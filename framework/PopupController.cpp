@@ -112,7 +112,20 @@ void PopupController::Reflect(engine::TypeBuilder<PopupController>& type) {
         .Method("PressPopupOkay", &PopupController::PressPopupOkay)
         .Method("PressPopupYes", &PopupController::PressPopupYes)
         .Method("PressPopupNo", &PopupController::PressPopupNo)
-        .Method("HidePopupSimple", &PopupController::HidePopupSimple);
+        .Field("col_lang_button_selected", &PopupController::col_lang_button_selected)
+        .Field("col_lang_button_deselected", &PopupController::col_lang_button_deselected)
+        .Field("col_lang_text_selected", &PopupController::col_lang_text_selected)
+        .Field("col_lang_text_deselected", &PopupController::col_lang_text_deselected)
+        .Method("HidePopupSimple", &PopupController::HidePopupSimple)
+        .Method("ShowPopupLanguage", &PopupController::ShowPopupLanguage)
+        .Method("PressChangeLanguage", &PopupController::PressChangeLanguage)
+        .Method("ShowPopupSettings", &PopupController::ShowPopupSettings)
+        .Method("PressFullScreen", &PopupController::PressFullScreen)
+        .Method("ShowVideosPopup", &PopupController::ShowVideosPopup)
+        .Method("ClickHeader", &PopupController::ClickHeader)
+        .Method("CheckDebugTapCount", &PopupController::CheckDebugTapCount)
+        .Method("ShowPopupDebug", &PopupController::ShowPopupDebug)
+        .Method("WriteAcceptedTerms", &PopupController::WriteAcceptedTerms);
 }
 
 // ------------------------------------------------------------ openers
@@ -210,11 +223,6 @@ void PopupController::ShowPopupUpdateGame() {
         if (android) android->SetActive(platform == engine::PlatformKind::Android);
         if (ios) ios->SetActive(platform == engine::PlatformKind::IPhone);
     }
-}
-
-bool PopupController::TryShowTermsAndConditionsOnStartup() {
-    // The terms notice comes with the age gate; until then nothing is due.
-    return false;
 }
 
 // ------------------------------------------------------------ closing

@@ -12,6 +12,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -106,6 +107,30 @@ public:
     // The terms check of start-up; true means no further start-up popup may show.
     bool TryShowTermsAndConditionsOnStartup();
 
+    // --- The game's own popups (PopupController_System.cpp).
+    engine::Color col_lang_button_selected{0.2f, 0.6f, 0.95f, 1};
+    engine::Color col_lang_button_deselected{1, 1, 1, 1};
+    engine::Color col_lang_text_selected{1, 1, 1, 1};
+    engine::Color col_lang_text_deselected{0.2f, 0.2f, 0.2f, 1};
+    // The debug lock: header taps counted while its notice is up.
+    int32_t header_clicks = 0;
+    bool checking_for_debug_taps = false;
+    // The taps that open the debug window, a pack setting; 0 keeps it locked.
+    static int32_t DebugUnlockTapCount();
+
+    void ShowPopupLanguage();
+    void PressChangeLanguage(const std::string& new_language);
+    void RedrawLanguageButtons();
+    void ShowPopupSettings();
+    static std::string GetLastAcceptedTermsStr();
+    void PressFullScreen();
+    void ShowVideosPopup();
+    void ActuallyShowTermsAndConditions();
+    void WriteAcceptedTerms();
+    void ClickHeader();
+    void CheckDebugTapCount();
+    void ShowPopupDebug();
+
     void HidePopupSimple();
     void PressPopupOkay();
     void PressPopupYes();
@@ -137,6 +162,8 @@ private:
     void OpenMessage(popup kind, const std::string& header_text, engine::Color header_color);
     void ShowHeader(const std::string& text, engine::Color color);
     void CloseByButton(Action& pressed);
+    void ClearCallbacks();
+    void ShowVersionsLine(const std::string& text, float opacity);
     engine::Routine SizeToBodyAtEndOfFrame(float bottom_spacing);
 
     engine::RoutineHandle body_sizing_;

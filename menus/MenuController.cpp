@@ -6,6 +6,9 @@
 #include "framework/WindowControl.h"
 #include "core/MainController.h"
 #include "framework/GradientController.h"
+#include "engine/io/KeyValueStore.h"
+#include "framework/AudioControl.h"
+#include "framework/PopupController.h"
 
 namespace zorbel {
 
@@ -36,8 +39,72 @@ void MenuController::FullyHideMenuElements() {
     menu_open = false;
 }
 
-void MenuController::RedrawMusicButton() {}
-void MenuController::RedrawSFXButton() {}
+namespace {
+
+std::string TranslateSimple(const std::string& english) {
+    auto* translations = TranslationControl::Instance.get();
+    return translations ? translations->TranslateSimple(english) : english;
+}
+
+// "Music: ENABLED" in the game blue, or "DISABLED" in grey.
+void RedrawSwitch(const engine::Ref<engine::Text>& label, const char* name, const char* key) {
+    if (!label) return;
+    const bool disabled = engine::PlayerPrefs::GetInt(key, 0) == 1;
+    const auto* popups = PopupController::Instance.get();
+    const std::string blue = popups ? engine::ToHtmlStringRGB(popups->col_game_blue) : "3399F2";
+    label->SetText(TranslateSimple(name) + ": <color=#" + (disabled ? std::string("999999") : blue) + ">" +
+                   TranslateSimple(disabled ? "DISABLED" : "ENABLED") + "</color>");
+}
+
+// Flips a 0/1 switch of the store and gives back the new state.
+bool Toggle(const char* key) {
+    const bool now_disabled = engine::PlayerPrefs::GetInt(key, 0) != 1;
+    engine::PlayerPrefs::SetInt(key, now_disabled ? 1 : 0);
+    return now_disabled;
+}
+
+void PlayPopupSound() {
+    if (auto* audio = AudioControl::Instance.get()) audio->PlaySfxPopup();
+}
+
+}  // namespace
+
+void MenuController::RedrawMusicButton() { RedrawSwitch(settings_music_label, "Music", "music_disabled"); }
+void MenuController::RedrawSFXButton() { RedrawSwitch(settings_sfx_label, "SFX", "sfx_disabled"); }
+
+void MenuController::PressEnableDisableMusic() {
+    const bool muted = Toggle("music_disabled");
+    if (auto* audio = AudioControl::Instance.get(); audio && audio->music_source) audio->music_source->mute = muted;
+    RedrawMusicButton();
+}
+
+void MenuController::PressEnableDisableSFX() {
+    const bool muted = Toggle("sfx_disabled");
+    if (auto* audio = AudioControl::Instance.get(); audio && audio->merge_source) audio->merge_source->mute = muted;
+    RedrawSFXButton();
+}
+
+void MenuController::PressSettingsCog() {
+    PlayPopupSound();
+    if (auto* popups = PopupController::Instance.get()) popups->ShowPopupSettings();
+}
+
+void MenuController::PressVideos() {
+    PlayPopupSound();
+    if (auto* popups = PopupController::Instance.get()) popups->ShowVideosPopup();
+}
+
+void MenuController::PressDebugMode() {
+    auto* popups = PopupController::Instance.get();
+    if (!popups) return;
+    if (engine::PlayerPrefs::GetInt("debug_enabled", 0) == 1) {
+        popups->ShowPopupDebug();
+        return;
+    }
+    popups->checking_for_debug_taps = true;
+    popups->ShowPopupOkay("Error", "Debug Mode Unavailable", PopupController::popup_color::lt_grey,
+                          [popups] { popups->CheckDebugTapCount(); }, "OKAY");
+}
 void MenuController::RedrawLanguageButton() {}
 void MenuController::RedrawShowErrorLog() {}
 

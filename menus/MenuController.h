@@ -5,6 +5,7 @@
 #include "engine/graphics/Sprite.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Routine.h"
+#include "engine/ui/Text.h"
 
 #include <array>
 #include <cstdint>
@@ -40,6 +41,17 @@ public:
     void ShowMenu(bool first_playthrough_menu);
     void FullyHideMenuElements();
 
+    // The settings popup's switch labels.
+    engine::Ref<engine::Text> settings_music_label;
+    engine::Ref<engine::Text> settings_sfx_label;
+
+    // The settings cog, the videos entry, the debug entry and the sound switches.
+    void PressSettingsCog();
+    void PressVideos();
+    void PressDebugMode();
+    void PressEnableDisableMusic();
+    void PressEnableDisableSFX();
+
     // The settings labels, redrawn on start-up and on a language change.
     void RedrawMusicButton();
     void RedrawSFXButton();
@@ -61,6 +73,13 @@ public:
             .Field("menu_bottom", &MenuController::menu_bottom)
             .Field("menu_time_and_cogs", &MenuController::menu_time_and_cogs)
             .Field("generic_back_to_menu_button", &MenuController::generic_back_to_menu_button)
+            .Field("settings_music_label", &MenuController::settings_music_label)
+            .Field("settings_sfx_label", &MenuController::settings_sfx_label)
+            .Method("PressSettingsCog", &MenuController::PressSettingsCog)
+            .Method("PressVideos", &MenuController::PressVideos)
+            .Method("PressDebugMode", &MenuController::PressDebugMode)
+            .Method("PressEnableDisableMusic", &MenuController::PressEnableDisableMusic)
+            .Method("PressEnableDisableSFX", &MenuController::PressEnableDisableSFX)
             .Method("PressCreateCreatures", &MenuController::PressCreateCreatures);
     }
 };

@@ -10,6 +10,10 @@ class AdvertsMediation : public engine::Component {
 
 public:
     static inline thread_local engine::Ref<AdvertsMediation> Instance;
+
+    // The developer's test screens; the SDK stand-in records them in the log.
+    void ShowMediationDebugger();
+    void ShowInterstitial();
 };
 
 }  // namespace zorbel

@@ -10,6 +10,9 @@ class AdvertsSecondary : public engine::Component {
 
 public:
     static inline thread_local engine::Ref<AdvertsSecondary> Instance;
+
+    // The developer's test interstitial; the SDK stand-in records it in the log.
+    void ShowInterstitial();
 };
 
 }  // namespace zorbel

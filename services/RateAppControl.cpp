@@ -1,8 +1,16 @@
 #include "services/RateAppControl.h"
 
+#include "engine/core/Log.h"
+
 namespace zorbel {
 
 void RateAppControl::Init() {}
+
+bool RateAppControl::AttemptRateScreenPart2(bool always_show) {
+    if (!always_show) return false;
+    engine::Debug::Log("Store review requested");
+    return true;
+}
 
 }  // namespace zorbel
 

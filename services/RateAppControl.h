@@ -12,6 +12,8 @@ public:
     static inline thread_local engine::Ref<RateAppControl> Instance;
 
     void Init();
+    // The store-review request; the rating prompt's own odds come with it. Shown at once with `always_show`.
+    bool AttemptRateScreenPart2(bool always_show);
 };
 
 }  // namespace zorbel

@@ -90,10 +90,9 @@ TEST(Startup, FreshInstallKeys) {
     EXPECT_EQ(prefs.GetInt("n_sessions"), 1);
     const int first_shiny = prefs.GetInt("when_get_first_shiny");
     EXPECT_TRUE(first_shiny == 4 || first_shiny == 5) << first_shiny;
-    EXPECT_EQ(prefs.GetString("last_updated_version"), "1.0.0");
-    const auto deadline = engine::ParseRoundTrip(prefs.GetString("must_update_by"));
-    ASSERT_TRUE(deadline);
-    EXPECT_NEAR((*deadline - Now()).TotalDays(), 21, 0.01);
+    // Before the age gate has answered, the terms check holds back every other
+    // start-up popup: the update reminder is not consulted, so no deadline yet.
+    EXPECT_FALSE(prefs.HasKey("must_update_by"));
     // Nothing to tell the player on a fresh install: the first-run menu, no popup.
     EXPECT_EQ(PopupController::Instance->curr_popup, PopupController::popup::none);
     EXPECT_TRUE(WindowControl::Instance->GetWindow(MenuController::menu_window).alive());
@@ -122,8 +121,10 @@ TEST(Startup, UpdateReminder) {
     for (const auto& c : cases) {
         GameWorld game;
         auto& prefs = game.prefs();
-        // Not the first start: the streak popups would stay quiet anyway.
+        // Not the first start (the age gate answered, the terms accepted): the streak popups would stay quiet anyway.
         prefs.SetInt("n_sessions", 3);
+        prefs.SetString("age_gate", "is_adult");
+        prefs.SetInt("terms_accepted", 1);
         prefs.SetInt("update_version", 5);
         std::string stored = c.stored_text ? c.stored_text : "";
         if (c.deadline_days) stored = engine::FormatRoundTrip(Now().AddDays(*c.deadline_days));
@@ -147,6 +148,8 @@ TEST(Startup, UpdateReminder) {
 TEST(Startup, DueReminderOffersTheStorePage) {
     GameWorld game([](engine::WorldOptions& options) { options.device.platform = engine::PlatformKind::Android; });
     game.prefs().SetInt("n_sessions", 3);
+    game.prefs().SetString("age_gate", "is_adult");
+    game.prefs().SetInt("terms_accepted", 1);
     game.prefs().SetString("must_update_by", "2020-01-01T00:00:00.0000000Z");
     game.prefs().SetString("last_updated_version", "1.0.0");
     ASSERT_TRUE(game.StartUp());

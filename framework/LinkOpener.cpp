@@ -1,0 +1,55 @@
+#include "framework/LinkOpener.h"
+
+#include "core/MainController.h"
+#include "engine/assets/PackSettings.h"
+#include "engine/core/Application.h"
+#include "engine/scene/GameObject.h"
+
+namespace zorbel {
+namespace {
+
+std::string Setting(const char* key) { return engine::PackSettings::Current().GetString(key); }
+
+bool IsWebAddress(const std::string& address) {
+    return address.starts_with("https://") || address.starts_with("http://");
+}
+
+}  // namespace
+
+void LinkOpener::Reflect(engine::TypeBuilder<LinkOpener>& type) {
+    type.Method("OpenPageSetting", &LinkOpener::OpenPageSetting);
+}
+
+void LinkOpener::Awake() { text = gameObject().GetComponent<engine::Text>(); }
+
+std::string LinkOpener::TermsPage() { return Setting("terms_page"); }
+
+bool LinkOpener::IsAllowed(const std::string& address) {
+    if (!IsWebAddress(address)) return false;
+    for (const char* key : kAllowedPageSettings) {
+        if (Setting(key) == address) return true;
+    }
+    return false;
+}
+
+bool LinkOpener::OpenAllowed(const std::string& address) {
+    if (!IsAllowed(address)) {
+        MainController::LogError("ERROR: refused to open a link that is not one of the game's pages (" + address + ")");
+        return false;
+    }
+    engine::Application::OpenURL(address);
+    return true;
+}
+
+void LinkOpener::OnPointerClick(engine::PointerEventData& event) {
+    if (!text) return;
+    const auto link = text->FindIntersectingLink(event.position, event.pressEventCamera);
+    if (!link) return;
+    OpenAllowed(*link);
+}
+
+void LinkOpener::OpenPageSetting(const std::string& setting) { OpenAllowed(Setting(setting.c_str())); }
+
+}  // namespace zorbel
+
+ENGINE_REGISTER_COMPONENT(zorbel::LinkOpener);
