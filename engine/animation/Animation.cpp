@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/graphics/Color.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/ServiceHost.h"
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -110,6 +111,16 @@ void Animation::OnDisable() {
     current_.reset();
     queue_.clear();
     ++generation_;
+    PlayingChanged();
+}
+
+void Animation::OnDestroy() {
+    if (auto* system = ServiceHost::Find<AnimationSystem>(gameObject().world())) system->Forget(*this);
+}
+
+void Animation::PlayingChanged() {
+    if (!ordered_) return;
+    if (auto* system = ServiceHost::Find<AnimationSystem>(gameObject().world())) system->PlayingChanged(*this);
 }
 
 void Animation::AddClip(std::shared_ptr<const AnimationClip> added, std::string name) {
@@ -151,6 +162,7 @@ bool Animation::Play(const std::string& clip_name) {
     }
     ++generation_;
     current_ = State{clip_name, found, 0, -1, false, Bind(*found)};
+    PlayingChanged();
     return true;
 }
 
@@ -166,6 +178,7 @@ void Animation::Stop() {
     current_.reset();
     queue_.clear();
     ++generation_;
+    PlayingChanged();
 }
 
 void Animation::Rewind() {
@@ -270,6 +283,7 @@ void Animation::Finish() {
     const std::string ended = current_->name;
     current_.reset();
     ++generation_;
+    PlayingChanged();
     const Ref<Animation> self(this);
     clipEnded.Invoke(ended);
     if (!self.alive() || current_) return;  // a listener played something

@@ -6,6 +6,7 @@
 // played once ends with a notice, after which the queued clip (if any) starts.
 #include "engine/animation/AnimationClip.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/RunList.h"
 #include "engine/ui/Signal.h"
 
 #include <deque>
@@ -54,8 +55,10 @@ protected:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
 
 private:
+    friend class AnimationSystem;
     struct Binding;
     struct State {
         std::string name;
@@ -67,6 +70,8 @@ private:
     };
 
     std::vector<std::shared_ptr<Binding>> Bind(const AnimationClip& clip) const;
+    // After current_ changed: the World's sampling follows.
+    void PlayingChanged();
     void Apply(const State& state, double at) const;
     // Runs the events in (events_after, until]; false when an event ended or replaced the clip.
     bool FireEvents(State& state, double until);
@@ -76,6 +81,10 @@ private:
     std::optional<State> current_;
     uint64_t generation_ = 0;  // changes with every Play and Stop
     std::deque<std::string> queue_;
+
+    bool ordered_ = false;  // has been enabled, so has its place in the sampling order
+    uint64_t order_ = 0;
+    RunListSlot playing_;
 };
 
 }  // namespace engine

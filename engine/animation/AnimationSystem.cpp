@@ -3,7 +3,6 @@
 #include "engine/animation/Animation.h"
 #include "engine/ui/ServiceHost.h"
 
-#include <algorithm>
 
 namespace engine {
 
@@ -15,18 +14,26 @@ AnimationSystem::~AnimationSystem() { world_.RemoveFrameHook(hook_); }
 AnimationSystem& AnimationSystem::Of(World& world) { return ServiceHost::Get<AnimationSystem>(world); }
 
 void AnimationSystem::Add(Animation& animation) {
-    const Ref<Animation> ref(&animation);
-    if (std::find(animations_.begin(), animations_.end(), ref) == animations_.end()) animations_.push_back(ref);
+    if (!animation.ordered_) {
+        animation.ordered_ = true;
+        animation.order_ = next_order_++;
+    }
+    PlayingChanged(animation);
 }
 
+void AnimationSystem::PlayingChanged(Animation& animation) {
+    if (!animation.ordered_) return;  // not enabled yet: it joins when it is
+    if (animation.isPlaying()) playing_.Add(animation, animation.order_);
+    else playing_.Remove(animation);
+}
+
+void AnimationSystem::Forget(Animation& animation) { playing_.Erase(animation); }
+
 void AnimationSystem::SampleAll() {
-    std::erase_if(animations_, [](const Ref<Animation>& animation) { return !animation.alive(); });
     const double seconds = world_.clock().deltaTime();
-    // An event may start or destroy animations: sample the ones known now.
-    const auto animations = animations_;
-    for (const Ref<Animation>& animation : animations) {
-        if (Animation* live = animation.get()) live->Sample(seconds);
-    }
+    // An event may start or destroy animations: those first enabled during
+    // the pass wait for the next frame.
+    playing_.Run(next_order_, [seconds](Animation& animation) { animation.Sample(seconds); });
 }
 
 }  // namespace engine

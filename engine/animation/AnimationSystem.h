@@ -1,15 +1,12 @@
 #pragma once
 // Samples every playing Animation of one World once a frame, in the frame's
 // animation phase (after LateUpdate, before the layout pass), in the order
-// the components were first enabled.
+// the components were first enabled. Only the playing ones are visited.
+#include "engine/animation/Animation.h"
 #include "engine/core/World.h"
-#include "engine/scene/Object.h"
-
-#include <vector>
+#include "engine/scene/RunList.h"
 
 namespace engine {
-
-class Animation;
 
 class AnimationSystem {
 public:
@@ -20,13 +17,19 @@ public:
 
     static AnimationSystem& Of(World& world);
 
+    // At its first enabling an animation takes its place in the order.
     void Add(Animation& animation);
+    // It started or stopped playing.
+    void PlayingChanged(Animation& animation);
+    // It is about to be freed.
+    void Forget(Animation& animation);
     void SampleAll();
 
 private:
     World& world_;
     World::HookId hook_;
-    std::vector<Ref<Animation>> animations_;
+    uint64_t next_order_ = 0;
+    RunList<Animation, &Animation::playing_> playing_;
 };
 
 }  // namespace engine

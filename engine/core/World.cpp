@@ -4,6 +4,7 @@
 #include "engine/io/KeyValueStore.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Lifecycle.h"
+#include "engine/scene/RunList.h"
 #include "engine/scene/Scene.h"
 
 #include <algorithm>
@@ -29,12 +30,29 @@ uint32_t ClockSeed() {
 
 }  // namespace
 
+// The order hooks run in is creation order; `starting` holds the running
+// components due for their Start.
+struct World::HookLists {
+    RunList<Component, &Component::starting_> starting;
+    RunList<Component, &Component::fixed_updating_> fixed_updating;
+    RunList<Component, &Component::updating_> updating;
+    RunList<Component, &Component::late_updating_> late_updating;
+
+    void Compact() {
+        starting.Compact();
+        fixed_updating.Compact();
+        updating.Compact();
+        late_updating.Compact();
+    }
+};
+
 World::World(WorldOptions options)
     : options_(std::move(options)),
       clock_(options_.simulated_clock, options_.frame_step),
       log_(std::make_shared<EngineLog>()),
       random_(options_.random_seed.value_or(ClockSeed())),
-      dispatch_(std::make_shared<DispatchQueue>()) {
+      dispatch_(std::make_shared<DispatchQueue>()),
+      hook_lists_(std::make_unique<HookLists>()) {
     log_->SetEchoToStderr(options_.log_to_stderr);
     data_folder_ = options_.data_folder.empty() ? XdgFolder("XDG_DATA_HOME", ".local/share", options_.app_folder) : options_.data_folder;
     cache_folder_ = options_.cache_folder.empty() ? XdgFolder("XDG_CACHE_HOME", ".cache", options_.app_folder) : options_.cache_folder;
@@ -215,13 +233,37 @@ void World::RunHooks(FramePhase phase) {
     }
 }
 
-template <class Visit>
-void World::ForEachRunning(Visit visit) {
-    // Components added during the pass wait for their Start next frame.
-    const size_t count = components_.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* component = components_[i];
-        if (Lifecycle::started(*component) && Lifecycle::Runs(*component)) visit(*component);
+void World::RunStarts() {
+    // Components made during the pass wait for the next frame.
+    hook_lists_->starting.Run(next_component_order_, [this](Component& component) {
+        hook_lists_->starting.Remove(component);
+        Lifecycle::MarkStarted(component);
+        JoinHookLists(component);
+        Lifecycle::CallStart(component);
+    });
+}
+
+void World::JoinHookLists(Component& c) {
+    const TypeInfo& type = *c.type_;
+    if (type.HasHook(kHookFixedUpdate)) hook_lists_->fixed_updating.Add(c, c.order_);
+    if (type.HasHook(kHookUpdate)) hook_lists_->updating.Add(c, c.order_);
+    if (type.HasHook(kHookLateUpdate)) hook_lists_->late_updating.Add(c, c.order_);
+}
+
+void World::RunningChanged(Component& c) {
+    HookLists& lists = *hook_lists_;
+    if (!c.alive() || !c.enable_sent_) {
+        lists.starting.Remove(c);
+        lists.fixed_updating.Remove(c);
+        lists.updating.Remove(c);
+        lists.late_updating.Remove(c);
+        return;
+    }
+    if (Lifecycle::started(c)) {
+        JoinHookLists(c);
+    } else if (c.type_->HasHook(static_cast<FrameHook>(kHookStart | kHookFixedUpdate | kHookUpdate | kHookLateUpdate))) {
+        // A component without any of these hooks needs no Start pass either.
+        lists.starting.Add(c, c.order_);
     }
 }
 
@@ -235,22 +277,15 @@ void World::Frame() {
 
     phase_ = FramePhase::Start;
     RunHooks(phase_);
-    const size_t count = components_.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* component = components_[i];
-        if (!Lifecycle::started(*component) && Lifecycle::Runs(*component)) {
-            Lifecycle::MarkStarted(*component);
-            Lifecycle::CallStart(*component);
-        }
-    }
+    RunStarts();
 
     phase_ = FramePhase::FixedUpdate;
     RunHooks(phase_);
-    clock_.RunFixedSteps([&] { ForEachRunning(Lifecycle::CallFixedUpdate); });
+    clock_.RunFixedSteps([&] { hook_lists_->fixed_updating.Run(Lifecycle::CallFixedUpdate); });
 
     phase_ = FramePhase::Update;
     RunHooks(phase_);
-    ForEachRunning(Lifecycle::CallUpdate);
+    hook_lists_->updating.Run(Lifecycle::CallUpdate);
 
     phase_ = FramePhase::Routines;
     RunHooks(phase_);
@@ -258,7 +293,7 @@ void World::Frame() {
 
     phase_ = FramePhase::LateUpdate;
     RunHooks(phase_);
-    ForEachRunning(Lifecycle::CallLateUpdate);
+    hook_lists_->late_updating.Run(Lifecycle::CallLateUpdate);
 
     phase_ = FramePhase::Animation;
     RunHooks(phase_);
@@ -290,7 +325,8 @@ void World::FlushDestroyed() {
             for (Component* c : doomed) Lifecycle::NotifyDestroyed(*c);
         }
         for (Component* component : components) Lifecycle::NotifyDestroyed(*component);
-        std::erase_if(components_, [](Component* c) { return !c->alive(); });
+        // The dead left the lists when they died; their entries go before their memory.
+        hook_lists_->Compact();
         std::erase_if(awake_pending_, [](Component* c) { return !c->alive(); });
         for (Component* component : components) {
             auto& owned = component->gameObject().components_;
@@ -309,10 +345,14 @@ void World::FlushDestroyed() {
 GameObject& World::Adopt(std::unique_ptr<GameObject> object) {
     GameObject& adopted = *object;
     objects_.emplace(&adopted, std::move(object));
+    HierarchyChanged();
     return adopted;
 }
 
-void World::RegisterComponent(Component& component) { components_.push_back(&component); }
+void World::RegisterComponent(Component& component) {
+    component.order_ = next_component_order_++;
+    HierarchyChanged();
+}
 
 void World::QueueDestroy(GameObject& object) { destroyed_objects_.push_back(&object); }
 

@@ -127,6 +127,12 @@ public:
     // A routine owned by the World itself (services, tests): stops only by handle.
     RoutineHandle StartRoutine(Routine routine);
 
+    // Changes whenever an object is created, destroyed, moved, reordered or
+    // (de)activated, or a component added or destroyed: what is computed from
+    // the hierarchy may be kept until it changes.
+    uint64_t hierarchyVersion() const { return hierarchy_version_; }
+    void HierarchyChanged() { ++hierarchy_version_; }
+
     // While a batch is open, new components wait for Awake and OnEnable
     // until it closes, so a tree being built sees all of itself when it wakes.
     class AwakeBatch {
@@ -156,12 +162,14 @@ private:
     void Shutdown();
     void Frame();
     void RunHooks(FramePhase phase);
-    template <class Visit>
-    void ForEachRunning(Visit visit);
+    void RunStarts();
     void FlushDestroyed();
 
     GameObject& Adopt(std::unique_ptr<GameObject> object);
     void RegisterComponent(Component& component);
+    // After a component started or stopped running, or died: the per-frame lists follow.
+    void RunningChanged(Component& component);
+    void JoinHookLists(Component& component);
     void QueueDestroy(GameObject& object);
     void QueueDestroy(Component& component);
 
@@ -182,7 +190,11 @@ private:
     std::atomic<bool> quit_requested_ = false;
 
     std::unordered_map<const GameObject*, std::unique_ptr<GameObject>> objects_;
-    std::vector<Component*> components_;  // creation order: the order hooks run in
+    // Per hook, the running components whose type has it, in creation order.
+    struct HookLists;
+    std::unique_ptr<HookLists> hook_lists_;
+    uint64_t next_component_order_ = 0;
+    uint64_t hierarchy_version_ = 0;
     std::vector<Component*> awake_pending_;
     int awake_batch_depth_ = 0;
     std::vector<GameObject*> destroyed_objects_;

@@ -8,7 +8,7 @@
 namespace engine {
 
 const TypeInfo& Component::StaticType() {
-    static const TypeInfo& type = detail::BuildType<Component, Component>("Component");
+    static const TypeInfo& type = detail::BuildType<Component, Component>("Component", 0);
     return type;
 }
 

@@ -7,9 +7,12 @@
 //   FixedUpdate, Update, LateUpdate   per frame, only while active and enabled;
 //   OnDestroy  at the end of the frame it was destroyed in.
 // An exception escaping a hook goes to the engine log; the frame goes on.
+// The World keeps a list per hook of the components that override it, so a
+// component without per-frame hooks costs nothing per frame.
 #include "engine/scene/Object.h"
 #include "engine/scene/Reflection.h"
 #include "engine/scene/Routine.h"
+#include "engine/scene/RunList.h"
 
 #include <string>
 #include <string_view>
@@ -64,13 +67,20 @@ protected:
     virtual void Update() {}
     virtual void LateUpdate() {}
     virtual void OnDestroy() {}
+    // The rect of this object's RectTransform may have changed (its size,
+    // anchors or pivot, or its parent's rect). Sent only to types that override it.
+    virtual void OnRectTransformDimensionsChange() {}
 
 private:
     friend class GameObject;
+    friend class RectTransform;
     friend class World;
     friend struct Lifecycle;
 
     GameObject* game_object_ = nullptr;
+    const TypeInfo* type_ = nullptr;  // GetType(), kept for lookups by type
+    uint64_t order_ = 0;              // creation order in the World: the order hooks run in
+    RunListSlot starting_, fixed_updating_, updating_, late_updating_;
     bool enabled_ = true;
     bool awoken_ = false;
     bool enable_sent_ = false;

@@ -12,9 +12,15 @@ namespace engine {
 GameObject::GameObject(World& world, std::string name, bool rect, bool is_template)
     : world_(&world), name_(std::move(name)), is_template_(is_template) {
     std::unique_ptr<Transform> transform;
-    if (rect) transform = std::make_unique<RectTransform>();
-    else transform = std::make_unique<Transform>();
+    if (rect) {
+        auto made = std::make_unique<RectTransform>();
+        rect_transform_ = made.get();
+        transform = std::move(made);
+    } else {
+        transform = std::make_unique<Transform>();
+    }
     transform->game_object_ = this;
+    transform->type_ = &transform->GetType();
     transform->awoken_ = true;
     transform_ = transform.get();
     components_.push_back(std::move(transform));
@@ -34,26 +40,27 @@ GameObject& GameObject::Create(std::string name, GameObject* parent) { return Ma
 GameObject& GameObject::CreateUI(std::string name, GameObject* parent) { return Make(std::move(name), parent, true, false); }
 GameObject& GameObject::CreateTemplate(std::string name, bool rect) { return Make(std::move(name), nullptr, rect, true); }
 
-bool GameObject::activeInHierarchy() const {
-    for (const GameObject* at = this; at; at = at->parent_) {
-        if (!at->active_self_) return false;
-    }
-    return alive();
+bool GameObject::UpdateActiveInHierarchy() {
+    const bool active = alive() && active_self_ && (!parent_ || parent_->active_in_hierarchy_);
+    if (active == active_in_hierarchy_) return false;
+    active_in_hierarchy_ = active;
+    // The children's flags follow from this one; where it did not change, neither did theirs.
+    for (GameObject* child : children_) child->UpdateActiveInHierarchy();
+    return true;
 }
 
 void GameObject::SetActive(bool active) {
     if (active_self_ == active || !alive()) return;
-    const bool was = activeInHierarchy();
     active_self_ = active;
-    if (was != activeInHierarchy()) Lifecycle::RefreshSubtree(*this);
+    world_->HierarchyChanged();
+    if (UpdateActiveInHierarchy()) Lifecycle::RefreshSubtree(*this);
 }
-
-RectTransform* GameObject::rectTransform() const { return dynamic_cast<RectTransform*>(transform_); }
 
 RectTransform& GameObject::UseRectTransform() {
     if (RectTransform* rect = rectTransform()) return *rect;
     auto rect = std::make_unique<RectTransform>();
     rect->game_object_ = this;
+    rect->type_ = &rect->GetType();
     rect->awoken_ = true;
     RectTransform& made = *rect;
     const glm::vec3 position = transform_->localPosition();
@@ -64,7 +71,11 @@ RectTransform& GameObject::UseRectTransform() {
     Lifecycle::Retire(*world_, std::move(components_[0]));
     components_[0] = std::move(rect);
     transform_ = &made;
+    rect_transform_ = &made;
+    // The children now stand in a rect, where before they stood at a point.
+    for (GameObject* child : children_) child->transform_->ParentChanged();
     made.SetLocalPosition(position);
+    Lifecycle::NotifyRectChanged(*this);
     return made;
 }
 
@@ -93,7 +104,6 @@ void GameObject::SetParent(GameObject* parent, bool world_position_stays) {
     const glm::vec3 position = transform_->position();
     const glm::quat rotation = transform_->rotation();
     const glm::vec3 scale = transform_->lossyScale();
-    const bool was_active = activeInHierarchy();
 
     if (scene_) std::erase(Siblings(), this);
     parent_ = parent;
@@ -102,6 +112,9 @@ void GameObject::SetParent(GameObject* parent, bool world_position_stays) {
                                           : (scene_ && scene_ != &world_->scenes().templateScene() ? scene_ : &world_->scenes().activeScene()));
     Lifecycle::ForSubtree(*this, [&](GameObject& o) { o.scene_ = scene; });
     Siblings().push_back(this);
+    world_->HierarchyChanged();
+    transform_->ParentChanged();
+    const bool activity_changed = UpdateActiveInHierarchy();
 
     if (world_position_stays) {
         transform_->SetPosition(position);
@@ -109,7 +122,7 @@ void GameObject::SetParent(GameObject* parent, bool world_position_stays) {
         const glm::vec3 parent_scale = parent ? parent->transform_->lossyScale() : glm::vec3(1);
         transform_->SetLocalScale(scale / parent_scale);
     }
-    if (was_active != activeInHierarchy()) Lifecycle::RefreshSubtree(*this);
+    if (activity_changed) Lifecycle::RefreshSubtree(*this);
 }
 
 GameObject& GameObject::GetChild(int index) const {
@@ -128,6 +141,7 @@ void GameObject::SetSiblingIndex(int index) {
     std::erase(siblings, this);
     index = std::clamp(index, 0, static_cast<int>(siblings.size()));
     siblings.insert(siblings.begin() + index, this);
+    world_->HierarchyChanged();
 }
 
 void GameObject::SetAsLastSibling() { SetSiblingIndex(static_cast<int>(Siblings().size())); }
@@ -161,6 +175,7 @@ GameObject* GameObject::Find(std::string_view path) const {
 Component& GameObject::Attach(std::unique_ptr<Component> component) {
     Component& attached = *component;
     attached.game_object_ = this;
+    attached.type_ = &attached.GetType();
     components_.push_back(std::move(component));
     world_->RegisterComponent(attached);
     Lifecycle::Wake(attached);
@@ -186,7 +201,7 @@ Component* GameObject::GetComponent(std::string_view type_name) const {
     const TypeInfo* type = TypeRegistry::Find(type_name);
     if (!type) return nullptr;
     for (const auto& component : components_) {
-        if (component->alive() && component->GetType().IsA(*type)) return component.get();
+        if (component->alive() && component->type_->IsA(*type)) return component.get();
     }
     return nullptr;
 }
@@ -197,22 +212,6 @@ std::vector<Component*> GameObject::components() const {
         if (component->alive()) live.push_back(component.get());
     }
     return live;
-}
-
-bool GameObject::VisitComponents(const std::function<bool(Component*)>& take, bool include_inactive) const {
-    for (const auto& component : components_) {
-        if (component->alive() && !take(component.get())) return false;
-    }
-    for (const GameObject* child : children_) {
-        if (!child->alive() || (!include_inactive && !child->active_self_)) continue;
-        if (!child->VisitComponents(take, include_inactive)) return false;
-    }
-    return true;
-}
-
-void GameObject::CollectInChildren(const std::function<bool(Component*)>& take, bool include_inactive) const {
-    if (!alive() || (!include_inactive && !activeInHierarchy())) return;
-    VisitComponents(take, include_inactive);
 }
 
 int GameObject::SendMessage(std::string_view method, const MessageArg& arg) {
@@ -260,20 +259,22 @@ void Lifecycle::Destroy(GameObject& object) {
             Component& c = *o.components_[i];
             world.routines().StopAllOf(&c);
             if (c.enable_sent_) {
-                c.enable_sent_ = false;
+                SetRunning(c, false);
                 Call(c, &Component::OnDisable, "OnDisable");
             }
         }
     });
     if (!object.alive()) return;  // an OnDisable destroyed it already
     ForSubtree(object, [&](GameObject& o) {
-        for (auto& c : o.components_) c->MarkDead();
+        for (auto& c : o.components_) MarkDead(*c);
         o.MarkDead();
+        o.active_in_hierarchy_ = false;
     });
     // Out of the hierarchy at once, so lookups by name and sibling indices
     // never see a destroyed object.
     if (object.scene_) std::erase(object.Siblings(), &object);
     object.parent_ = nullptr;
+    world.HierarchyChanged();
     world.QueueDestroy(object);
 }
 
@@ -286,11 +287,12 @@ void Lifecycle::Destroy(Component& component) {
     World& world = component.gameObject().world();
     world.routines().StopAllOf(&component);
     if (component.enable_sent_) {
-        component.enable_sent_ = false;
+        SetRunning(component, false);
         Call(component, &Component::OnDisable, "OnDisable");
     }
     if (!component.alive()) return;
-    component.MarkDead();
+    MarkDead(component);
+    world.HierarchyChanged();
     world.QueueDestroy(component);
 }
 
@@ -305,6 +307,7 @@ void Lifecycle::KeepOnLoad(GameObject& object) {
     std::erase(object.Siblings(), &object);
     ForSubtree(object, [&](GameObject& o) { o.scene_ = &persistent; });
     persistent.roots_.push_back(&object);
+    object.world().HierarchyChanged();
 }
 
 void Destroy(GameObject& object) { Lifecycle::Destroy(object); }

@@ -38,11 +38,12 @@ public:
     void SetName(std::string name) { name_ = std::move(name); }
 
     bool activeSelf() const { return active_self_; }
-    bool activeInHierarchy() const;
+    // Kept up to date as objects are activated, moved and destroyed.
+    bool activeInHierarchy() const { return active_in_hierarchy_; }
     void SetActive(bool active);
 
     Transform& transform() const { return *transform_; }
-    RectTransform* rectTransform() const;
+    RectTransform* rectTransform() const { return rect_transform_; }
     // Swaps the Transform for a RectTransform keeping the local pose (UI components ask for one).
     RectTransform& UseRectTransform();
 
@@ -84,6 +85,9 @@ public:
     Component* GetComponent(std::string_view type_name) const;
     // Live components in order, the Transform first.
     std::vector<Component*> components() const;
+    // Calls `visit(T&)` for each live component of type T in order, without making a list.
+    template <class T, class Visit>
+    void ForEachComponent(Visit&& visit) const;
 
     // Runs `method` on every component of this object that has it with this
     // argument type; returns how many ran. None: an error line in the log.
@@ -97,18 +101,26 @@ private:
     static GameObject& Make(std::string name, GameObject* parent, bool rect, bool is_template);
     Component& Attach(std::unique_ptr<Component> component);
     std::vector<GameObject*>& Siblings();
+    // After the object's own flag or its parent changed; false when nothing changed.
+    bool UpdateActiveInHierarchy();
+    template <class T>
+    static T* Typed(Component* component);
     // Depth first from this object; `take` returns false to stop.
-    bool VisitComponents(const std::function<bool(Component*)>& take, bool include_inactive) const;
-    void CollectInChildren(const std::function<bool(Component*)>& take, bool include_inactive) const;
+    template <class Take>
+    bool VisitComponents(Take& take, bool include_inactive) const;
+    template <class Take>
+    void CollectInChildren(Take&& take, bool include_inactive) const;
 
     World* world_;
     Scene* scene_ = nullptr;
     std::string name_;
     bool active_self_ = true;
+    bool active_in_hierarchy_ = true;
     bool is_template_ = false;
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
     Transform* transform_ = nullptr;
+    RectTransform* rect_transform_ = nullptr;  // transform_ when it is one
     std::vector<std::unique_ptr<Component>> components_;
 };
 
@@ -146,11 +158,57 @@ T& GameObject::AddComponent() {
     return static_cast<T&>(Attach(std::make_unique<T>()));
 }
 
+namespace detail {
+// A type declared with ENGINE_COMPONENT: the registry knows it and its bases.
+template <class T>
+concept RegisteredComponent = requires { typename T::ThisType; } && std::is_same_v<typename T::ThisType, T>;
+}  // namespace detail
+
+// The component as a T, or nullptr. Registered types are checked against the
+// type's chain of bases in constant time; other types (interfaces a component
+// implements) by the language's cast.
+template <class T>
+T* GameObject::Typed(Component* component) {
+    if constexpr (detail::RegisteredComponent<T>) {
+        return component->type_->IsA(T::StaticType()) ? static_cast<T*>(component) : nullptr;
+    } else {
+        return dynamic_cast<T*>(component);
+    }
+}
+
+template <class T, class Visit>
+void GameObject::ForEachComponent(Visit&& visit) const {
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* component = components_[i].get();
+        if (!component->alive()) continue;
+        if (T* typed = Typed<T>(component)) visit(*typed);
+    }
+}
+
+template <class Take>
+bool GameObject::VisitComponents(Take& take, bool include_inactive) const {
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* component = components_[i].get();
+        if (component->alive() && !take(component)) return false;
+    }
+    for (const GameObject* child : children_) {
+        if (!child->alive() || (!include_inactive && !child->active_self_)) continue;
+        if (!child->VisitComponents(take, include_inactive)) return false;
+    }
+    return true;
+}
+
+template <class Take>
+void GameObject::CollectInChildren(Take&& take, bool include_inactive) const {
+    if (!alive() || (!include_inactive && !activeInHierarchy())) return;
+    VisitComponents(take, include_inactive);
+}
+
 template <class T>
 T* GameObject::GetComponent() const {
     for (const auto& component : components_) {
         if (!component->alive()) continue;
-        if (auto* typed = dynamic_cast<T*>(component.get())) return typed;
+        if (T* typed = Typed<T>(component.get())) return typed;
     }
     return nullptr;
 }
@@ -158,10 +216,7 @@ T* GameObject::GetComponent() const {
 template <class T>
 std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> found;
-    for (const auto& component : components_) {
-        if (!component->alive()) continue;
-        if (auto* typed = dynamic_cast<T*>(component.get())) found.push_back(typed);
-    }
+    ForEachComponent<T>([&](T& typed) { found.push_back(&typed); });
     return found;
 }
 
@@ -169,7 +224,7 @@ template <class T>
 T* GameObject::GetComponentInChildren(bool include_inactive) const {
     T* found = nullptr;
     CollectInChildren([&](Component* c) {
-        found = dynamic_cast<T*>(c);
+        found = Typed<T>(c);
         return found == nullptr;
     }, include_inactive);
     return found;
@@ -179,7 +234,7 @@ template <class T>
 std::vector<T*> GameObject::GetComponentsInChildren(bool include_inactive) const {
     std::vector<T*> found;
     CollectInChildren([&](Component* c) {
-        if (auto* typed = dynamic_cast<T*>(c)) found.push_back(typed);
+        if (T* typed = Typed<T>(c)) found.push_back(typed);
         return true;
     }, include_inactive);
     return found;

@@ -18,10 +18,27 @@ void Lifecycle::Call(Component& component, Hook hook, const char* hook_name) {
     }
 }
 
-bool Lifecycle::IsTransform(const Component& c) { return dynamic_cast<const Transform*>(&c) != nullptr; }
+bool Lifecycle::IsTransform(const Component& c) { return c.GetType().IsA(Transform::StaticType()); }
 
 bool Lifecycle::Runs(const Component& c) {
     return c.alive() && c.awoken_ && c.enabled_ && !c.gameObject().isTemplate() && c.gameObject().activeInHierarchy();
+}
+
+void Lifecycle::SetRunning(Component& c, bool running) {
+    c.enable_sent_ = running;
+    c.gameObject().world().RunningChanged(c);
+}
+
+void Lifecycle::MarkDead(Component& c) {
+    c.MarkDead();
+    c.gameObject().world().RunningChanged(c);
+}
+
+void Lifecycle::NotifyRectChanged(GameObject& object) {
+    for (size_t i = 0; i < object.components_.size(); ++i) {
+        Component& c = *object.components_[i];
+        if (c.alive() && c.type_->HasHook(kHookRectChange)) Call(c, &Component::OnRectTransformDimensionsChange, "OnRectTransformDimensionsChange");
+    }
 }
 
 void Lifecycle::Wake(Component& c) {
@@ -44,10 +61,10 @@ void Lifecycle::SyncEnabled(Component& c) {
     const bool should_run = c.alive() && c.awoken_ && c.enabled_ && !c.gameObject().isTemplate() &&
                             c.gameObject().activeInHierarchy();
     if (should_run && !c.enable_sent_) {
-        c.enable_sent_ = true;
+        SetRunning(c, true);
         Call(c, &Component::OnEnable, "OnEnable");
     } else if (!should_run && c.enable_sent_) {
-        c.enable_sent_ = false;
+        SetRunning(c, false);
         Call(c, &Component::OnDisable, "OnDisable");
     }
 }
@@ -67,7 +84,7 @@ void Lifecycle::RefreshSubtree(GameObject& root) {
 }
 
 void Lifecycle::Retire(World& world, std::unique_ptr<Component> component) {
-    component->MarkDead();
+    component->MarkDead();  // a Transform: in no per-frame list
     world.retired_.push_back(std::move(component));
 }
 

@@ -38,6 +38,12 @@ struct Lifecycle {
     static void Retire(World& world, std::unique_ptr<Component> component);
 
     static bool Runs(const Component& component);  // active, enabled, awake, not a template
+    // The component starts or stops running (OnEnable or OnDisable is about to
+    // be sent); the World's per-frame lists follow.
+    static void SetRunning(Component& component, bool running);
+    static void MarkDead(Component& component);
+    // Sends OnRectTransformDimensionsChange to the object's components that take it.
+    static void NotifyRectChanged(GameObject& object);
     static bool started(const Component& c) { return c.started_; }
     static void MarkStarted(Component& c) { c.started_ = true; }
     static bool IsTransform(const Component& c);

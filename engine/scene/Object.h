@@ -40,15 +40,19 @@ public:
     Object& operator=(const Object&) = delete;
 
     // False from the moment Destroy was called on the object or an ancestor.
-    bool alive() const { return life_->alive; }
+    bool alive() const { return alive_; }
     const std::shared_ptr<detail::Life>& life() const { return life_; }
 
 protected:
     friend struct Lifecycle;
-    void MarkDead() { life_->alive = false; }
+    void MarkDead() {
+        alive_ = false;
+        life_->alive = false;
+    }
 
 private:
     std::shared_ptr<detail::Life> life_;
+    bool alive_ = true;  // the same as life_->alive, without reaching into the shared block
 };
 
 template <class T>

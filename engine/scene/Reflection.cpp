@@ -2,6 +2,7 @@
 
 #include "engine/scene/Component.h"
 
+#include <atomic>
 #include <cstdio>
 #include <map>
 #include <mutex>
@@ -19,14 +20,19 @@ std::string_view ArgKindName(ArgKind kind) {
     return "?";
 }
 
-TypeInfo::TypeInfo(std::string name, std::type_index cpp_type, const TypeInfo* base)
-    : name_(std::move(name)), cpp_type_(cpp_type), base_(base) {}
+namespace {
+std::atomic<uint32_t> next_type_id{0};
+}  // namespace
 
-bool TypeInfo::IsA(const TypeInfo& other) const {
-    for (const TypeInfo* type = this; type; type = type->base_) {
-        if (type == &other) return true;
-    }
-    return false;
+TypeInfo::TypeInfo(std::string name, std::type_index cpp_type, const TypeInfo* base, uint32_t hooks)
+    : name_(std::move(name)),
+      cpp_type_(cpp_type),
+      base_(base),
+      id_(next_type_id++),
+      hooks_(hooks),
+      depth_(base ? base->depth_ + 1 : 0) {
+    if (base) lineage_ = base->lineage_;
+    lineage_.push_back(this);
 }
 
 void TypeInfo::Seal() {

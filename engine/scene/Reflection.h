@@ -111,19 +111,36 @@ struct MethodInfo {
     std::function<void(Component&, const MessageArg&)> call;
 };
 
+// The per-frame hooks a component type overrides; the World calls a hook
+// only on components whose type has it.
+enum FrameHook : uint32_t {
+    kHookStart = 1u << 0,
+    kHookFixedUpdate = 1u << 1,
+    kHookUpdate = 1u << 2,
+    kHookLateUpdate = 1u << 3,
+    kHookRectChange = 1u << 4,  // OnRectTransformDimensionsChange
+    kAllFrameHooks = (1u << 5) - 1,
+};
+
 namespace detail {
 template <class C, class Base>
-const TypeInfo& BuildType(const char* name);
+const TypeInfo& BuildType(const char* name, uint32_t hooks);
 }  // namespace detail
 
 class TypeInfo {
 public:
-    TypeInfo(std::string name, std::type_index cpp_type, const TypeInfo* base);
+    TypeInfo(std::string name, std::type_index cpp_type, const TypeInfo* base, uint32_t hooks = kAllFrameHooks);
 
     const std::string& name() const { return name_; }
     std::type_index cppType() const { return cpp_type_; }
     const TypeInfo* base() const { return base_; }
-    bool IsA(const TypeInfo& other) const;
+    // Dense and unique among the types of the process, in order of registration.
+    uint32_t id() const { return id_; }
+    // Constant time: a type's chain of bases is laid out from the root down.
+    bool IsA(const TypeInfo& other) const {
+        return other.depth_ < lineage_.size() && lineage_[other.depth_] == &other;
+    }
+    bool HasHook(FrameHook hook) const { return (hooks_ & hook) != 0; }
 
     // Own fields and methods come after those of the base types.
     const std::vector<const FieldInfo*>& fields() const { return all_fields_; }
@@ -139,13 +156,17 @@ private:
     friend class TypeBuilder;
     friend struct TypeRegistry;
     template <class C, class Base>
-    friend const TypeInfo& detail::BuildType(const char* name);
+    friend const TypeInfo& detail::BuildType(const char* name, uint32_t hooks);
 
     void Seal();
 
     std::string name_;
     std::type_index cpp_type_;
     const TypeInfo* base_;
+    uint32_t id_;
+    uint32_t hooks_;
+    size_t depth_;
+    std::vector<const TypeInfo*> lineage_;  // the root type first, this type last
     std::function<std::unique_ptr<Component>()> factory_;
     std::vector<FieldInfo> own_fields_;
     std::vector<MethodInfo> own_methods_;
@@ -398,10 +419,10 @@ private:
 namespace detail {
 
 template <class C, class Base>
-const TypeInfo& BuildType(const char* name) {
+const TypeInfo& BuildType(const char* name, uint32_t hooks) {
     const TypeInfo* base = nullptr;
     if constexpr (!std::is_same_v<C, Base>) base = &Base::StaticType();
-    auto* type = new TypeInfo(name, typeid(C), base);  // lives as long as the process
+    auto* type = new TypeInfo(name, typeid(C), base, hooks);  // lives as long as the process
     if constexpr (std::is_default_constructible_v<C> && !std::is_abstract_v<C>) {
         type->factory_ = [] { return std::unique_ptr<Component>(new C()); };
     }
@@ -424,10 +445,31 @@ public:                                                                         
     using ThisType = Type;                                                                              \
     using Super = Base;                                                                                 \
     static const ::engine::TypeInfo& StaticType() {                                                     \
-        static const ::engine::TypeInfo& type = ::engine::detail::BuildType<Type, Base>(#Type);         \
+        static const ::engine::TypeInfo& type =                                                         \
+            ::engine::detail::BuildType<Type, Base>(#Type, EngineFrameHooks<Type>());                   \
         return type;                                                                                    \
     }                                                                                                   \
-    const ::engine::TypeInfo& GetType() const override { return StaticType(); }
+    const ::engine::TypeInfo& GetType() const override { return StaticType(); }                        \
+    /* Asked from inside the class, where its own hooks are accessible. A hook */                      \
+    /* the class cannot see counts as overridden: a call too many, never one missed. */                \
+    template <class EngineSelf>                                                                         \
+    static constexpr uint32_t EngineFrameHooks() {                                                      \
+        using Plain = void (::engine::Component::*)();                                                  \
+        uint32_t hooks = 0;                                                                             \
+        if (!requires { requires std::is_same_v<decltype(&EngineSelf::Start), Plain>; })                \
+            hooks |= ::engine::kHookStart;                                                              \
+        if (!requires { requires std::is_same_v<decltype(&EngineSelf::FixedUpdate), Plain>; })          \
+            hooks |= ::engine::kHookFixedUpdate;                                                        \
+        if (!requires { requires std::is_same_v<decltype(&EngineSelf::Update), Plain>; })               \
+            hooks |= ::engine::kHookUpdate;                                                             \
+        if (!requires { requires std::is_same_v<decltype(&EngineSelf::LateUpdate), Plain>; })           \
+            hooks |= ::engine::kHookLateUpdate;                                                         \
+        if (!requires {                                                                                 \
+                requires std::is_same_v<decltype(&EngineSelf::OnRectTransformDimensionsChange), Plain>; \
+            })                                                                                          \
+            hooks |= ::engine::kHookRectChange;                                                         \
+        return hooks;                                                                                   \
+    }
 
 #define ENGINE_DETAIL_CONCAT2(a, b) a##b
 #define ENGINE_DETAIL_CONCAT(a, b) ENGINE_DETAIL_CONCAT2(a, b)

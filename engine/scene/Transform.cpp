@@ -1,6 +1,7 @@
 #include "engine/scene/Transform.h"
 
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Lifecycle.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -15,15 +16,39 @@ void Transform::Reflect(TypeBuilder<Transform>& type) {
         .Property("localScale", &Transform::localScale, &Transform::SetLocalScale);
 }
 
+void Transform::SetLocalPosition(const glm::vec3& position) {
+    if (Assign(local_position_, position)) InvalidateWorld();
+}
+
+void Transform::SetLocalRotation(const glm::quat& rotation) {
+    if (Assign(local_rotation_, rotation)) InvalidateWorld();
+}
+
+void Transform::SetLocalScale(const glm::vec3& scale) {
+    if (Assign(local_scale_, scale)) InvalidateWorld();
+}
+
 glm::vec3 Transform::localEulerAngles() const { return glm::degrees(glm::eulerAngles(local_rotation_)); }
 
-void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { local_rotation_ = glm::quat(glm::radians(degrees)); }
+void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation(glm::quat(glm::radians(degrees))); }
+
+void Transform::InvalidateWorld() {
+    // A stale matrix has only stale matrices below it: whoever computed one
+    // below computed this one first.
+    if (!world_valid_) return;
+    world_valid_ = false;
+    const auto& children = gameObject().children();
+    for (size_t i = 0; i < children.size(); ++i) children[i]->transform().InvalidateWorld();
+}
 
 glm::mat4 Transform::localToWorldMatrix() const {
-    glm::mat4 local = glm::translate(glm::mat4(1), localPosition()) * glm::mat4_cast(local_rotation_) *
-                      glm::scale(glm::mat4(1), local_scale_);
-    if (const Transform* up = parent()) return up->localToWorldMatrix() * local;
-    return local;
+    if (world_valid_) return world_;
+    const glm::mat4 local = glm::translate(glm::mat4(1), localPosition()) * glm::mat4_cast(local_rotation_) *
+                            glm::scale(glm::mat4(1), local_scale_);
+    const Transform* up = parent();
+    world_ = up ? up->localToWorldMatrix() * local : local;
+    world_valid_ = true;
+    return world_;
 }
 
 glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
@@ -44,8 +69,8 @@ glm::quat Transform::rotation() const {
 }
 
 void Transform::SetRotation(const glm::quat& rotation) {
-    if (const Transform* up = parent()) local_rotation_ = glm::inverse(up->rotation()) * rotation;
-    else local_rotation_ = rotation;
+    if (const Transform* up = parent()) SetLocalRotation(glm::inverse(up->rotation()) * rotation);
+    else SetLocalRotation(rotation);
 }
 
 glm::vec3 Transform::lossyScale() const {
@@ -59,7 +84,7 @@ void Transform::LookAt(const glm::vec3& target, const glm::vec3& world_up) {
     SetRotation(glm::quatLookAtLH(glm::normalize(direction), world_up));
 }
 
-void Transform::Rotate(const glm::vec3& euler_degrees) { local_rotation_ = local_rotation_ * glm::quat(glm::radians(euler_degrees)); }
+void Transform::Rotate(const glm::vec3& euler_degrees) { SetLocalRotation(local_rotation_ * glm::quat(glm::radians(euler_degrees))); }
 
 Transform* Transform::parent() const {
     GameObject* up = gameObject().parent();
@@ -96,8 +121,36 @@ glm::vec2 RectTransform::ParentSize() const {
 }
 
 Rect RectTransform::rect() const {
+    if (rect_valid_) return rect_;
     const glm::vec2 size = ParentSize() * (anchor_max_ - anchor_min_) + size_delta_;
-    return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+    rect_ = {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+    rect_valid_ = true;
+    return rect_;
+}
+
+void RectTransform::SetShape(glm::vec2& field, const glm::vec2& value) {
+    if (!Assign(field, value)) return;
+    InvalidateRect();
+    InvalidateWorld();
+}
+
+// Where the children stand follows from this rect too; callers invalidate
+// this object's world matrix with it, which takes theirs along.
+void RectTransform::InvalidateRect() {
+    // As with matrices: a stale rect has only stale rects below it.
+    if (!rect_valid_) return;
+    rect_valid_ = false;
+    GameObject& object = gameObject();
+    const auto& children = object.children();
+    for (size_t i = 0; i < children.size(); ++i) {
+        if (RectTransform* rect = children[i]->rectTransform()) rect->InvalidateRect();
+    }
+    Lifecycle::NotifyRectChanged(object);
+}
+
+void RectTransform::ParentChanged() {
+    InvalidateRect();
+    InvalidateWorld();
 }
 
 glm::vec2 RectTransform::AnchorReference() const {
@@ -114,8 +167,8 @@ glm::vec3 RectTransform::localPosition() const {
 }
 
 void RectTransform::SetLocalPosition(const glm::vec3& position) {
-    anchored_position_ = glm::vec2(position) - AnchorReference();
-    local_position_.z = position.z;
+    const bool moved = Assign(anchored_position_, glm::vec2(position) - AnchorReference());
+    if (Assign(local_position_.z, position.z) || moved) InvalidateWorld();
 }
 
 glm::vec2 RectTransform::offsetMin() const { return anchored_position_ - size_delta_ * pivot_; }
@@ -124,19 +177,21 @@ glm::vec2 RectTransform::offsetMax() const { return anchored_position_ + size_de
 
 void RectTransform::SetOffsetMin(const glm::vec2& offset) {
     const glm::vec2 change = offset - offsetMin();
-    size_delta_ -= change;
-    anchored_position_ += change * (glm::vec2(1) - pivot_);
+    SetSizeDelta(size_delta_ - change);
+    SetAnchoredPosition(anchored_position_ + change * (glm::vec2(1) - pivot_));
 }
 
 void RectTransform::SetOffsetMax(const glm::vec2& offset) {
     const glm::vec2 change = offset - offsetMax();
-    size_delta_ += change;
-    anchored_position_ += change * pivot_;
+    SetSizeDelta(size_delta_ + change);
+    SetAnchoredPosition(anchored_position_ + change * pivot_);
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
     const int i = axis == Axis::Horizontal ? 0 : 1;
-    size_delta_[i] = size - ParentSize()[i] * (anchor_max_[i] - anchor_min_[i]);
+    glm::vec2 resized = size_delta_;
+    resized[i] = size - ParentSize()[i] * (anchor_max_[i] - anchor_min_[i]);
+    SetSizeDelta(resized);
 }
 
 }  // namespace engine

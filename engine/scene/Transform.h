@@ -2,6 +2,9 @@
 // Placement of a GameObject: local position, rotation and scale relative to
 // the parent, and the world pose composed along the parent chain. UI objects
 // carry a RectTransform instead, whose local position follows from its anchors.
+// The world matrix and the rect are kept until something they follow from
+// changes (the object's own values, its parent, its parent's pose or rect),
+// so reading them costs nothing while a screen stands still.
 #include "engine/graphics/Rect.h"
 #include "engine/scene/Component.h"
 
@@ -9,6 +12,8 @@
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+
+#include <cstring>
 
 namespace engine {
 
@@ -18,11 +23,11 @@ class Transform : public Component {
     ENGINE_COMPONENT(Transform, Component)
 
     virtual glm::vec3 localPosition() const { return local_position_; }
-    virtual void SetLocalPosition(const glm::vec3& position) { local_position_ = position; }
+    virtual void SetLocalPosition(const glm::vec3& position);
     glm::quat localRotation() const { return local_rotation_; }
-    void SetLocalRotation(const glm::quat& rotation) { local_rotation_ = rotation; }
+    void SetLocalRotation(const glm::quat& rotation);
     glm::vec3 localScale() const { return local_scale_; }
-    void SetLocalScale(const glm::vec3& scale) { local_scale_ = scale; }
+    void SetLocalScale(const glm::vec3& scale);
     // Euler angles in degrees (z last), as the editor shows them.
     glm::vec3 localEulerAngles() const;
     void SetLocalEulerAngles(const glm::vec3& degrees);
@@ -57,9 +62,24 @@ class Transform : public Component {
     static void Reflect(TypeBuilder<Transform>& type);
 
 protected:
+    // The local pose changed: this world matrix and those below it are stale.
+    void InvalidateWorld();
+    // Sets `field` to `value`; true when its bits changed.
+    template <class V>
+    static bool Assign(V& field, const V& value);
+
     glm::vec3 local_position_{0, 0, 0};
     glm::quat local_rotation_{1, 0, 0, 0};
     glm::vec3 local_scale_{1, 1, 1};
+
+private:
+    friend class GameObject;
+    friend class RectTransform;
+    // The object moved under another parent (or its parent's transform was replaced).
+    virtual void ParentChanged() { InvalidateWorld(); }
+
+    mutable glm::mat4 world_{1};
+    mutable bool world_valid_ = false;
 };
 
 // A rectangle placed against its parent's: anchors (fractions of the parent
@@ -74,15 +94,17 @@ class RectTransform : public Transform {
     enum class Axis { Horizontal, Vertical };
 
     glm::vec2 anchorMin() const { return anchor_min_; }
-    void SetAnchorMin(const glm::vec2& anchor) { anchor_min_ = anchor; }
+    void SetAnchorMin(const glm::vec2& anchor) { SetShape(anchor_min_, anchor); }
     glm::vec2 anchorMax() const { return anchor_max_; }
-    void SetAnchorMax(const glm::vec2& anchor) { anchor_max_ = anchor; }
+    void SetAnchorMax(const glm::vec2& anchor) { SetShape(anchor_max_, anchor); }
     glm::vec2 pivot() const { return pivot_; }
-    void SetPivot(const glm::vec2& pivot) { pivot_ = pivot; }
+    void SetPivot(const glm::vec2& pivot) { SetShape(pivot_, pivot); }
     glm::vec2 anchoredPosition() const { return anchored_position_; }
-    void SetAnchoredPosition(const glm::vec2& position) { anchored_position_ = position; }
+    void SetAnchoredPosition(const glm::vec2& position) {
+        if (Assign(anchored_position_, position)) InvalidateWorld();
+    }
     glm::vec2 sizeDelta() const { return size_delta_; }
-    void SetSizeDelta(const glm::vec2& size) { size_delta_ = size; }
+    void SetSizeDelta(const glm::vec2& size) { SetShape(size_delta_, size); }
 
     glm::vec2 offsetMin() const;
     void SetOffsetMin(const glm::vec2& offset);
@@ -102,12 +124,28 @@ private:
     friend class GameObject;
     glm::vec2 ParentSize() const;
     glm::vec2 AnchorReference() const;
+    // Anchors, pivot and size: the rect and the world matrix follow them.
+    void SetShape(glm::vec2& field, const glm::vec2& value);
+    // The rect may have changed: so may the children's, and where they stand.
+    void InvalidateRect();
+    void ParentChanged() override;
 
     glm::vec2 anchor_min_{0.5f, 0.5f};
     glm::vec2 anchor_max_{0.5f, 0.5f};
     glm::vec2 pivot_{0.5f, 0.5f};
     glm::vec2 anchored_position_{0, 0};
     glm::vec2 size_delta_{100, 100};
+
+    mutable Rect rect_{};
+    mutable bool rect_valid_ = false;
 };
+
+template <class V>
+bool Transform::Assign(V& field, const V& value) {
+    // By bits: -0 and 0 are not the same value for what is computed from them.
+    const bool changed = std::memcmp(&field, &value, sizeof(V)) != 0;
+    field = value;
+    return changed;
+}
 
 }  // namespace engine

@@ -3,6 +3,8 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/Screen.h"
+#include "engine/ui/ServiceHost.h"
+#include "engine/ui/UiSystem.h"
 
 namespace engine {
 
@@ -19,6 +21,12 @@ void Canvas::Awake() {
     gameObject().UseRectTransform();
     // Code that reads the canvas rect in Awake or Start sees the screen's.
     FitToScreen(Screen::width(), Screen::height());
+}
+
+void Canvas::OnEnable() { UiSystem::Of(gameObject().world()).AddCanvas(*this); }
+
+void Canvas::OnDisable() {
+    if (UiSystem* ui = ServiceHost::Find<UiSystem>(gameObject().world())) ui->RemoveCanvas(*this);
 }
 
 bool Canvas::isRootCanvas() const {

@@ -39,6 +39,9 @@ public:
 
 protected:
     void Awake() override;
+    // Running canvases are the UI's to draw and lay out.
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 }  // namespace engine

@@ -19,11 +19,13 @@ namespace {
 template <class Visit>
 void ForEachGroup(const GameObject& object, Visit visit) {
     for (const GameObject* at = &object; at; at = at->parent()) {
-        for (CanvasGroup* group : at->GetComponents<CanvasGroup>()) {
-            if (!group->enabled()) continue;
-            visit(*group);
-            if (group->ignoreParentGroups) return;
-        }
+        bool ignore_parents = false;
+        at->ForEachComponent<CanvasGroup>([&](CanvasGroup& group) {
+            if (ignore_parents || !group.enabled()) return;
+            visit(group);
+            ignore_parents = group.ignoreParentGroups;
+        });
+        if (ignore_parents) return;
     }
 }
 

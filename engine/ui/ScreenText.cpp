@@ -51,9 +51,9 @@ struct Reader {
             Add(ScreenItem::Kind::InputField, field->shownText(), field->interactable, object);
             return;
         }
-        for (Text* text : object.GetComponents<Text>()) {
-            if (text->enabled() && text->color.a > 0) Add(ScreenItem::Kind::Text, text->GetParsedText(), true, object);
-        }
+        object.ForEachComponent<Text>([&](Text& text) {
+            if (text.enabled() && text.color.a > 0) Add(ScreenItem::Kind::Text, text.GetParsedText(), true, object);
+        });
         for (GameObject* child : object.children()) Walk(*child);
     }
 };

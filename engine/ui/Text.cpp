@@ -3,6 +3,8 @@
 #include "engine/assets/JsonFormats.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/RectTransformUtility.h"
+#include "engine/ui/ServiceHost.h"
+#include "engine/ui/UiSystem.h"
 
 namespace engine {
 
@@ -20,28 +22,43 @@ void Text::Reflect(TypeBuilder<Text>& type) {
 void Text::SetText(std::string text) {
     if (text == text_) return;
     text_ = std::move(text);
-    dirty_ = true;
+    Changed();
 }
 
 void Text::SetFontSize(float size) {
     if (size == font_size_) return;
     font_size_ = size;
-    dirty_ = true;
+    Changed();
 }
 
 void Text::SetAlignment(TextAnchor alignment) {
     alignment_ = alignment;
-    dirty_ = true;
+    Changed();
 }
 
 void Text::SetEnableWordWrapping(bool wrap) {
     wrap_ = wrap;
-    dirty_ = true;
+    Changed();
 }
 
 void Text::SetRichText(bool rich) {
     rich_text_ = rich;
+    Changed();
+}
+
+void Text::Changed() {
     dirty_ = true;
+    QueueLayout();
+}
+
+void Text::QueueLayout() {
+    // A text that does not show is queued again when it begins to (OnEnable).
+    if (layout_queued_ || !isActiveAndEnabled() || gameObject().isTemplate()) return;
+    // Without a UI there is no layout pass; the UI queues every showing text when it is made.
+    if (UiSystem* ui = ServiceHost::Find<UiSystem>(gameObject().world())) {
+        layout_queued_ = true;
+        ui->QueueLayout(*this);
+    }
 }
 
 std::string Text::Markup(const std::string& text) const { return rich_text_ ? text : EscapeRichText(text); }

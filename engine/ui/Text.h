@@ -2,7 +2,9 @@
 // A text label with rich-text tags. Its size comes from the deterministic
 // metric, computed in the frame's layout pass: sizes read at the end of the
 // frame in which the text was set (or later) are exact, and reads before the
-// pass see the previous layout, as with a real text renderer.
+// pass see the previous layout, as with a real text renderer. The pass lays
+// out only the texts that changed since (their properties or their rect's
+// size) and those that have just begun to show.
 #include "engine/ui/Graphic.h"
 #include "engine/ui/TextMetric.h"
 
@@ -61,9 +63,18 @@ public:
 
     static void Reflect(TypeBuilder<Text>& type);
 
+protected:
+    void OnEnable() override { QueueLayout(); }
+    void OnRectTransformDimensionsChange() override { QueueLayout(); }
+
 private:
+    friend class UiSystem;
     TextLayoutOptions Options(float wrap_width) const;
     std::string Markup(const std::string& text) const;
+    void Changed();
+    // Asks the World's layout pass to look at this text.
+    void QueueLayout();
+    bool layout_queued_ = false;
 
     std::string text_;
     float font_size_ = 36;

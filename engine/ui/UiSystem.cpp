@@ -35,6 +35,16 @@ void ForEachObject(World& world, Visit visit) {
     }
 }
 
+// Where an object stands in a walk of the hierarchy: the active scene before
+// the one kept through loads, then the sibling index at each level.
+std::vector<int> HierarchyPath(const GameObject& object, const World& world) {
+    std::vector<int> path;
+    for (const GameObject* at = &object; at; at = at->parent()) path.push_back(at->GetSiblingIndex());
+    path.push_back(object.scene() == &const_cast<World&>(world).scenes().activeScene() ? 0 : 1);
+    std::reverse(path.begin(), path.end());
+    return path;
+}
+
 // The first object from `object` up with a live, enabled component of kind I.
 template <class I>
 GameObject* FindHandler(GameObject* object) {
@@ -65,6 +75,15 @@ UiSystem::UiSystem(World& world)
         ProcessPointer();
     }));
     hooks_.push_back(world.AddFrameHook(FramePhase::Layout, [this] { Layout(); }));
+    // Texts that were showing before there was a UI have never been laid out.
+    ForEachObject(world, [this](GameObject& object) {
+        object.ForEachComponent<Text>([this](Text& text) {
+            if (text.enabled() && !text.layout_queued_) {
+                text.layout_queued_ = true;
+                QueueLayout(text);
+            }
+        });
+    });
 }
 
 UiSystem::~UiSystem() {
@@ -88,13 +107,40 @@ void UiSystem::Focus(InputField* field) {
     if (before) before->OnFocusLost();
 }
 
+void UiSystem::AddCanvas(Canvas& canvas) {
+    const Ref<Canvas> ref(&canvas);
+    if (std::find(canvases_.begin(), canvases_.end(), ref) == canvases_.end()) canvases_.push_back(ref);
+    root_canvases_stale_ = true;
+}
+
+void UiSystem::RemoveCanvas(Canvas& canvas) {
+    std::erase(canvases_, Ref<Canvas>(&canvas));
+    root_canvases_stale_ = true;
+}
+
+void UiSystem::QueueLayout(Text& text) { layout_queue_.emplace_back(&text); }
+
+const std::vector<Ref<Canvas>>& UiSystem::RootCanvasesInHierarchyOrder() const {
+    // Which canvases are roots, and their order, change only with the hierarchy.
+    if (!root_canvases_stale_ && root_canvases_version_ == world_.hierarchyVersion()) return root_canvases_;
+    std::vector<std::pair<std::vector<int>, Ref<Canvas>>> placed;
+    for (const Ref<Canvas>& ref : canvases_) {
+        Canvas* canvas = ref.get();
+        if (canvas && canvas->enabled() && canvas->isRootCanvas()) placed.emplace_back(HierarchyPath(canvas->gameObject(), world_), ref);
+    }
+    std::sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    root_canvases_.clear();
+    for (auto& [path, ref] : placed) root_canvases_.push_back(std::move(ref));
+    root_canvases_version_ = world_.hierarchyVersion();
+    root_canvases_stale_ = false;
+    return root_canvases_;
+}
+
 std::vector<Canvas*> UiSystem::RootCanvases() const {
     std::vector<Canvas*> canvases;
-    ForEachObject(world_, [&](GameObject& object) {
-        for (Canvas* canvas : object.GetComponents<Canvas>()) {
-            if (canvas->enabled() && canvas->isRootCanvas()) canvases.push_back(canvas);
-        }
-    });
+    for (const Ref<Canvas>& ref : RootCanvasesInHierarchyOrder()) {
+        if (Canvas* canvas = ref.get()) canvases.push_back(canvas);
+    }
     // World canvases lie behind the screen; then by sorting order.
     std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
         const bool a_world = a->renderMode == RenderMode::WorldSpace, b_world = b->renderMode == RenderMode::WorldSpace;
@@ -183,11 +229,15 @@ void UiSystem::ProcessPointer() {
 
 void UiSystem::Layout() {
     for (Canvas* canvas : RootCanvases()) canvas->FitToScreen(screen_width_, screen_height_);
-    ForEachObject(world_, [](GameObject& object) {
-        for (Text* text : object.GetComponents<Text>()) {
-            if (text->enabled()) text->Layout();
-        }
-    });
+    // Only the texts that changed or began to show; the rest keep their layout.
+    std::vector<Ref<Text>> queued;
+    queued.swap(layout_queue_);
+    for (const Ref<Text>& ref : queued) {
+        Text* text = ref.get();
+        if (!text) continue;
+        text->layout_queued_ = false;
+        if (text->isActiveAndEnabled() && !text->gameObject().isTemplate()) text->Layout();
+    }
 }
 
 Input& Input::Current() { return UiSystem::Current().input(); }

@@ -1,8 +1,9 @@
 #pragma once
 // The UI state of one World: screen size, input, the pointer's press and
-// drag, the focused input field. It runs the input at the start of each
-// frame (pointer events reach their handlers before any Update) and the
-// layout pass (canvas rects, text sizes) after the clips have been sampled.
+// drag, the focused input field, the running canvases and the texts waiting
+// for layout. It runs the input at the start of each frame (pointer events
+// reach their handlers before any Update) and the layout pass (canvas rects,
+// text sizes) after the clips have been sampled.
 #include "engine/core/World.h"
 #include "engine/scene/Object.h"
 #include "engine/ui/Input.h"
@@ -18,6 +19,7 @@ class Canvas;
 class GameObject;
 class Graphic;
 class InputField;
+class Text;
 
 class UiSystem {
 public:
@@ -51,8 +53,15 @@ public:
     // Runs the layout pass now (the frame runs it in its layout phase).
     void Layout();
 
+    // Kept by the canvases and texts themselves as they start and stop running or change.
+    void AddCanvas(Canvas& canvas);
+    void RemoveCanvas(Canvas& canvas);
+    void QueueLayout(Text& text);
+
 private:
     void ProcessPointer();
+    // The running root canvases in the order of a walk of the hierarchy.
+    const std::vector<Ref<Canvas>>& RootCanvasesInHierarchyOrder() const;
 
     World& world_;
     Input input_;
@@ -70,6 +79,12 @@ private:
     };
     Press press_;
     Ref<InputField> focused_;
+
+    std::vector<Ref<Canvas>> canvases_;  // running, in no order
+    mutable std::vector<Ref<Canvas>> root_canvases_;
+    mutable uint64_t root_canvases_version_ = 0;
+    mutable bool root_canvases_stale_ = true;
+    std::vector<Ref<Text>> layout_queue_;
 };
 
 }  // namespace engine

@@ -101,6 +101,32 @@ TEST_F(AnimationTest, ALoopingClipFiresItsEventsOnEveryLoop) {
     EXPECT_NEAR(animation_->time(), 0.5, 1e-6);
 }
 
+TEST_F(AnimationTest, OnlyPlayingClipsAreSampledAndAStoppedOneMayGoAtOnce) {
+    animation_->AddClip(Clip(R"({"name": "Slide", "length": 1.0, "curves": [
+        {"path": "Body/Arm", "type": "Transform", "property": "localPosition.x", "keys": [[0, 0, 100, 100], [1, 100, 100, 100]]}]})"));
+    GameObject& arm = Find("Fighter/Body/Arm");
+    auto x = [&] { return arm.transform().localPosition().x; };
+    animation_->Play("Slide");
+    world_.Step(3);  // samples at 0, 0.1 and 0.2
+    EXPECT_NEAR(x(), 20, 1e-3);
+
+    // Hiding the object ends the clip; showing it again plays nothing until asked.
+    Find("Fighter").SetActive(false);
+    world_.Step(2);
+    Find("Fighter").SetActive(true);
+    world_.Step(2);
+    EXPECT_NEAR(x(), 20, 1e-3);
+    EXPECT_FALSE(animation_->isPlaying());
+    animation_->Play("Slide");
+    world_.Step(2);
+    EXPECT_NEAR(x(), 10, 1e-3);
+
+    // Stopped and destroyed in one frame: no sampling reaches it after its memory goes.
+    animation_->Stop();
+    Destroy(Find("Fighter"));
+    world_.Step(2);
+}
+
 TEST(AnimationClipFormat, BadClipsAreErrors) {
     const char* cases[] = {
         R"({"curves": [{"type": "Transform", "property": "localPosition.x", "keys": []}]})",

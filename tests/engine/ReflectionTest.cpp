@@ -61,6 +61,32 @@ class Destroyer : public Component {
 ENGINE_REGISTER_COMPONENT(Controller)
 ENGINE_REGISTER_COMPONENT(Menu)
 
+// Per-frame hooks declared where the registry cannot see them directly.
+class PrivateTicker : public Component {
+    ENGINE_COMPONENT(PrivateTicker, Component)
+public:
+    int ticks = 0;
+
+private:
+    void Update() override { ++ticks; }
+};
+
+class InheritedTicker : public PrivateTicker {  // the override is private to its base
+    ENGINE_COMPONENT(InheritedTicker, PrivateTicker)
+};
+
+class LateMixin : public Component {  // not a registered type
+public:
+    int lates = 0;
+
+protected:
+    void LateUpdate() override { ++lates; }
+};
+
+class MixedIn : public LateMixin {
+    ENGINE_COMPONENT(MixedIn, Component)
+};
+
 using ReflectionTest = testing::WorldTest;
 
 TEST_F(ReflectionTest, SendMessageRunsEveryComponentWithTheMethodForTheArgumentType) {
@@ -120,6 +146,35 @@ TEST_F(ReflectionTest, ATimedCallRunsTheMethodByNameAfterItsDelay) {
     world.Step();
     EXPECT_EQ(controller.calls, std::vector<std::string>{"Init()"});
     EXPECT_FALSE(controller.IsInvoking("Init"));
+}
+
+TEST_F(ReflectionTest, ComponentsAreFoundByTypeOrBaseAndGetTheHooksTheyDeclareAnywhere) {
+    GameObject& object = GameObject::Create("Hub");
+    Menu& menu = object.AddComponent<Menu>();
+    InheritedTicker& ticker = object.AddComponent<InheritedTicker>();
+    MixedIn& mixed = object.AddComponent<MixedIn>();
+    EXPECT_EQ(object.GetComponent<Controller>(), &menu);
+    EXPECT_EQ(object.GetComponent<PrivateTicker>(), &ticker);
+    EXPECT_EQ(object.GetComponent<LateMixin>(), &mixed);  // by the language's cast
+    EXPECT_EQ(object.GetComponent<Destroyer>(), nullptr);
+    EXPECT_EQ(object.GetComponents<Component>().size(), 4u);  // the Transform too
+    EXPECT_FALSE(Menu::StaticType().IsA(PrivateTicker::StaticType()));
+
+    world.Step(2);
+    EXPECT_EQ(ticker.ticks, 2);
+    EXPECT_EQ(mixed.lates, 2);
+
+    auto hooks = [](const TypeInfo& type) {
+        uint32_t found = 0;
+        for (FrameHook hook : {kHookStart, kHookFixedUpdate, kHookUpdate, kHookLateUpdate, kHookRectChange}) {
+            if (type.HasHook(hook)) found |= hook;
+        }
+        return found;
+    };
+    // A type without a hook is left out of that hook's pass, so it costs nothing per frame.
+    EXPECT_EQ(hooks(Menu::StaticType()), 0u);
+    EXPECT_EQ(hooks(InheritedTicker::StaticType()), uint32_t{kHookUpdate});
+    EXPECT_EQ(hooks(MixedIn::StaticType()), uint32_t{kHookLateUpdate});
 }
 
 TEST_F(ReflectionTest, TypesAndFieldsByNameForScenesTemplatesAndClips) {

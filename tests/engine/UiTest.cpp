@@ -1,6 +1,7 @@
 #include "tests/engine/UiFixture.h"
 
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/PointerEvents.h"
@@ -100,6 +101,77 @@ TEST_F(UiFixture, TextSizesAreExactAtTheEndOfTheFrameTheyWereSetIn) {
     world_.Step();
     EXPECT_FLOAT_EQ(text.renderedHeight(), 96);  // one line of the larger size
     EXPECT_FLOAT_EQ(text.renderedWidth(), 120);
+}
+
+TEST_F(UiFixture, TextsAreLaidOutAgainWhenTheirRectsResizeOrTheyBeginToShow) {
+    // 40-unit glyphs advance 20: "aaaa bbbb" is 180 wide, two lines in 100 units, one in 200.
+    Build(Canvas(R"({"name": "Panel", "rect": {"sizeDelta": [100, 300]}, "children": [
+                      {"name": "Label", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+                       "components": [{"type": "Text", "fontSize": 40, "text": "aaaa bbbb"}]}]},
+                    {"name": "Wide", "rect": {"anchorMin": [0, 0.5], "anchorMax": [1, 0.5], "sizeDelta": [0, 100]},
+                     "components": [{"type": "Text", "fontSize": 40, "text": "twenty-seven glyphs one line"}]},
+                    {"name": "Hidden", "active": false, "rect": {"sizeDelta": [100, 100]},
+                     "components": [{"type": "Text", "fontSize": 40}]})"));
+    Text& label = *Find("Canvas/Panel/Label").GetComponent<Text>();
+    Text& wide = *Find("Canvas/Wide").GetComponent<Text>();
+    Text& hidden = *Find("Canvas/Hidden").GetComponent<Text>();
+    EXPECT_EQ(label.lineCount(), 2);
+    EXPECT_EQ(wide.lineCount(), 1);
+
+    // The parent's size reaches the stretched text, and the screen's reaches the canvas's texts.
+    Find("Canvas/Panel").rectTransform()->SetSizeDelta({200, 300});
+    engine::Screen::SetResolution(500, 2400);
+    world_.Step();
+    EXPECT_EQ(label.lineCount(), 1);
+    EXPECT_EQ(wide.lineCount(), 2);
+
+    // Set while hidden: laid out in the frame it shows.
+    hidden.SetText("aaaa bbbb");
+    world_.Step();
+    Find("Canvas/Hidden").SetActive(true);
+    world_.Step();
+    EXPECT_EQ(hidden.lineCount(), 2);
+}
+
+TEST(UiLayout, TextsShowingBeforeTheWorldHadAUiAreLaidOutOnceItHasOne) {
+    TempFolder folder;
+    World world(TestWorldOptions(folder.path()));
+    GameObject& object = GameObject::CreateUI("Label");
+    object.rectTransform()->SetSizeDelta({100, 100});
+    Text& text = object.AddComponent<Text>();
+    text.SetFontSize(40);
+    text.SetText("aaaa bbbb");
+    world.Step();
+    EXPECT_EQ(text.lineCount(), 0);  // no UI, no layout pass
+    UiSystem::Of(world);
+    world.Step();
+    EXPECT_EQ(text.lineCount(), 2);
+}
+
+TEST_F(UiFixture, RootCanvasesFollowTheHierarchyAndTheirSortingOrder) {
+    auto canvas = [](const std::string& name, const std::string& children = "") {
+        return R"({"name": ")" + name + R"(", "rect": {}, "components": [{"type": "Canvas"}], "children": [)" + children + "]}";
+    };
+    Build(R"({"objects": [)" + canvas("A") + "," + canvas("B", canvas("B inner")) + "," + canvas("C") + "]}");
+    auto names = [&] {
+        std::vector<std::string> seen;
+        for (engine::Canvas* each : UiSystem::Of(world_).RootCanvases()) seen.push_back(each->name());
+        return seen;
+    };
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(names(), (Names{"A", "B", "C"}));
+    Find("C").SetSiblingIndex(0);
+    EXPECT_EQ(names(), (Names{"C", "A", "B"}));
+    Find("A").SetParent(&Find("B"));  // under another canvas: no longer a root
+    EXPECT_EQ(names(), (Names{"C", "B"}));
+    DontDestroyOnLoad(Find("C"));  // kept through loads: after the active scene's
+    EXPECT_EQ(names(), (Names{"B", "C"}));
+    Find("B").GetComponent<engine::Canvas>()->sortingOrder = 1;
+    EXPECT_EQ(names(), (Names{"C", "B"}));
+    Find("B").GetComponent<engine::Canvas>()->SetEnabled(false);  // its inner canvases do not become roots
+    EXPECT_EQ(names(), (Names{"C"}));
+    Destroy(*Find("B").GetComponent<engine::Canvas>());
+    EXPECT_EQ(names(), (Names{"B inner", "A", "C"}));
 }
 
 TEST_F(UiFixture, RichTextIsStrippedAndOutsideTextShowsAsText) {
