@@ -347,8 +347,10 @@ void Ally::ResortEffectIndicators() {
     if (!generic_combatant) return;
     const auto& effects = generic_combatant->lasting_effects_added;
     for (auto& [effect, icon] : indicator_objects) {
+        // A plain pointer, not the structured binding: clang before 16 cannot capture those.
+        const auto* held = effect.get();
         const bool in_force = std::any_of(effects.begin(), effects.end(),
-                                          [&](const auto& listed) { return listed.get() == effect.get(); });
+                                          [held](const auto& listed) { return listed.get() == held; });
         if (!in_force && icon) engine::Destroy(icon);
     }
     for (size_t k = 0; k < effects.size(); ++k) {

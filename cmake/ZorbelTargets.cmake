@@ -14,6 +14,17 @@ if(ZORBEL_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# Fuzzing instruments every object of the game, not only the targets, so that
+# libFuzzer sees coverage of the decoders it drives; the targets add the
+# fuzzer's own main (fuzz/CMakeLists.txt). clang 14 cannot emit the function
+# check's prologue data for split coroutines ("Cannot represent a difference
+# across sections"), so that one check is left out.
+if(ZORBEL_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=function -fno-omit-frame-pointer
+                      -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
 # zorbel_folder_library(NAME DIR [DEPS...]): a static library of every .cpp in DIR
 # (recursively). Headers are included from the repository root: "core/Packet.h".
 function(zorbel_folder_library name dir)

@@ -204,7 +204,7 @@ engine::Routine ContentControl::ProcessDownloads() {
 }
 
 engine::Routine ContentControl::HandleDownload(queued_download item) {
-    const auto request = client->Get(item.url);
+    const auto request = client->Get(item.url, MaxBodyBytes(CategoryOf(item.type)));
     // Every failed attempt is logged and retried; a transfer still running is
     // cancelled first, so that an abandoned request never runs beside its retry.
     const auto retry = [&](std::string message) {

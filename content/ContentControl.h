@@ -141,6 +141,21 @@ public:
     void PurgeAllDownloads();
     static std::string_view ExpectedMediaType(request_type t);
     static DownloadCategory CategoryOf(request_type t);
+    // The largest body of a category: a transfer that grows past it is aborted
+    // and counts as a failed attempt, so a careless or hostile host cannot make
+    // the game hold more than its own files need. Stats texts and the version
+    // file are a few kilobytes, small pictures (at most
+    // WebPTextureLoader::kMaxCreaturePictureSide a side) well under the image
+    // cap, and videos over the 350000 bytes the checks allow are refused by
+    // them with their own message, up to the cap.
+    static constexpr size_t MaxBodyBytes(DownloadCategory category) {
+        switch (category) {
+        case DownloadCategory::Text: return size_t{128} << 10;
+        case DownloadCategory::Image: return size_t{1} << 20;
+        case DownloadCategory::Video: return size_t{1} << 20;
+        }
+        return 0;
+    }
     bool IsStillAwaiting(request_type t) const;
 
     // --- Paths. Pair names come in cross order (MainController::GetCrosses).

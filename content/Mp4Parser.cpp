@@ -132,6 +132,7 @@ engine::Status Mp4Parser::ReadMovieHeader(Reader& reader, Mp4Metadata& meta) {
         duration = duration32;
     }
     if (!read) return Truncated("the movie header", start);
+    meta.HasMovieHeader = true;
     if (timeScale != 0) meta.Duration = ToMilliseconds(duration, timeScale);
     return {};
 }

@@ -16,6 +16,7 @@ struct Mp4Metadata {
     int32_t Width = 0;                      // of the last visual sample description read
     int32_t Height = 0;
     std::optional<std::string> Codec;       // its format code, e.g. "hvc1"
+    bool HasMovieHeader = false;            // a whole mvhd box was read
 };
 
 class Mp4Parser {

@@ -14,12 +14,6 @@ namespace zorbel {
 
 namespace {
 
-// The decoder's buffer goes back to libwebp whatever happens after the call.
-struct WebPBuffer {
-    uint8_t* pixels = nullptr;
-    ~WebPBuffer() { WebPFree(pixels); }
-};
-
 bool StartsWith(std::span<const uint8_t> data, size_t at, const char* text) {
     size_t length = std::strlen(text);
     return data.size() >= at + length && std::memcmp(data.data() + at, text, length) == 0;
@@ -36,24 +30,24 @@ WebPTextureLoader::ImageFormat WebPTextureLoader::DetectImageFormat(std::span<co
 
 engine::Result<std::shared_ptr<engine::Texture2D>> WebPTextureLoader::LoadTexture(std::span<const uint8_t> webpData,
                                                                                  bool keepReadable,
-                                                                                 bool flipVertically) {
+                                                                                 bool flipVertically, int max_side) {
     if (webpData.empty()) return engine::Error{"WebP data is null or empty (webpData)"};
     int width = 0;
     int height = 0;
+    if (!WebPGetInfo(webpData.data(), webpData.size(), &width, &height))
+        return engine::Error{"libwebp failed to decode image"};
     // A few header bytes can claim a picture of gigabytes: refuse it unread.
-    if (WebPGetInfo(webpData.data(), webpData.size(), &width, &height) &&
-        (width > engine::kMaxPngSide || height > engine::kMaxPngSide)) {
+    if (width <= 0 || height <= 0 || width > max_side || height > max_side) {
         return engine::Error{"WebP picture of " + std::to_string(width) + " x " + std::to_string(height) +
-                             " is larger than " + std::to_string(engine::kMaxPngSide) + " pixels a side"};
+                             " is larger than the " + std::to_string(max_side) + " pixels a side expected here"};
     }
-    WebPBuffer decoded{WebPDecodeRGBA(webpData.data(), webpData.size(), &width, &height)};
-    if (decoded.pixels == nullptr) return engine::Error{"libwebp failed to decode image"};
 
-    std::vector<uint8_t> rgba(decoded.pixels, decoded.pixels + static_cast<size_t>(width) * height * 4);
-    if (flipVertically) FlipVertically(rgba, width, height);
+    // Decoded once, into the texture's own pixels, and flipped there.
     auto texture = std::make_shared<engine::Texture2D>(width, height);
-    engine::Status loaded = texture->LoadRawTextureData(rgba);
-    if (!loaded) return loaded.error();
+    const std::span<uint8_t> pixels = texture->RawPixelBytes();
+    if (!WebPDecodeRGBAInto(webpData.data(), webpData.size(), pixels.data(), pixels.size(), width * 4))
+        return engine::Error{"libwebp failed to decode image"};
+    if (flipVertically) FlipVertically(pixels, width, height);
     texture->Apply(!keepReadable);
     return texture;
 }

@@ -14,18 +14,20 @@ namespace zorbel {
 namespace {
 
 // PNG through the engine's decoder, WebP through libwebp; both end bottom row
-// first. A PNG that does not decode is a failure, like a WebP one.
+// first. A PNG that does not decode is a failure, like a WebP one. A record
+// holds a creature's small picture, and nothing larger is taken.
 engine::Result<std::shared_ptr<engine::Texture2D>> DecodePicture(std::span<const uint8_t> picture) {
+    constexpr int max_side = WebPTextureLoader::kMaxCreaturePictureSide;
     switch (WebPTextureLoader::DetectImageFormat(picture)) {
         case WebPTextureLoader::ImageFormat::Png: {
             auto texture = std::make_shared<engine::Texture2D>(0, 0);
-            engine::Status loaded = texture->LoadImage(picture);
+            engine::Status loaded = texture->LoadImage(picture, max_side);
             if (!loaded) return engine::Error{"the PNG picture does not decode: " + loaded.error().message};
             texture->Apply();
             return texture;
         }
         case WebPTextureLoader::ImageFormat::Webp:
-            return WebPTextureLoader::LoadTexture(picture, true, true);
+            return WebPTextureLoader::LoadTexture(picture, true, true, max_side);
         case WebPTextureLoader::ImageFormat::Unknown:
             break;
     }
@@ -67,6 +69,7 @@ engine::Result<CreatureRecord> ReadCreatureRecord(std::span<const uint8_t> bytes
     Packet packet(bytes, log);
     CreatureRecord record;
     int16_t count = packet.GetShort();
+    if (count < 0) return engine::Error{"negative entry count " + std::to_string(count)};
     // Every entry takes at least two length fields: a count the bytes cannot
     // back reserves nothing more than they can.
     if (count > 0) record.stats.reserve(std::min(static_cast<size_t>(count) / 2, packet.BytesLeft() / 4));

@@ -31,16 +31,17 @@ struct CreatureRecord {
 engine::Result<std::vector<uint8_t>> CreatureToBytes(std::span<const uint8_t> mini_image_bytes,
                                                      const CreatureStats& stats);
 
-// Reads the strings and the picture bytes. Fails on a key that occurs twice, a
-// negative picture length and a picture cut short. A record cut inside its
+// Reads the strings and the picture bytes. Fails on a negative entry count, a
+// key that occurs twice, a negative picture length and a picture cut short. A record cut inside its
 // strings reads on softly (see Packet) and ends with an empty picture.
 engine::Result<CreatureRecord> ReadCreatureRecord(std::span<const uint8_t> bytes, const Packet::LogSink& log = {});
 
 // Decodes a whole record into a creature: its stats, its picture bytes, and the
 // picture as a sprite spanning its texture (PNG, or WebP flipped bottom row
 // first). Fails as ReadCreatureRecord does, and on a picture that is neither
-// PNG nor WebP or does not decode. save_id is -1 for a creature that is not one
-// of the player's saved creatures.
+// PNG nor WebP, does not decode or is larger than a creature's small picture
+// (WebPTextureLoader::kMaxCreaturePictureSide). save_id is -1 for a creature
+// that is not one of the player's saved creatures.
 engine::Result<AnimalImageStatsPair> BytesToCreatureSynchronous(std::span<const uint8_t> bytes, int32_t save_id,
                                                                 const Packet::LogSink& log = {});
 

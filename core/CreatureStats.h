@@ -48,6 +48,11 @@ public:
         return found == index_.end() ? nullptr : &entries_[found->second].second;
     }
 
+    std::string* Find(std::string_view key) {
+        auto found = index_.find(std::string(key));
+        return found == index_.end() ? nullptr : &entries_[found->second].second;
+    }
+
     // The value of the key, or the fallback when it is missing.
     std::string Get(std::string_view key, std::string_view fallback = {}) const {
         const std::string* value = Find(key);

@@ -1,5 +1,7 @@
 #include "core/ErrorLog.h"
 
+#include "engine/ui/RichText.h"
+
 #include <utility>
 
 namespace zorbel {
@@ -8,8 +10,14 @@ void ErrorLog::LogError(std::string str) {
     if (str.find("_MainTex") != std::string::npos) {
         return;
     }
+    // Log lines quote downloaded and received text: on the overlay's rich
+    // text, a tag inside one must show as text, never restyle the overlay.
+    Queue(engine::EscapeRichText(str));
+}
+
+void ErrorLog::Queue(std::string line) {
     std::lock_guard lock(pending_mutex_);
-    new_logs_.push_back(std::move(str));
+    new_logs_.push_back(std::move(line));
     while (new_logs_.size() > max_pending) {
         new_logs_.pop_front();
     }
@@ -22,18 +30,18 @@ void ErrorLog::HandleLog(std::string_view logString, std::string_view stackTrace
     if (logString.empty() && stackTrace.empty()) {
         return;
     }
-    std::string line = "<color=#ff0000>";
+    std::string text;
     if (logString.empty()) {
-        line += stackTrace;
+        text = stackTrace;
     } else if (stackTrace.empty()) {
-        line += logString;
+        text = logString;
     } else {
-        line += logString;
-        line += " ... ";
-        line += stackTrace;
+        text = std::string(logString) + " ... " + std::string(stackTrace);
     }
-    line += "</color>";
-    LogError(std::move(line));
+    if (text.find("_MainTex") != std::string::npos) {
+        return;
+    }
+    Queue("<color=#ff0000>" + engine::EscapeRichText(text) + "</color>");
 }
 
 std::size_t ErrorLog::DrainOnFixedStep() {

@@ -26,7 +26,8 @@ public:
     static constexpr std::size_t max_pending = 1000;
 
     // Queues a line unless it names the shader property "_MainTex" (a known
-    // harmless engine complaint). Safe from any thread.
+    // harmless engine complaint), its tags escaped: the overlay is rich text
+    // and log lines quote outside text. Safe from any thread.
     void LogError(std::string str);
 
     // The engine's log callback, possibly on another thread. An empty text
@@ -51,6 +52,8 @@ public:
     std::vector<std::string> new_logs() const;
 
 private:
+    void Queue(std::string line);
+
     std::atomic<bool> show_errors_{false};
     mutable std::mutex pending_mutex_;
     std::deque<std::string> new_logs_;  // guarded by pending_mutex_

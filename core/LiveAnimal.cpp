@@ -16,7 +16,7 @@ std::optional<LiveAnimal> ParseCatalogueLine(std::string_view line) {
     if (line.ends_with('*')) line.remove_suffix(1);
     const size_t open = line.find('(');
     // The version sits between the two free characters after "(" and the closing one.
-    if (open == std::string_view::npos || line.size() < open + 5) return std::nullopt;
+    if (open == std::string_view::npos || open == 0 || line.size() < open + 5) return std::nullopt;
     const std::string_view version_text = line.substr(open + 3, line.size() - 1 - (open + 3));
     const std::optional<int32_t> version = engine::ParseInt32(version_text);
     if (!version) return std::nullopt;

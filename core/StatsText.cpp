@@ -57,8 +57,10 @@ public:
             if (i > 0) joined.push_back('\n');
             joined += lines_[i];
         }
-        if (const std::string* old = into_.Find(*key_)) joined = *old + "\n" + joined;
-        into_.Set(*key_, std::move(joined));
+        // Appended in place: a text that repeats one header many times costs
+        // time in proportion to its length, not to the square of it.
+        if (std::string* old = into_.Find(*key_)) old->append("\n").append(joined);
+        else into_.Set(*key_, std::move(joined));
     }
 
 private:

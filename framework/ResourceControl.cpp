@@ -87,8 +87,10 @@ template <class Asset, class Consumer>
 void ResourceControl::GenericDeloadUnused(LoadMaps<Asset, Consumer>& maps) {
     std::erase_if(maps.consumers, [](const auto& record) { return !record.first.alive(); });
     std::vector<std::string> unused;
-    for (const auto& [key, handle] : maps.loaded_or_midLoad) {
-        if (!handle.isDone()) continue;
+    for (const auto& entry : maps.loaded_or_midLoad) {
+        if (!entry.second.isDone()) continue;
+        // A named reference, not the structured binding: clang before 16 cannot capture those.
+        const std::string& key = entry.first;
         const bool used = std::any_of(maps.consumers.begin(), maps.consumers.end(),
                                       [&key](const auto& record) { return record.second == key; });
         if (!used) unused.push_back(key);

@@ -3,30 +3,12 @@
 // channel must take any of them without crashing or growing without bound.
 #include "engine/net/UdpSocket.h"
 #include "multiplayer/UdpGameChannel.h"
+#include "tests/multiplayer/ChannelHarness.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 
 namespace {
-
-const engine::Ipv4Endpoint peer{engine::Ipv4Endpoint::loopback_address, 10664};
-
-class ReplaySocket : public engine::DatagramSocket {
-public:
-    bool IsOpen() const override { return true; }
-    engine::UdpSendResult SendTo(std::span<const uint8_t>, const engine::Ipv4Endpoint&) override { return {}; }
-    engine::Result<std::optional<engine::ReceivedDatagram>> Receive() override {
-        if (waiting.empty()) return std::optional<engine::ReceivedDatagram>();
-        engine::ReceivedDatagram datagram{std::move(waiting.front()), peer};
-        waiting.pop_front();
-        return std::optional<engine::ReceivedDatagram>(std::move(datagram));
-    }
-    engine::Status SetReceiveBufferSize(int) override { return {}; }
-    engine::Status SetSendBufferSize(int) override { return {}; }
-
-    std::deque<zorbel::ByteArray> waiting;
-};
 
 class DecodingListener : public zorbel::UdpChannelListener {
 public:
@@ -44,11 +26,11 @@ public:
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    ReplaySocket socket;
+    zorbel::test::QueueSocket socket;
     DecodingListener listener;
     double now_ms = 0;
     zorbel::UdpGameChannel channel(listener, [&now_ms] { return now_ms; }, 1);
-    channel.StartSendReceiveGameData(socket, peer);
+    channel.StartSendReceiveGameData(socket, socket.peer);
     size_t at = 0;
     while (at + 2 <= size) {
         size_t length = std::min<size_t>(data[at] | (data[at + 1] << 8), size - at - 2);

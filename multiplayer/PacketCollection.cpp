@@ -98,10 +98,18 @@ private:
     size_t position_ = 0;
 };
 
-engine::Result<std::vector<std::string>> ReadStringArray(BodyReader& reader) {
+// No peer writes a negative count: one is refused for text lists and text maps
+// alike, as a negative length is.
+engine::Result<int32_t> ReadCount(BodyReader& reader) {
     auto count = reader.ReadInt32("a count");
     if (!count) return count.error();
     if (*count < 0) return engine::Error{"Negative count in message body"};
+    return count;
+}
+
+engine::Result<std::vector<std::string>> ReadStringArray(BodyReader& reader) {
+    auto count = ReadCount(reader);
+    if (!count) return count.error();
     std::vector<std::string> texts;
     // Every text costs at least four bytes, so a huge count ends at the end of
     // the bytes instead of running on.
@@ -114,7 +122,7 @@ engine::Result<std::vector<std::string>> ReadStringArray(BodyReader& reader) {
 }
 
 engine::Result<StringDict> ReadStringDict(BodyReader& reader) {
-    auto count = reader.ReadInt32("a count");
+    auto count = ReadCount(reader);
     if (!count) return count.error();
     StringDict dict;
     for (int32_t i = 0; i < *count; ++i) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cassert>
 #include <exception>
+#include <iterator>
+#include <string>
 
 namespace zorbel {
 namespace {
@@ -97,6 +99,8 @@ void UdpGameChannel::EndAllRoutines() {
     game_client_ = nullptr;
     currently_receiving_.clear();
     recently_executed_messages_.clear();
+    executed_order_.clear();
+    bytes_in_reception_ = 0;
     currently_sending_.clear();
 }
 
@@ -201,6 +205,22 @@ void UdpGameChannel::ResendPhase(double now) {
 
 void UdpGameChannel::ListenForGameMoves() {
     if (!running_) return;
+    refused_in_pass_ = 0;
+    first_refusal_.clear();
+    ReadWaitingDatagrams();
+    // One line per pass, however many were refused: a flood must not become a
+    // flood of log lines.
+    if (refused_in_pass_ > 0) {
+        listener_.LogError("refused " + std::to_string(refused_in_pass_) + " datagram(s) from the peer, the first: " +
+                           first_refusal_);
+    }
+}
+
+void UdpGameChannel::Refuse(std::string reason) {
+    if (refused_in_pass_++ == 0) first_refusal_ = std::move(reason);
+}
+
+void UdpGameChannel::ReadWaitingDatagrams() {
     const uint64_t generation = generation_;
     while (true) {
         auto received = game_client_->Receive();
@@ -213,6 +233,11 @@ void UdpGameChannel::ListenForGameMoves() {
         // Only the peer fixed at the join is heard: anything else is dropped
         // unseen, unacknowledged and unlogged.
         if (datagram.source != game_ep_) continue;
+        if (datagram.bytes.size() > max_datagram_size) {
+            Refuse("a datagram of " + std::to_string(datagram.bytes.size()) + " bytes, over the " +
+                   std::to_string(max_datagram_size) + " of the wire format");
+            continue;
+        }
         engine::Status handled = HandleDatagram(datagram.bytes);
         if (generation_ != generation) return;
         if (!handled) {
@@ -249,29 +274,33 @@ engine::Status UdpGameChannel::HandleData(const UdpChunkHeader& header, std::spa
                              std::to_string(header.chunk_count)};
     }
     const uint64_t generation = generation_;
-    auto [it, created] = currently_receiving_.try_emplace(header.message_id);
-    UdpMessageReceive& record = it->second;
-    if (created) {
-        record.chunk_count = header.chunk_count;
-        record.started_receiving_at = clock_();
-    }
-    if (record.chunk_count != header.chunk_count) {
+    auto it = currently_receiving_.find(header.message_id);
+    if (it != currently_receiving_.end() && it->second.chunk_count != header.chunk_count) {
         return engine::Error{"chunk of message " + std::to_string(header.message_id) + " says " +
                              std::to_string(header.chunk_count) + " chunks, its first chunk said " +
-                             std::to_string(record.chunk_count)};
+                             std::to_string(it->second.chunk_count)};
     }
+    const bool duplicate = it != currently_receiving_.end() && it->second.received_chunks.contains(header.chunk_index);
+    if (!duplicate && !Admit(header, it == currently_receiving_.end(), payload.size())) return {};
+    if (it == currently_receiving_.end()) {
+        it = currently_receiving_.try_emplace(header.message_id).first;
+        it->second.chunk_count = header.chunk_count;
+        it->second.started_receiving_at = clock_();
+    }
+    UdpMessageReceive& record = it->second;
     engine::Status delivered;
     auto [slot, is_new] = record.received_chunks.try_emplace(header.chunk_index);
     if (is_new) {
         slot->second.data.assign(payload.begin(), payload.end());
+        record.total_bytes += payload.size();
+        bytes_in_reception_ += payload.size();
         ++record.total_received;
         if (record.total_received == header.chunk_count) {
             ByteArray body = record.Concat();
-            currently_receiving_.erase(it);
+            ForgetReceiving(it);
             // Recorded before the handler runs: a copy that arrives while it
             // runs, or after it failed, is not handed over a second time.
-            RecentlyExecutedMessage executed{header.message_id, clock_()};
-            if (recently_executed_messages_.try_emplace(header.message_id, executed).second) {
+            if (RememberExecuted(header.message_id, clock_())) {
                 delivered = Deliver(body);
                 if (generation_ != generation) return {};
             }
@@ -282,6 +311,47 @@ engine::Status UdpGameChannel::HandleData(const UdpChunkHeader& header, std::spa
     // local and is reported here, and a resend would only fail again.
     if (auto acked = SendAck(header); !acked) return acked;
     return delivered;
+}
+
+bool UdpGameChannel::Admit(const UdpChunkHeader& header, bool new_message, size_t payload_bytes) {
+    // A one-chunk message is delivered at once and never waits in reception.
+    if (header.chunk_count == 1) return true;
+    const std::string message = "message " + std::to_string(header.message_id);
+    if (new_message && header.chunk_count > max_message_chunks) {
+        Refuse(message + " claims " + std::to_string(header.chunk_count) + " chunks, over the " +
+               std::to_string(max_message_chunks) + " of the largest body the game sends");
+        return false;
+    }
+    if (new_message && currently_receiving_.size() >= max_messages_in_reception) {
+        Refuse(message + " finds " + std::to_string(max_messages_in_reception) + " messages already in reception");
+        return false;
+    }
+    if (payload_bytes > max_bytes_in_reception - bytes_in_reception_) {
+        Refuse(message + " finds the reception full (" + std::to_string(bytes_in_reception_) + " bytes)");
+        return false;
+    }
+    return true;
+}
+
+void UdpGameChannel::ForgetReceiving(std::map<int32_t, UdpMessageReceive>::iterator it) {
+    bytes_in_reception_ -= it->second.total_bytes;
+    currently_receiving_.erase(it);
+}
+
+bool UdpGameChannel::RememberExecuted(int32_t message_id, double now) {
+    if (!recently_executed_messages_.try_emplace(message_id, RecentlyExecutedMessage{message_id, now}).second)
+        return false;
+    executed_order_.push_back({message_id, now});
+    // Past the count the oldest id goes first; an entry whose id was forgotten
+    // and remembered again since is no longer the map's and is only dropped.
+    while (executed_order_.size() > max_remembered_messages) {
+        const RecentlyExecutedMessage oldest = executed_order_.front();
+        executed_order_.pop_front();
+        auto found = recently_executed_messages_.find(oldest.message_id);
+        if (found != recently_executed_messages_.end() && found->second.executed_at == oldest.executed_at)
+            recently_executed_messages_.erase(found);
+    }
+    return true;
 }
 
 engine::Status UdpGameChannel::Deliver(std::span<const uint8_t> body) {
@@ -327,12 +397,14 @@ void UdpGameChannel::MaintenenceLoop() {
     }
     // An incomplete message is abandoned after 30 s; a delivered id is
     // forgotten after 30 s, so a copy arriving later is delivered again.
-    std::erase_if(currently_receiving_, [&](const auto& entry) {
-        return now - entry.second.started_receiving_at + clock_slack_ms >= record_lifetime_ms;
-    });
-    std::erase_if(recently_executed_messages_, [&](const auto& entry) {
-        return now - entry.second.executed_at + clock_slack_ms >= record_lifetime_ms;
-    });
+    const auto expired = [&](double since) { return now - since + clock_slack_ms >= record_lifetime_ms; };
+    for (auto it = currently_receiving_.begin(); it != currently_receiving_.end();) {
+        auto next = std::next(it);
+        if (expired(it->second.started_receiving_at)) ForgetReceiving(it);
+        it = next;
+    }
+    std::erase_if(recently_executed_messages_, [&](const auto& entry) { return expired(entry.second.executed_at); });
+    while (!executed_order_.empty() && expired(executed_order_.front().executed_at)) executed_order_.pop_front();
 }
 
 }  // namespace zorbel

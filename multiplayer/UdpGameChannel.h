@@ -76,6 +76,7 @@ struct UdpReceiveChunk {
 
 struct UdpMessageReceive {
     int32_t total_received = 0;
+    size_t total_bytes = 0;  // payload bytes held
     // The chunk count of the first chunk that arrived.
     uint16_t chunk_count = 0;
     // Filled slots by chunk index. Slots are made as chunks arrive, so a chunk
@@ -120,6 +121,20 @@ public:
     static constexpr double record_lifetime_ms = 30000;
     static constexpr int socket_buffer_bytes = 1572864;
 
+    // What the peer may make this device hold. The largest body the game sends
+    // is a trade slot (picture, stats and video) or the friends match's three
+    // pictures and stats, each within the content's download caps; a message
+    // whose first chunk claims more is refused. Messages still being put
+    // together are capped in number and in bytes, and delivered ids are
+    // remembered up to a count, the oldest forgotten first. A refused chunk is
+    // not acknowledged: a real peer sends it again once there is room.
+    static constexpr size_t max_message_body = size_t{4} << 20;
+    static constexpr uint16_t max_message_chunks =
+        static_cast<uint16_t>((max_message_body + max_chunk_payload - 1) / max_chunk_payload);
+    static constexpr size_t max_messages_in_reception = 8;
+    static constexpr size_t max_bytes_in_reception = 2 * max_message_body;
+    static constexpr size_t max_remembered_messages = 4096;
+
     UdpGameChannel(UdpChannelListener& listener, MillisecondClock clock, uint32_t id_seed);
 
     // Keeps the socket (owned by the lobby) and the peer, and runs the first
@@ -147,6 +162,7 @@ public:
     const std::map<int32_t, RecentlyExecutedMessage>& recently_executed_messages() const {
         return recently_executed_messages_;
     }
+    size_t bytes_in_reception() const { return bytes_in_reception_; }
     double heartbeat_elapsed_ms() const { return clock_() - heartbeat_started_; }
 
 private:
@@ -158,6 +174,14 @@ private:
     SendStep SendFirstChunk(UdpMessageSend& message, double now);
     engine::Status HandleDatagram(std::span<const uint8_t> datagram);
     engine::Status HandleData(const UdpChunkHeader& header, std::span<const uint8_t> payload);
+    // Whether a chunk fits the reception caps; counts and remembers the reason
+    // when it does not, for the pass's one log line.
+    bool Admit(const UdpChunkHeader& header, bool new_message, size_t payload_bytes);
+    void ForgetReceiving(std::map<int32_t, UdpMessageReceive>::iterator it);
+    // False when the id is remembered already.
+    bool RememberExecuted(int32_t message_id, double now);
+    void ReadWaitingDatagrams();
+    void Refuse(std::string reason);
     void HandleAck(const UdpChunkHeader& header);
     engine::Status Deliver(std::span<const uint8_t> body);
     engine::Status SendAck(const UdpChunkHeader& header);
@@ -171,6 +195,10 @@ private:
     engine::Ipv4Endpoint game_ep_;
     std::map<int32_t, UdpMessageReceive> currently_receiving_;
     std::map<int32_t, RecentlyExecutedMessage> recently_executed_messages_;
+    std::deque<RecentlyExecutedMessage> executed_order_;  // oldest first
+    size_t bytes_in_reception_ = 0;
+    size_t refused_in_pass_ = 0;
+    std::string first_refusal_;
     std::map<int32_t, UdpMessageSend> currently_sending_;
     double heartbeat_started_ = 0;
 

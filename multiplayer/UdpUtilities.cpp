@@ -1,5 +1,7 @@
 #include "multiplayer/UdpUtilities.h"
 
+#include "content/BaseVideoRequests.h"
+#include "content/ContentControl.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
@@ -8,6 +10,20 @@
 #include <climits>
 
 namespace zorbel {
+
+namespace {
+// The channel refuses bodies over its cap, so the cap must take the largest
+// bodies the game sends, built from content within the download caps: a trade
+// slot (picture, two stats texts' worth of stats, video) and the friends
+// match's three pictures and stats.
+using Category = ContentControl::DownloadCategory;
+constexpr size_t kStatsBytes = 2 * ContentControl::MaxBodyBytes(Category::Text);
+constexpr size_t kPictureBytes = ContentControl::MaxBodyBytes(Category::Image);
+constexpr size_t kEnvelopeBytes = 4096;  // keys, type tags, level and index fields
+static_assert(UdpGameChannel::max_message_body >=
+              kPictureBytes + kStatsBytes + BaseVideoRequests::kMaxVideoBytes + kEnvelopeBytes);
+static_assert(UdpGameChannel::max_message_body >= 3 * (kPictureBytes + kStatsBytes) + kEnvelopeBytes);
+}  // namespace
 
 ENGINE_REGISTER_COMPONENT(UdpUtilities);
 

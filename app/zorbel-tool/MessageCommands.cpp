@@ -1,6 +1,7 @@
 // message decode HEX: prints a game channel message body as JSON, for players'
 // support and for tests. "-" reads the hex from standard input, for bodies too
 // long for a command line.
+#include "app/zorbel-tool/StatsJson.h"
 #include "app/zorbel-tool/ToolCommand.h"
 #include "multiplayer/PacketCollection.h"
 
@@ -55,7 +56,7 @@ nlohmann::ordered_json ValueToJson(const PacketValue& value) {
                 return {{"byte_array_length", held.size()}, {"hex", ToHex(held)}};
             } else if constexpr (std::is_same_v<T, StringDict>) {
                 nlohmann::ordered_json dict = nlohmann::ordered_json::object();
-                for (const auto& [key, text] : held) dict[key] = text;
+                for (const auto& [key, text] : held) AppendUniqueMember(dict, key, text);
                 return dict;
             } else {
                 return held;
@@ -79,7 +80,7 @@ int Decode(std::span<const std::string> args) {
     PacketCollection body;
     engine::Status status = body.ConstructFromIncoming(*bytes);
     nlohmann::ordered_json json = nlohmann::ordered_json::object();
-    for (const auto& [key, value] : body.collection) json[key] = ValueToJson(value);
+    for (const auto& [key, value] : body.collection) AppendUniqueMember(json, key, ValueToJson(value));
     // On failure the entries before the broken one are still worth seeing.
     std::printf("%s\n", json.dump(2, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
     if (!status) {

@@ -26,6 +26,11 @@ int Mp4Info(std::span<const std::string> args) {
                      meta.error().message.c_str());
         return 1;
     }
+    // Empty or random bytes walk to no box at all: that is no video.
+    if (!meta->HasMovieHeader) {
+        std::fprintf(stderr, "zorbel-tool: %s: not a video: no movie header (moov/mvhd)\n", args[0].c_str());
+        return 1;
+    }
     nlohmann::ordered_json info;
     info["duration_ms"] = meta->Duration.count();
     info["width"] = meta->Width;

@@ -56,14 +56,7 @@ int DumpRecord(std::span<const std::string> args) {
 engine::Result<CreatureStats> ReadStatsJson(const std::string& path) {
     auto text = engine::ReadAllText(path);
     if (!text) return text.error();
-    nlohmann::ordered_json json = nlohmann::ordered_json::parse(*text, nullptr, false);
-    if (json.is_discarded() || !json.is_object()) return engine::Error{"not a JSON object"};
-    CreatureStats stats;
-    for (const auto& [key, value] : json.items()) {
-        if (!value.is_string()) return engine::Error{"the value of \"" + key + "\" is not a text"};
-        stats.Set(key, value.get<std::string>());
-    }
-    return stats;
+    return StatsJsonReader::Read(*text);
 }
 
 int MakeRecord(std::span<const std::string> args) {

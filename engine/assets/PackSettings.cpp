@@ -15,7 +15,11 @@ Status PackSettings::Load() {
     if (!store) return Error{"no asset pack is installed"};
     auto text = store->ReadText(kKey);
     if (!text) return text.error();
-    auto parsed = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);
+    return LoadText(*text);
+}
+
+Status PackSettings::LoadText(std::string_view text) {
+    auto parsed = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
     if (!parsed.is_object()) return Error{std::string(kKey) + " is not a JSON object"};
     values_ = std::move(parsed);
     for (const auto& [key, value] : overrides_.items()) values_[key] = value;

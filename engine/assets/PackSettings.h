@@ -26,6 +26,8 @@ public:
 
     // Reads the pack's settings from the World's asset store (replacing any).
     Status Load();
+    // The same from the text of a settings file; on failure nothing changes.
+    Status LoadText(std::string_view text);
     // A command-line value: wins over the pack's.
     void Override(const std::string& key, std::string value);
 

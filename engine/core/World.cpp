@@ -157,6 +157,12 @@ void World::Initialise() {
     for (const auto& folder : {data_folder_, cache_folder_}) {
         if (Status made = CreateDirectories(folder); !made)
             log_->Write(LogLevel::Error, "Cannot create the folder " + folder.string() + ": " + made.error().message);
+        // Before anything reads the folder: what a killed save left beside its file.
+        Result<size_t> swept = RemoveLeftoverTemporaryFiles(folder);
+        if (!swept) log_->Write(LogLevel::Warning, swept.error().message);
+        else if (*swept > 0)
+            log_->Write(LogLevel::Log, "Removed " + std::to_string(*swept) + " temporary file(s) of unfinished writes in " +
+                                            folder.string());
     }
     prefs_ = std::make_unique<KeyValueStore>(data_folder_, *log_);
     routines_ = std::make_unique<RoutineScheduler>(*this);

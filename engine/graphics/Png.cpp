@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -139,11 +140,18 @@ private:
     png_infop info_;
 };
 
-std::vector<png_bytep> RowPointers(uint8_t* pixels, int width, int height) {
+std::vector<png_bytep> RowPointers(uint8_t* pixels, int width, int height, bool bottom_row_first = false) {
     std::vector<png_bytep> rows(static_cast<size_t>(height));
-    for (int y = 0; y < height; ++y) rows[static_cast<size_t>(y)] = pixels + static_cast<size_t>(y) * width * 4;
+    for (int y = 0; y < height; ++y) {
+        const int stored = bottom_row_first ? height - 1 - y : y;
+        rows[static_cast<size_t>(y)] = pixels + static_cast<size_t>(stored) * width * 4;
+    }
     return rows;
 }
+
+// No ancillary chunk the game reads is large: a text or profile chunk that
+// inflates to more than this is refused instead of allocated.
+constexpr png_alloc_size_t kMaxChunkBytes = 1 << 20;
 
 }  // namespace
 
@@ -151,25 +159,43 @@ bool HasPngSignature(std::span<const uint8_t> data) {
     return data.size() >= 8 && png_sig_cmp(data.data(), 0, 8) == 0;
 }
 
-Result<RgbaImage> DecodePng(std::span<const uint8_t> data, int max_side) {
+Status DecodePngInto(std::span<const uint8_t> data, int max_side, const PixelTarget& target, bool bottom_row_first) {
     if (!HasPngSignature(data)) return Error{"PNG: not a PNG file (no signature)"};
+    max_side = std::clamp(max_side, 1, kMaxPngSide);
     ErrorSink sink;
     ReadGuard guard(&sink);
     if (!guard.info()) return Error{"PNG: cannot start the decoder"};
     ReadSource source{data.data(), data.size(), 0};
     png_set_read_fn(guard.png(), &source, ReadFromMemory);
-    png_set_user_limits(guard.png(), static_cast<png_uint_32>(max_side), static_cast<png_uint_32>(max_side));
+    // libpng's own limit is the engine's; the caller's is checked below, with
+    // its size in the message, before any pixel memory is asked for.
+    png_set_user_limits(guard.png(), static_cast<png_uint_32>(kMaxPngSide), static_cast<png_uint_32>(kMaxPngSide));
+    png_set_chunk_malloc_max(guard.png(), kMaxChunkBytes);
 
     png_uint_32 width = 0, height = 0;
     if (!ReadHeader(guard.png(), guard.info(), &width, &height)) return PngError("bad header", sink);
     if (width == 0 || height == 0) return Error{"PNG: empty picture"};
+    if (width > static_cast<png_uint_32>(max_side) || height > static_cast<png_uint_32>(max_side)) {
+        return Error{"PNG: a picture of " + std::to_string(width) + " x " + std::to_string(height) +
+                     " is larger than the " + std::to_string(max_side) + " pixels a side expected here"};
+    }
 
-    RgbaImage image;
-    image.width = static_cast<int>(width);
-    image.height = static_cast<int>(height);
-    image.pixels.resize(static_cast<size_t>(width) * height * 4);
-    auto rows = RowPointers(image.pixels.data(), image.width, image.height);
+    std::span<uint8_t> pixels = target(static_cast<int>(width), static_cast<int>(height));
+    if (pixels.size() != static_cast<size_t>(width) * height * 4) return Error{"PNG: no room for the picture"};
+    auto rows = RowPointers(pixels.data(), static_cast<int>(width), static_cast<int>(height), bottom_row_first);
     if (!ReadRows(guard.png(), rows.data())) return PngError("damaged picture data", sink);
+    return {};
+}
+
+Result<RgbaImage> DecodePng(std::span<const uint8_t> data, int max_side) {
+    RgbaImage image;
+    Status decoded = DecodePngInto(data, max_side, [&](int width, int height) {
+        image.width = width;
+        image.height = height;
+        image.pixels.resize(static_cast<size_t>(width) * height * 4);
+        return std::span<uint8_t>(image.pixels);
+    });
+    if (!decoded) return decoded.error();
     return image;
 }
 

@@ -91,17 +91,29 @@ void Texture2D::Apply(bool make_no_longer_readable) {
     if (make_no_longer_readable) readable_ = false;
 }
 
-Status Texture2D::LoadImage(std::span<const uint8_t> png) {
-    auto image = DecodePng(png);
-    if (!image) return image.error();
-    Reinitialize(image->width, image->height);
-    const size_t row_bytes = static_cast<size_t>(width_) * 4;
-    std::vector<uint8_t> flipped(image->pixels.size());
-    for (int y = 0; y < height_; ++y) {
-        std::memcpy(flipped.data() + static_cast<size_t>(height_ - 1 - y) * row_bytes,
-                    image->pixels.data() + static_cast<size_t>(y) * row_bytes, row_bytes);
-    }
-    return LoadRawTextureData(flipped);
+static_assert(sizeof(Color32) == 4, "decoders write RGBA bytes straight into the pixels");
+
+Status Texture2D::LoadImage(std::span<const uint8_t> png, int max_side) {
+    std::vector<Color32> pixels;
+    int width = 0, height = 0;
+    Status decoded = DecodePngInto(
+        png, max_side,
+        [&](int w, int h) {
+            width = w;
+            height = h;
+            pixels.resize(static_cast<size_t>(w) * h);
+            return std::span<uint8_t>(reinterpret_cast<uint8_t*>(pixels.data()), pixels.size() * 4);
+        },
+        /*bottom_row_first=*/true);
+    if (!decoded) return decoded;
+    width_ = width;
+    height_ = height;
+    pixels_ = std::move(pixels);
+    return {};
+}
+
+std::span<uint8_t> Texture2D::RawPixelBytes() {
+    return {reinterpret_cast<uint8_t*>(pixels_.data()), pixels_.size() * 4};
 }
 
 Result<std::vector<uint8_t>> Texture2D::EncodeToPNG() const {

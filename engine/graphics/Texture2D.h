@@ -4,6 +4,7 @@
 // decoders list rows from the top, so loading and encoding flip them.
 #include "engine/core/Result.h"
 #include "engine/graphics/Color.h"
+#include "engine/graphics/Png.h"
 #include "engine/graphics/Texture.h"
 
 #include <cstdint>
@@ -48,8 +49,13 @@ public:
     void Apply(bool make_no_longer_readable = false);
     bool is_readable() const { return readable_; }
 
-    // Replaces size and pixels with a decoded PNG; on failure nothing changes.
-    Status LoadImage(std::span<const uint8_t> png);
+    // Replaces size and pixels with a decoded PNG, refused from its header when
+    // a side is over max_side (the largest picture the caller expects). The
+    // rows are decoded straight into the new pixels; on failure nothing changes.
+    Status LoadImage(std::span<const uint8_t> png, int max_side = kMaxPngSide);
+    // The pixels as bytes R, G, B, A, bottom row first, for decoders that write
+    // a picture straight into the texture.
+    std::span<uint8_t> RawPixelBytes();
     Result<std::vector<uint8_t>> EncodeToPNG() const;
 
     // Changes the size; the pixels become transparent black.

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <limits>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 namespace engine {
@@ -20,6 +22,8 @@ Error FilesystemError(std::string_view what, const fs::path& path, const std::er
     return Error{std::string(what) + " '" + path.string() + "': " + ec.message()};
 }
 
+constexpr std::string_view kTemporaryMark = ".tmp-";
+
 // Closes the descriptor and removes the temporary file unless the rename took it.
 class TemporaryFile {
 public:
@@ -28,7 +32,7 @@ public:
     explicit TemporaryFile(const fs::path& target) {
         static std::atomic<uint64_t> counter{0};
         for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
-            std::string name = target.string() + ".tmp-" + std::to_string(::getpid()) + "-" +
+            std::string name = target.string() + std::string(kTemporaryMark) + std::to_string(::getpid()) + "-" +
                                std::to_string(counter.fetch_add(1, std::memory_order_relaxed));
             fd_ = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
             if (fd_ >= 0) path_ = name;
@@ -94,6 +98,26 @@ Status WriteBytesAtomic(const fs::path& path, const uint8_t* data, size_t size) 
     SyncParentDirectory(path);
     return {};
 }
+
+bool AllDigits(std::string_view text) {
+    return !text.empty() && text.size() <= 10 &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The writing process of a temporary file's name ("<target>.tmp-<pid>-<n>"),
+// or 0 when the name is no such file's.
+pid_t TemporaryFileWriter(std::string_view name) {
+    const size_t mark = name.rfind(kTemporaryMark);
+    if (mark == std::string_view::npos || mark == 0) return 0;
+    const std::string_view tail = name.substr(mark + kTemporaryMark.size());
+    const size_t dash = tail.find('-');
+    if (dash == std::string_view::npos || !AllDigits(tail.substr(0, dash)) || !AllDigits(tail.substr(dash + 1)))
+        return 0;
+    const long long pid = std::stoll(std::string(tail.substr(0, dash)));
+    return pid > 0 && pid <= std::numeric_limits<pid_t>::max() ? static_cast<pid_t>(pid) : 0;
+}
+
+bool ProcessIsAlive(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
 
 // Advances past one UTF-8 character, so that '?' in a pattern stands for a
 // character of the name, not a byte of it.
@@ -229,6 +253,23 @@ Result<std::vector<std::string>> ListFiles(const fs::path& folder, std::string_v
     if (ec) return FilesystemError("cannot list the folder", folder, ec);
     std::sort(names.begin(), names.end());
     return names;
+}
+
+Result<size_t> RemoveLeftoverTemporaryFiles(const fs::path& folder) {
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec)) return size_t{0};
+    size_t removed = 0;
+    fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec);
+    for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        std::error_code type_error;
+        if (!it->is_regular_file(type_error)) continue;
+        // A live writer (this process among them) may be about to rename its file.
+        const pid_t writer = TemporaryFileWriter(it->path().filename().string());
+        if (writer == 0 || ProcessIsAlive(writer)) continue;
+        if (::unlink(it->path().c_str()) == 0) ++removed;
+    }
+    if (ec) return FilesystemError("cannot look through the folder", folder, ec);
+    return removed;
 }
 
 }  // namespace engine

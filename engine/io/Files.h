@@ -30,6 +30,11 @@ Status DeleteFile(const std::filesystem::path& path);       // a missing file is
 Status DeleteDirectory(const std::filesystem::path& path);  // recursive; missing is not an error
 Status CopyFile(const std::filesystem::path& from, const std::filesystem::path& to);  // atomic at `to`
 
+// Removes, in the folder and below it, the temporary files of atomic writes
+// that never finished ("<name>.tmp-<pid>-<n>", their process gone: a crash or
+// a kill mid-write). Returns how many went.
+Result<size_t> RemoveLeftoverTemporaryFiles(const std::filesystem::path& folder);
+
 // File names (not paths) in the folder matching a pattern of '*' and '?', sorted.
 Result<std::vector<std::string>> ListFiles(const std::filesystem::path& folder, std::string_view pattern = "*");
 

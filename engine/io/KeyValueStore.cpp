@@ -5,7 +5,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <limits>
+#include <optional>
 
 namespace engine {
 
@@ -13,6 +15,41 @@ KeyValueStore::KeyValueStore(std::filesystem::path folder, EngineLog& log)
     : folder_(std::move(folder)), file_(folder_ / kFileName), log_(log) {
     Load();
 }
+
+namespace {
+
+// What a stored value reads as, or why it cannot be one of the store's kinds.
+struct ReadValue {
+    std::optional<std::variant<int32_t, float, std::string>> value;
+    std::string refusal;  // empty when the value reads or is a null
+};
+
+ReadValue ToStoredValue(const nlohmann::json& value) {
+    if (value.is_number_unsigned()) {
+        // Checked as unsigned: 18446744073709551615 must not read as -1.
+        const uint64_t number = value.get<uint64_t>();
+        if (number <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) return {static_cast<int32_t>(number), {}};
+        return {{}, value.dump() + " is beyond 32 bits"};
+    }
+    if (value.is_number_integer()) {
+        const int64_t number = value.get<int64_t>();
+        if (number >= std::numeric_limits<int32_t>::min() && number <= std::numeric_limits<int32_t>::max())
+            return {static_cast<int32_t>(number), {}};
+        return {{}, value.dump() + " is beyond 32 bits"};
+    }
+    if (value.is_number_float()) {
+        const double number = value.get<double>();
+        if (std::isfinite(number) && std::fabs(number) <= std::numeric_limits<float>::max())
+            return {static_cast<float>(number), {}};
+        return {{}, value.dump() + " is beyond a float"};
+    }
+    if (value.is_string()) return {value.get<std::string>(), {}};
+    // JSON has no NaN or infinity: such a float was written as null and reads as missing.
+    if (value.is_null()) return {};
+    return {{}, std::string("a ") + value.type_name() + " is no int, float or string"};
+}
+
+}  // namespace
 
 void KeyValueStore::Load() {
     if (!FileExists(file_)) return;
@@ -22,31 +59,40 @@ void KeyValueStore::Load() {
     if (root.is_discarded()) return KeepAside("not valid JSON");
     if (!root.is_object()) return KeepAside("not a JSON object");
     std::map<std::string, Value, std::less<>> loaded;
+    std::string dropped;
     for (auto& [key, value] : root.items()) {
-        if (value.is_number_integer() && value.get<int64_t>() >= std::numeric_limits<int32_t>::min() &&
-            value.get<int64_t>() <= std::numeric_limits<int32_t>::max()) {
-            loaded.emplace(key, value.get<int32_t>());
-        } else if (value.is_number_float()) {
-            loaded.emplace(key, value.get<float>());
-        } else if (value.is_string()) {
-            loaded.emplace(key, value.get<std::string>());
-        } else if (value.is_null()) {
-            // JSON has no NaN or infinity: such a float was written as null and reads as missing.
-            continue;
-        } else {
-            return KeepAside("the value of \"" + key + "\" is no int, float or string");
+        ReadValue read = ToStoredValue(value);
+        if (read.value) {
+            loaded.emplace(key, std::move(*read.value));
+        } else if (!read.refusal.empty()) {
+            // One odd value costs that setting alone, not every setting.
+            dropped += (dropped.empty() ? "\"" : ", \"") + key + "\" (" + read.refusal + ")";
         }
     }
     values_ = std::move(loaded);
+    if (!dropped.empty()) KeepCopy("dropped " + dropped);
+}
+
+std::filesystem::path KeyValueStore::NextAsidePath() const {
+    // Never overwrite an earlier kept copy: each may hold what a player lost.
+    for (int n = 1;; ++n) {
+        std::filesystem::path aside = folder_ / ("prefs.corrupt-" + std::to_string(n) + ".json");
+        if (!FileExists(aside)) return aside;
+    }
+}
+
+void KeyValueStore::KeepCopy(const std::string& what) {
+    const std::filesystem::path aside = NextAsidePath();
+    const Status copied = CopyFile(file_, aside);
+    // The next Save writes the store without the dropped keys.
+    dirty_ = true;
+    log_.Write(LogLevel::Error, "The key-value store " + file_.string() + ": " + what + "; " +
+                                    (copied ? "the file as it was is kept as " + aside.filename().string()
+                                            : "it could not be copied aside (" + copied.error().message + ")"));
 }
 
 void KeyValueStore::KeepAside(const std::string& reason) {
-    // Never overwrite an earlier kept copy: each may hold what a player lost.
-    std::filesystem::path aside;
-    for (int n = 1;; ++n) {
-        aside = folder_ / ("prefs.corrupt-" + std::to_string(n) + ".json");
-        if (!FileExists(aside)) break;
-    }
+    const std::filesystem::path aside = NextAsidePath();
     std::error_code error;
     std::filesystem::rename(file_, aside, error);
     log_.Write(LogLevel::Error, "The key-value store " + file_.string() + " could not be read (" + reason + "); " +

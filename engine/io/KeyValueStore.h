@@ -3,7 +3,9 @@
 // kept in memory and written whole to prefs.json in the data folder on Save
 // (and when the World shuts down). A prefs file that cannot be read is kept
 // aside under another name and logged; the store then starts empty, so the
-// game runs on its defaults instead of failing to start.
+// game runs on its defaults instead of failing to start. A value of another
+// kind (a boolean, a list) or out of range (an integer beyond 32 bits) drops
+// that key alone, logged, with a copy of the file as it was kept aside.
 #include "engine/core/Log.h"
 #include "engine/core/Result.h"
 
@@ -45,6 +47,8 @@ private:
 
     void Load();
     void KeepAside(const std::string& reason);
+    void KeepCopy(const std::string& what);
+    std::filesystem::path NextAsidePath() const;
     template <class T>
     const T* Find(std::string_view key) const;
     void Put(std::string_view key, Value value);

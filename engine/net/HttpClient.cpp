@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <limits>
 #include <mutex>
 
 namespace engine {
@@ -112,13 +113,22 @@ size_t HttpClient::OnHeader(char* data, size_t size, size_t count, void* user) {
 size_t HttpClient::OnBody(char* data, size_t size, size_t count, void* user) {
     auto& request = *static_cast<HttpRequest*>(user);
     if (request.response_state_ == HttpTaskState::running) request.response_state_ = HttpTaskState::completed;
-    request.body_.insert(request.body_.end(), data, data + size * count);
-    return size * count;
+    const size_t length = size * count;
+    if (length > request.max_body_bytes_ - request.body_.size()) {
+        // Taking less than was handed over makes libcurl abort the transfer.
+        request.body_too_large_ = true;
+        return 0;
+    }
+    request.body_.insert(request.body_.end(), data, data + length);
+    return length;
 }
 
-std::shared_ptr<HttpRequest> HttpClient::Get(const std::string& url) {
+std::shared_ptr<HttpRequest> HttpClient::Get(const std::string& url) { return Get(url, max_body_bytes_); }
+
+std::shared_ptr<HttpRequest> HttpClient::Get(const std::string& url, size_t max_body_bytes) {
     auto request = std::make_shared<HttpRequest>();
     request->url_ = url;
+    request->max_body_bytes_ = max_body_bytes;
     auto transfer = std::make_unique<HttpRequest::Transfer>();
     transfer->request = request;
     CURL* easy = curl_easy_init();
@@ -130,6 +140,9 @@ std::shared_ptr<HttpRequest> HttpClient::Get(const std::string& url) {
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, long(timeout_.count()));
+    // A Content-Length over the bound ends the transfer before the body comes.
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE,
+                     curl_off_t(std::min<size_t>(max_body_bytes, size_t(std::numeric_limits<curl_off_t>::max()))));
     curl_easy_setopt(easy, CURLOPT_USERAGENT, user_agent_.c_str());
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->error_buffer);
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &HttpClient::OnHeader);
@@ -176,7 +189,10 @@ void HttpClient::Finish(HttpRequest::Transfer& transfer, int curl_code) {
     } else if (curl_code != CURLE_OK) {
         end = HttpTaskState::faulted;
     }
-    if (end != HttpTaskState::completed) {
+    if (request.body_too_large_ || curl_code == CURLE_FILESIZE_EXCEEDED) {
+        request.error_ = "the body is larger than the " + std::to_string(request.max_body_bytes_) + " bytes allowed";
+        std::vector<uint8_t>().swap(request.body_);
+    } else if (end != HttpTaskState::completed) {
         request.error_ = curl_easy_strerror(CURLcode(curl_code));
         if (transfer.error_buffer[0]) request.error_ += std::string(": ") + transfer.error_buffer;
     }

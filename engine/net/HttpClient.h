@@ -7,6 +7,7 @@
 // (status line and headers) and the body. Each stage is running, completed,
 // faulted or canceled, so a caller can put its own time limit on each.
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -50,6 +51,8 @@ private:
     std::optional<std::string> media_type_;
     std::vector<uint8_t> body_;
     std::string error_;
+    size_t max_body_bytes_ = 0;
+    bool body_too_large_ = false;
     Transfer* transfer_ = nullptr;  // owned by the client while the request runs
 };
 
@@ -69,9 +72,16 @@ public:
     // waiting; tests on a simulated clock let each frame absorb loopback latency.
     void set_poll_wait(std::chrono::milliseconds wait) { poll_wait_ = wait; }
 
+    // The largest body a request takes unless its Get names another bound.
+    void set_max_body_bytes(size_t bytes) { max_body_bytes_ = bytes; }
+    size_t max_body_bytes() const { return max_body_bytes_; }
+
     // Starts a GET of an already encoded URL (see PercentEncodePath). Only
     // http and https are allowed, and TLS peer and host verification stay on.
+    // A body larger than max_body_bytes (announced or as it arrives) aborts the
+    // transfer: the body stage faults, whatever the host goes on sending.
     std::shared_ptr<HttpRequest> Get(const std::string& url);
+    std::shared_ptr<HttpRequest> Get(const std::string& url, size_t max_body_bytes);
     // Stops a running request: its unfinished stages become canceled.
     void Cancel(HttpRequest& request);
     // Moves every running transfer on and updates the requests' states.
@@ -89,6 +99,7 @@ private:
     std::string user_agent_;
     std::chrono::milliseconds timeout_{10000};
     std::chrono::milliseconds poll_wait_{0};
+    size_t max_body_bytes_ = size_t{64} << 20;
     std::vector<std::unique_ptr<HttpRequest::Transfer>> transfers_;
 };
 

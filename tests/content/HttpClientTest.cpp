@@ -1,6 +1,7 @@
 // The HTTP client against the real content host on 127.0.0.1.
 #include "engine/net/HttpClient.h"
 #include "tests/support/ContentHostProcess.h"
+#include "tests/support/PeakMemory.h"
 
 #include <gtest/gtest.h>
 
@@ -145,6 +146,39 @@ TEST_F(HttpClientTest, TheClientTimeoutCancelsAndOtherSchemesAreRefused) {
     EXPECT_EQ(stalled->response_state(), HttpTaskState::canceled);
     EXPECT_EQ(file->response_state(), HttpTaskState::faulted);
     EXPECT_TRUE(file->body().empty());
+}
+
+// A careless host: a body without end, or one larger than the caller takes.
+// The transfer is aborted as the bytes pass the bound, and the client never
+// holds more than the bound.
+TEST_F(HttpClientTest, ABodyPastItsBoundIsAbortedWhileItArrives) {
+    const std::string video = "/cat/x dog/cat x dog (vid_2).mp4";
+    ContentHostProcess host(zorbel::testing::SampleContent(), {"--endless", video});
+    ASSERT_TRUE(host.running());
+    struct Case {
+        const char* name;
+        std::string path;
+        size_t bound;
+    };
+    const Case cases[] = {
+        {"endless body", video, size_t{1} << 20},
+        {"announced length over the bound", kPath, 100},
+    };
+    for (const Case& c : cases) {
+        std::shared_ptr<HttpRequest> request;
+        const auto growth = zorbel::testing::PeakMemoryGrowth([&] {
+            request = client.Get(host.base_url() + engine::PercentEncodePath(c.path), c.bound);
+            ASSERT_TRUE(PollUntil(client, [&] { return Finished(*request); })) << c.name;
+        });
+        EXPECT_EQ(request->body_state(), HttpTaskState::faulted) << c.name;
+        EXPECT_NE(request->error().find("larger than the " + std::to_string(c.bound) + " bytes"), std::string::npos)
+            << c.name << ": " << request->error();
+        EXPECT_TRUE(request->body().empty()) << c.name;
+        EXPECT_EQ(client.running_count(), 0u) << c.name;
+        if (growth) {
+            EXPECT_LT(*growth, 16 * zorbel::testing::kMiB) << c.name;
+        }
+    }
 }
 
 }  // namespace

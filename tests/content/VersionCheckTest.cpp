@@ -82,9 +82,11 @@ TEST(VersionCheck, OlderOrEqualPassesNewerAsksForAnUpdateAndTheRestFail) {
         {"\xEF\xBB\xBF" "1000", {}, Outcome::fails, -1},  // a byte-order mark is part of the text
         {"abc", {}, Outcome::fails, -1},
         {"1000", {"--status", std::string(kVersionFile) + "=500"}, Outcome::fails, -1},  // unreachable
+        // A body without end is cut at the text cap and counts as a failed try.
+        {"1000", {"--endless", kVersionFile}, Outcome::fails, -1},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE("version file \"" + c.file + "\"" + (c.fault.empty() ? "" : " answered with 500"));
+        SCOPED_TRACE("version file \"" + c.file + "\"" + (c.fault.empty() ? "" : " served " + c.fault[0]));
         VersionTree tree(c.file);
         ContentHostProcess host(tree.root(), c.fault);
         StartedGame game(host);

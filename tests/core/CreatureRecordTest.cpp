@@ -1,11 +1,14 @@
 #include "core/CreatureRecord.h"
 
+#include "content/WebPTextureLoader.h"
 #include "core/AnimalImageStatsPair.h"
 #include "engine/graphics/Sprite.h"
 #include "tests/content/PictureFixtures.h"
+#include "tests/support/PeakMemory.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -98,7 +101,6 @@ TEST(CreatureRecord, ReadsOddLayouts) {
     const Bytes pic = {7, 8};
     const Case cases[] = {
         {"no strings: the picture length follows the count", RawRecord(0, {}, 2, pic), {}},
-        {"negative count reads no strings", RawRecord(-3, {}, 2, pic), {}},
         {"odd count drops the last key", RawRecord(3, {"Name", "A", "Stars"}, 2, pic), {{"Name", "A"}}},
         {"empty string in a key's place is passed over", RawRecord(5, {"", "Name", "A", "Stars", "5"}, 2, pic),
          {{"Name", "A"}, {"Stars", "5"}}},
@@ -128,6 +130,7 @@ TEST(CreatureRecord, RefusesBrokenRecords) {
     const Case cases[] = {
         {"duplicate key", RawRecord(4, {"Name", "A", "Name", "B"}, 1, {9}), "twice"},
         {"negative picture length", RawRecord(2, {"Name", "A"}, -1, {}), "negative"},
+        {"negative entry count", RawRecord(-3, {}, 2, {7, 8}), "negative entry count"},
         {"picture cut short", Bytes(good.begin(), good.end() - 1), "cut short"},
         {"huge picture length", RawRecord(0, {}, 0x7FFFFFFF, {1, 2}), "cut short"},
     };
@@ -202,6 +205,38 @@ TEST(CreatureRecord, PicturesThatDoNotDecodeYieldNoCreature) {
     Bytes cut = CreatureToBytes(png, StatsOf({{"Name", "Abcdef"}})).value();
     cut.resize(12);
     EXPECT_FALSE(BytesToCreatureSynchronous(cut, 1).ok());
+}
+
+// Tiny pictures that claim huge sizes, as a careless host, a damaged save or a
+// peer may hand over: refused from the header, with memory near what a valid
+// small picture of the largest size takes (4 MiB of pixels).
+TEST(CreatureRecord, PicturesClaimingMoreThanASmallPictureAreRefusedInBoundedMemory) {
+    constexpr int limit = WebPTextureLoader::kMaxCreaturePictureSide;
+    struct Case {
+        const char* name;
+        Bytes picture;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"lossless WebP of 8192 x 8192 in 2.6 KB", fixtures::LosslessWebPClaiming(8192, 8192),
+         "8192 x 8192 is larger than the 1024 pixels"},
+        {"PNG header of 8192 x 8192, data cut short", fixtures::PngClaiming(8192, 8192),
+         "8192 x 8192 is larger than the 1024 pixels"},
+        {"PNG one pixel over the side", fixtures::PngClaiming(limit + 1, 1), "larger than the 1024 pixels"},
+        {"PNG at the limit, data cut short", fixtures::PngClaiming(limit, limit), "damaged picture data"},
+        {"WebP at the limit, data missing", fixtures::LosslessWebPClaiming(limit, limit), "libwebp failed"},
+    };
+    for (const Case& c : cases) {
+        const Bytes record = CreatureToBytes(c.picture, StatsOf({{"Name", "A"}})).value();
+        std::optional<engine::Result<AnimalImageStatsPair>> creature;
+        const auto growth = testing::PeakMemoryGrowth([&] { creature = BytesToCreatureSynchronous(record, 1); });
+        ASSERT_FALSE(creature->ok()) << c.name;
+        EXPECT_NE(creature->error().message.find(c.reason), std::string::npos) << c.name << ": "
+                                                                                << creature->error().message;
+        if (growth) {
+            EXPECT_LT(*growth, 24 * testing::kMiB) << c.name;
+        }
+    }
 }
 
 }  // namespace

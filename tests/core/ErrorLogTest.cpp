@@ -27,6 +27,8 @@ TEST(ErrorLog, EngineMessagesByTypeAndParts) {
         {LogType::Assert, "false", "", nullptr},
         {LogType::Log, "hello", "", nullptr},
         {LogType::Error, "no _MainTex here", "", nullptr},
+        // Log text quotes downloads: its tags show as text inside the colour.
+        {LogType::Error, "bad \"<size=900>x</size>\"", "", "<color=#ff0000><noparse>bad \"<size=900>x</size>\"</noparse></color>"},
     };
     for (const auto& c : cases) {
         ErrorLog log;
@@ -39,6 +41,15 @@ TEST(ErrorLog, EngineMessagesByTypeAndParts) {
             EXPECT_EQ(pending, std::vector<std::string>{c.queued}) << c.text;
         }
     }
+}
+
+TEST(ErrorLog, GameLinesAreEscapedForTheRichTextOverlay) {
+    ErrorLog log;
+    log.LogError("The content version \"<color=#00ff00>9</color>\" is not a whole number");
+    log.LogError("plain line");
+    EXPECT_EQ(log.new_logs(), (std::vector<std::string>{
+                                  "<noparse>The content version \"<color=#00ff00>9</color>\" is not a whole number</noparse>",
+                                  "plain line"}));
 }
 
 TEST(ErrorLog, EngineMessagesIgnoredWhileOverlayOff) {

@@ -26,6 +26,7 @@ TEST(CatalogueTest, LinesGiveNameAndVersion) {
         {"owl[x=7]", std::nullopt},                 // no "("
         {"owl(v=)", std::nullopt},                  // no version
         {"owl(v=seven)", std::nullopt},
+        {"(v=1)", std::nullopt},  // no name: no content path or grid cell could name it
     };
     for (const Case& c : cases) EXPECT_EQ(ParseCatalogueLine(c.line), c.animal) << c.line;
 }

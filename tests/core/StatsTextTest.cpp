@@ -1,5 +1,7 @@
 #include "core/StatsText.h"
 
+#include "tests/support/PeakMemory.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -57,6 +59,23 @@ TEST(StatsText, LeavesEntriesTheTextDoesNotName) {
     stats.Set("level", "3");
     stats.Set("Name", "Old");
     EXPECT_EQ(Parse({"[Stars]\n4\n[Name]\nNew"}, stats), (Entries{{"level", "3"}, {"Name", "Old\nNew"}, {"Stars", "4"}}));
+}
+
+// 1.8 MB of one header repeated: each repeat appends in place, so the value
+// grows once and the memory stays near the size of the text.
+TEST(StatsText, AHeaderRepeatedThroughAHugeTextIsMergedInPlace) {
+    std::string text;
+    constexpr int repeats = 200000;
+    for (int i = 0; i < repeats; ++i) text += "[Facts]\nline\n";
+    CreatureStats stats;
+    const auto growth = testing::PeakMemoryGrowth([&] { ParseAndInjectStatsString(stats, text); });
+    ASSERT_EQ(stats.size(), 1u);
+    const std::string& facts = *stats.Find("Facts");
+    EXPECT_EQ(facts.size(), repeats * 5 - 1);
+    EXPECT_EQ(facts.substr(0, 10), "line\nline\n");
+    if (growth) {
+        EXPECT_LT(*growth, 16 * testing::kMiB);
+    }
 }
 
 }  // namespace

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <limits>
 #include <cstdlib>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 namespace fs = std::filesystem;
@@ -151,6 +153,29 @@ TEST_F(FilesTest, CopyAndDelete) {
     EXPECT_FALSE(engine::FileExists(dir_ / "g"));
     ASSERT_TRUE(engine::DeleteDirectory(dir_ / "a"));
     EXPECT_FALSE(engine::DirectoryExists(dir_ / "a"));
+}
+
+// What writes killed part-way left behind goes; the files of writers still
+// running (this process's among them) and everything else stay.
+TEST_F(FilesTest, LeftoverTemporaryFilesOfGoneWritersAreSwept) {
+    const std::string dead = std::to_string(std::numeric_limits<int32_t>::max());  // above any pid_max
+    const std::string live = std::to_string(::getpid());
+    ASSERT_TRUE(engine::CreateDirectories(dir_ / "SavedAnimals"));
+    const std::pair<fs::path, bool> files[] = {  // path, removed
+        {dir_ / ("prefs.json.tmp-" + dead + "-0"), true},
+        {dir_ / "SavedAnimals" / ("creature_3.bytes.tmp-" + dead + "-17"), true},
+        {dir_ / ("prefs.json.tmp-" + live + "-4"), false},
+        {dir_ / "prefs.json", false},
+        {dir_ / "notes.tmp-later", false},
+        {dir_ / ("prefs.json.tmp-" + dead), false},
+        {dir_ / ("prefs.json.tmp-" + dead + "-x"), false},
+    };
+    for (const auto& [path, removed] : files) ASSERT_TRUE(engine::WriteFileAtomic(path, std::string_view("x")));
+    auto swept = engine::RemoveLeftoverTemporaryFiles(dir_);
+    ASSERT_TRUE(swept) << swept.error().message;
+    EXPECT_EQ(*swept, 2u);
+    for (const auto& [path, removed] : files) EXPECT_EQ(engine::FileExists(path), !removed) << path;
+    EXPECT_EQ(*engine::RemoveLeftoverTemporaryFiles(dir_ / "missing"), 0u);
 }
 
 }  // namespace

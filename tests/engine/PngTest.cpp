@@ -1,8 +1,8 @@
 #include "engine/graphics/Png.h"
 #include "engine/graphics/Texture2D.h"
+#include "tests/content/PictureFixtures.h"
 
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <string>
 
@@ -10,39 +10,9 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-void PutBigEndian32(Bytes& out, uint32_t v) {
-    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(v >> shift));
-}
-
-void PutChunk(Bytes& out, const char* type, const Bytes& data) {
-    PutBigEndian32(out, static_cast<uint32_t>(data.size()));
-    size_t start = out.size();
-    out.insert(out.end(), type, type + 4);
-    out.insert(out.end(), data.begin(), data.end());
-    PutBigEndian32(out, static_cast<uint32_t>(crc32(0, out.data() + start, static_cast<uInt>(out.size() - start))));
-}
-
-// A PNG built chunk by chunk, so that tests can make colour types the encoder
-// never writes and break files in exact places. `scanlines` are the filtered
-// rows (a filter byte, then the row).
-Bytes MakePng(uint32_t width, uint32_t height, uint8_t bit_depth, uint8_t color_type, const Bytes& scanlines,
-              const Bytes& palette = {}, const Bytes& transparency = {}) {
-    Bytes png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    Bytes header;
-    PutBigEndian32(header, width);
-    PutBigEndian32(header, height);
-    header.insert(header.end(), {bit_depth, color_type, 0, 0, 0});
-    PutChunk(png, "IHDR", header);
-    if (!palette.empty()) PutChunk(png, "PLTE", palette);
-    if (!transparency.empty()) PutChunk(png, "tRNS", transparency);
-    uLongf size = compressBound(static_cast<uLong>(scanlines.size()));
-    Bytes compressed(size);
-    compress(compressed.data(), &size, scanlines.data(), static_cast<uLong>(scanlines.size()));
-    compressed.resize(size);
-    PutChunk(png, "IDAT", compressed);
-    PutChunk(png, "IEND", {});
-    return png;
-}
+using zorbel::fixtures::MakePng;
+using zorbel::fixtures::PutBigEndian32;
+using zorbel::fixtures::PutChunk;
 
 engine::RgbaImage Gradient3x2() {
     engine::RgbaImage image{3, 2, {}};

@@ -7,6 +7,7 @@
 #include "multiplayer/UdpGameChannel.h"
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -29,6 +30,26 @@ inline std::unique_ptr<engine::UdpSocket> OpenLoopbackSocket() {
     if (!opened) throw std::runtime_error(opened.error().message);
     return std::move(*opened);
 }
+
+// A socket without a network: what a test pushes to `waiting` is received
+// from `peer`, and sends go nowhere. For floods too large for a real socket's
+// buffer (the fuzz targets, the benchmarks).
+class QueueSocket : public engine::DatagramSocket {
+public:
+    bool IsOpen() const override { return true; }
+    engine::UdpSendResult SendTo(std::span<const uint8_t>, const engine::Ipv4Endpoint&) override { return {}; }
+    engine::Result<std::optional<engine::ReceivedDatagram>> Receive() override {
+        if (waiting.empty()) return std::optional<engine::ReceivedDatagram>();
+        engine::ReceivedDatagram datagram{std::move(waiting.front()), peer};
+        waiting.pop_front();
+        return std::optional<engine::ReceivedDatagram>(std::move(datagram));
+    }
+    engine::Status SetReceiveBufferSize(int) override { return {}; }
+    engine::Status SetSendBufferSize(int) override { return {}; }
+
+    engine::Ipv4Endpoint peer{engine::Ipv4Endpoint::loopback_address, 10664};
+    std::deque<ByteArray> waiting;
+};
 
 // One device's side of the channel, with the lobby's part played by the test:
 // it records every body, error and call out.

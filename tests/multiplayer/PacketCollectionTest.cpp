@@ -123,7 +123,7 @@ const DecodeCase decode_cases[] = {
     {"EndsInsideAKeyLength", Bytes({4, 0}), "ends inside", {}},
     {"NegativeLength", Entry("s", Bytes({2, 0xFF, 0xFF, 0xFF, 0xFF})), "Negative length", {}},
     {"NegativeStringArrayCount", Entry("a", Bytes({4, 0xFF, 0xFF, 0xFF, 0xFF})), "Negative count", {}},
-    {"NegativeStringDictCountIsEmpty", Entry("d", Bytes({5, 0xFF, 0xFF, 0xFF, 0xFF})), nullptr, {"d"}},
+    {"NegativeStringDictCount", Entry("d", Bytes({5, 0xFF, 0xFF, 0xFF, 0xFF})), "Negative count", {}},
     {"TextLongerThanTheBytesTakesTheRest", Entry("s", Bytes({2, 10, 0, 0, 0, 'a', 'b', 'c', 'd'})), nullptr, {"s"}},
     {"TextLongerThanTheBytesThenMoreFields", Entry("d", Bytes({5, 1, 0, 0, 0, 9, 0, 0, 0, 'k'})), "ends inside", {}},
     {"RepeatedKeyTakesTheLaterValue", Join({Entry("k", Bytes({1, 1, 0, 0, 0})), Entry("j", Bytes({0, 0})),

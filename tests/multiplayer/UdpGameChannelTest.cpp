@@ -1,9 +1,12 @@
 #include "multiplayer/UdpGameChannel.h"
 
 #include "tests/multiplayer/ChannelHarness.h"
+#include "tests/support/PeakMemory.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -421,6 +424,78 @@ TEST(UdpGameChannel, ABodyTooLargeForTheHeaderIsRefused) {
     ASSERT_FALSE(refused.ok());
     EXPECT_NE(refused.error().message.find("too large"), std::string::npos);
     EXPECT_TRUE(device.channel.currently_sending().empty());
+}
+
+// A hostile or broken peer, datagram by datagram. Each flood is refused or
+// forgotten within the channel's caps, with one log line per frame's pass, and
+// the memory the device takes stays a small multiple of the largest real body.
+TEST(UdpGameChannel, AFloodingPeerIsHeldToTheReceptionCaps) {
+    using Channel = UdpGameChannel;
+    struct Case {
+        const char* name;
+        int datagrams;
+        std::function<ByteArray(int)> make;
+        const char* logged;  // nullptr: nothing refused
+        size_t most_in_reception;
+        size_t most_remembered;
+        int bodies;  // delivered to the lobby
+    };
+    const ByteArray full(max_chunk_payload, 0x5A);
+    const Case cases[] = {
+        {"datagrams over the wire maximum", 200,
+         [&](int i) { return Datagram(UdpDatagramKind::data, i, 0, 2, ByteArray(2000, 1)); },
+         "bytes, over the 1024 of the wire format", 0, 0, 0},
+        {"a flood of first chunks that never finish", 3000,
+         [&](int i) { return Datagram(UdpDatagramKind::data, i, 0, 2, full); }, "messages already in reception",
+         Channel::max_messages_in_reception, 0, 0},
+        {"one message claiming every chunk the header allows", 1,
+         [&](int) { return Datagram(UdpDatagramKind::data, 7, 0, UINT16_MAX, full); }, "claims 65535 chunks", 0, 0, 0},
+        {"one message as large as allowed", Channel::max_message_chunks,
+         [&](int i) { return Datagram(UdpDatagramKind::data, 9, uint16_t(i), Channel::max_message_chunks, full); },
+         nullptr, 1, 1, 1},
+        {"more one-chunk messages than are remembered", 6000,
+         [&](int i) { return Datagram(UdpDatagramKind::data, i, 0, 1); }, nullptr, 0,
+         Channel::max_remembered_messages, 6000},
+    };
+    for (const Case& c : cases) {
+        ScriptedPeer scripted;
+        int bodies = 0;
+        scripted.device.on_body = [&](std::span<const uint8_t>) {
+            ++bodies;
+            return engine::Status{};
+        };
+        size_t most_in_reception = 0, most_bytes = 0;
+        const auto growth = testing::PeakMemoryGrowth([&] {
+            // A few dozen a frame, so the socket's buffer never drops any.
+            for (int sent = 0; sent < c.datagrams;) {
+                for (int n = 0; n < 40 && sent < c.datagrams; ++n) scripted.Send(c.make(sent++));
+                scripted.StepFrame();
+                (void)scripted.Drain();
+                most_in_reception = std::max(most_in_reception, scripted.device.channel.currently_receiving().size());
+                most_bytes = std::max(most_bytes, scripted.device.channel.bytes_in_reception());
+            }
+        });
+        const UdpGameChannel& channel = scripted.device.channel;
+        EXPECT_EQ(bodies, c.bodies) << c.name;
+        EXPECT_LE(most_in_reception, c.most_in_reception) << c.name;
+        EXPECT_LE(most_bytes, Channel::max_bytes_in_reception) << c.name;
+        EXPECT_LE(channel.recently_executed_messages().size(), c.most_remembered) << c.name;
+        const auto& errors = scripted.device.errors;
+        if (c.logged) {
+            ASSERT_FALSE(errors.empty()) << c.name;
+            EXPECT_NE(errors.front().find(c.logged), std::string::npos) << c.name << ": " << errors.front();
+            // One line per pass, never one per datagram.
+            EXPECT_LT(errors.size(), size_t(c.datagrams / 20 + 2)) << c.name;
+        } else {
+            EXPECT_TRUE(errors.empty()) << c.name << ": " << errors.front();
+        }
+        // The largest real body is held a few times over while it is put
+        // together and handed on (its chunks, the joined body, and under the
+        // sanitizer the quarantine of freed datagrams); a flood adds nothing.
+        if (growth) {
+            EXPECT_LT(*growth, 16 * Channel::max_message_body) << c.name;
+        }
+    }
 }
 
 }  // namespace

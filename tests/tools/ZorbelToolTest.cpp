@@ -78,6 +78,15 @@ TEST_F(ZorbelTool, Mp4InfoReportsWhatTheReaderSees) {
     Run cut = Tool({"mp4", "info", Write("cut.mp4", std::vector<uint8_t>{0, 0, 0, 1, 'm', 'o', 'o', 'v', 0})});
     EXPECT_EQ(cut.exit_code, 1);
     EXPECT_NE(cut.err.find("ends inside"), std::string::npos) << cut.err;
+
+    // Bytes that walk to no movie header are no video.
+    for (const auto& [name, bytes] : std::vector<std::pair<std::string, std::vector<uint8_t>>>{
+             {"empty.mp4", {}}, {"random.mp4", {0x3A, 0x11, 0x97, 0x00, 0x42, 0xE1, 0x5C}},
+             {"free-box.mp4", {0, 0, 0, 8, 'f', 'r', 'e', 'e'}}}) {
+        Run garbage = Tool({"mp4", "info", Write(name, bytes)});
+        EXPECT_EQ(garbage.exit_code, 1) << name;
+        EXPECT_NE(garbage.err.find("no movie header"), std::string::npos) << name << ": " << garbage.err;
+    }
 }
 
 TEST_F(ZorbelTool, RecordMakeWritesWhatRecordDumpReads) {

@@ -138,6 +138,15 @@ void ContentHost::Handle(const httplib::Request& request, httplib::Response& res
     case Fault::Kind::empty:
         response.set_content("", type);
         break;
+    case Fault::Kind::endless:
+        // The file over and over, as a careless host might stream a log; the
+        // provider ends when the client hangs up or the host stops.
+        if (shared->empty()) shared->push_back('\n');
+        while (shared->size() < 65536) shared->append(*shared);
+        response.set_chunked_content_provider(type, [this, shared](size_t, httplib::DataSink& sink) {
+            return !stopping_ && sink.write(shared->data(), shared->size());
+        });
+        break;
     case Fault::Kind::status:
     case Fault::Kind::stall:
         break;

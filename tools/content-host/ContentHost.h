@@ -29,6 +29,7 @@ struct Fault {
         slow_body,  // send the headers, then hold the body back until the host stops
         cut_body,   // send the headers and half the body, then drop the connection
         empty,      // 200 with the right media type and an empty body
+        endless,    // the file's media type, then a body without end (chunked) until the client goes
     };
     Kind kind = Kind::status;
     int status = 500;

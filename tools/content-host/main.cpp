@@ -12,6 +12,7 @@
 //   --slow-body PATH     send the headers, then hold the body back
 //   --cut-body PATH      send half the body, then drop the connection
 //   --empty PATH         answer 200 with an empty body
+//   --endless PATH       send the file over and over, without end
 #include "ContentHost.h"
 
 #include <csignal>
@@ -30,7 +31,8 @@ using zorbel::tools::Fault;
 int Usage(const char* message) {
     std::cerr << "content-host: " << message << "\n"
               << "usage: content-host --root DIR [--port N] [--log FILE] [--status PATH=CODE] [--type PATH=TYPE]\n"
-              << "       [--no-type PATH] [--stall PATH] [--slow-body PATH] [--cut-body PATH] [--empty PATH]\n";
+              << "       [--no-type PATH] [--stall PATH] [--slow-body PATH] [--cut-body PATH] [--empty PATH]\n"
+              << "       [--endless PATH]\n";
     return 2;
 }
 
@@ -90,6 +92,8 @@ int main(int argc, char** argv) {
             faults.push_back({value, Fault{Fault::Kind::cut_body}});
         } else if (option == "--empty") {
             faults.push_back({value, Fault{Fault::Kind::empty}});
+        } else if (option == "--endless") {
+            faults.push_back({value, Fault{Fault::Kind::endless}});
         } else {
             return Usage("unknown option");
         }
