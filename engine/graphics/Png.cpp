@@ -153,6 +153,16 @@ std::vector<png_bytep> RowPointers(uint8_t* pixels, int width, int height, bool 
 // inflates to more than this is refused instead of allocated.
 constexpr png_alloc_size_t kMaxChunkBytes = 1 << 20;
 
+// Of the ancillary chunks only the transparency (tRNS) changes the pixels the
+// game takes. The others are skipped unread: some (eXIf) are allocated at the
+// length their header claims before a byte of them is read, so that a few
+// dozen bytes could ask for 256 MB, and the chunk limit does not cover them.
+void IgnoreAncillaryChunks(png_structp png) {
+    static constexpr png_byte kSkipped[] = "bKGD\0cHRM\0eXIf\0gAMA\0hIST\0iCCP\0iTXt\0oFFs\0pCAL\0pHYs\0"
+                                           "sBIT\0sCAL\0sPLT\0sRGB\0tEXt\0tIME\0zTXt";
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, kSkipped, static_cast<int>(sizeof kSkipped / 5));
+}
+
 }  // namespace
 
 bool HasPngSignature(std::span<const uint8_t> data) {
@@ -171,6 +181,7 @@ Status DecodePngInto(std::span<const uint8_t> data, int max_side, const PixelTar
     // its size in the message, before any pixel memory is asked for.
     png_set_user_limits(guard.png(), static_cast<png_uint_32>(kMaxPngSide), static_cast<png_uint_32>(kMaxPngSide));
     png_set_chunk_malloc_max(guard.png(), kMaxChunkBytes);
+    IgnoreAncillaryChunks(guard.png());
 
     png_uint_32 width = 0, height = 0;
     if (!ReadHeader(guard.png(), guard.info(), &width, &height)) return PngError("bad header", sink);

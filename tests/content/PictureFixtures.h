@@ -82,6 +82,21 @@ inline Bytes PngClaiming(uint32_t width, uint32_t height) {
     return MakePng(width, height, 8, 6, Bytes(1 + size_t{width} * 4, 0), {}, {}, /*whole=*/false);
 }
 
+// A 2 x 3 RGBA PNG whose header is followed by a chunk of `type` that claims
+// `length` bytes and holds eight.
+inline Bytes PngWithChunkClaiming(const char* type, uint32_t length) {
+    Bytes png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    Bytes header;
+    PutBigEndian32(header, 2);
+    PutBigEndian32(header, 3);
+    header.insert(header.end(), {8, 6, 0, 0, 0});
+    PutChunk(png, "IHDR", header);
+    PutBigEndian32(png, length);
+    png.insert(png.end(), type, type + 4);
+    png.insert(png.end(), 8, 0);
+    return png;
+}
+
 // A lossless WebP header claiming width x height, then `filler` zero bytes:
 // decoders read the size from the first bytes alone.
 inline Bytes LosslessWebPClaiming(uint32_t width, uint32_t height, size_t filler = 2600) {

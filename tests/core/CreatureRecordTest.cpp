@@ -225,6 +225,8 @@ TEST(CreatureRecord, PicturesClaimingMoreThanASmallPictureAreRefusedInBoundedMem
         {"PNG one pixel over the side", fixtures::PngClaiming(limit + 1, 1), "larger than the 1024 pixels"},
         {"PNG at the limit, data cut short", fixtures::PngClaiming(limit, limit), "damaged picture data"},
         {"WebP at the limit, data missing", fixtures::LosslessWebPClaiming(limit, limit), "libwebp failed"},
+        {"PNG whose eXIf chunk claims 256 MB", fixtures::PngWithChunkClaiming("eXIf", 0x10000000), "PNG: "},
+        {"PNG whose text chunk claims 256 MB", fixtures::PngWithChunkClaiming("zTXt", 0x10000000), "PNG: "},
     };
     for (const Case& c : cases) {
         const Bytes record = CreatureToBytes(c.picture, StatsOf({{"Name", "A"}})).value();

@@ -131,6 +131,19 @@ TEST(Png, EveryTruncationAndEveryFlippedByteIsHandled) {
     }
 }
 
+TEST(Png, AncillaryChunksOtherThanTransparencyAreSkipped) {
+    // An Exif block and a text chunk between the header and the pixels change nothing.
+    Bytes png = MakePng(1, 1, 8, 6, {0, 10, 20, 30, 40});
+    const size_t after_header = 8 + 12 + 13;
+    Bytes extra;
+    PutChunk(extra, "eXIf", {'M', 'M', 0, 42, 0, 0, 0, 8});
+    PutChunk(extra, "tEXt", {'a', 0, 'b'});
+    png.insert(png.begin() + after_header, extra.begin(), extra.end());
+    auto decoded = engine::DecodePng(png);
+    ASSERT_TRUE(decoded) << decoded.error().message;
+    EXPECT_EQ(decoded->pixels, (Bytes{10, 20, 30, 40}));
+}
+
 TEST(Png, LoadImageFailureLeavesTextureAsItWas) {
     engine::Texture2D texture(1, 1);
     texture.SetPixel32(0, 0, {1, 2, 3, 4});
