@@ -2,6 +2,7 @@
 
 #include "battle/BattleController.h"
 #include "battle/BattleSharedView.h"
+#include "battle/BattleText.h"
 #include "battle/Battle3DController.h"
 #include "battle/BillboardCreature.h"
 #include "battle/TempAudioControl.h"
@@ -67,11 +68,6 @@ struct CombatantWithView {
 engine::Text* TextUnder(engine::GameObject& splat, const char* path) {
     engine::GameObject* found = splat.Find(path);
     return found ? found->GetComponent<engine::Text>() : nullptr;
-}
-
-std::string TranslateArena(const std::string& text) {
-    TranslationControl* translations = TranslationControl::Instance.get();
-    return translations ? translations->TranslateArena(text) : text;
 }
 
 std::string MissText(BattleShared::hit_miss_dodge result) {
@@ -178,6 +174,12 @@ void Ally::Clicked() {
 void Ally::DecreaseCooldowns() {
     if (third_move_cooldown_ > 0) --third_move_cooldown_;
     if (fourth_move_cooldown_ > 0) --fourth_move_cooldown_;
+}
+
+glm::vec2 Ally::EffectIconPosition(size_t k) {
+    const auto column = static_cast<float>(k % kIconColumns);
+    const auto row = static_cast<float>(k / kIconColumns);
+    return {column * kIconStep + kIconLeft, row * kIconStep + kIconBottom};
 }
 
 engine::GameObject* Ally::DisplayTarget() const {
@@ -356,9 +358,8 @@ void Ally::ResortEffectIndicators() {
     for (size_t k = 0; k < effects.size(); ++k) {
         auto found = indicator_objects.find(effects[k]);
         if (found == indicator_objects.end() || !found->second) continue;
-        const auto column = static_cast<float>(k % kIconColumns);
-        const auto row = static_cast<float>(k / kIconColumns);
-        found->second->transform().SetLocalPosition({column * kIconStep + kIconLeft, row * kIconStep + kIconBottom, 0});
+        const glm::vec2 at = EffectIconPosition(k);
+        found->second->transform().SetLocalPosition({at.x, at.y, 0});
     }
 }
 

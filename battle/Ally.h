@@ -18,6 +18,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
+#include <glm/vec2.hpp>
+
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -99,6 +101,9 @@ public:
     void ApplyParticles(bool create_particles, const MoveText& move_data, const std::string& effect_name,
                         engine::GameObject& obj);
     void ApplyMissDodge(BattleShared::hit_miss_dodge result, engine::GameObject& obj);
+
+    // The place of the k-th effect icon in force: four a row, rows growing upward.
+    static glm::vec2 EffectIconPosition(size_t k);
 
     // Where effects are drawn: the first clone while it lives, else the figure.
     engine::GameObject* DisplayTarget() const;

@@ -67,4 +67,16 @@ std::string BattleController::GetParticleSoundFromMove(const MoveText& move_data
     return zorbel::GetParticleSoundFromMove(move_data, effect_name, first_loop);
 }
 
+std::string BattleController::GetAlphaSoundFromMove(const MoveText& move_data, int32_t applicator_id) {
+    return zorbel::GetAlphaSoundFromMove(move_data, applicator_id);
+}
+
+bool BattleController::CasterShouldChangeColor(const MoveText& move_data, int32_t applicator_id) {
+    return zorbel::CasterShouldChangeColor(move_data, applicator_id);
+}
+
+engine::Color BattleController::GetColorFromUpcomingParticle() const {
+    return curr_applicator ? zorbel::GetColorFromUpcomingParticle(*curr_applicator, Catalogue()) : engine::Color::clear();
+}
+
 }  // namespace zorbel

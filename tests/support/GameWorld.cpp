@@ -17,11 +17,14 @@ GameWorld::GameWorld(const std::function<void(engine::WorldOptions&)>& adjust) {
     options.device.app_version = "1.0.0";
     if (adjust) adjust(options);
     world_ = std::make_unique<engine::World>(std::move(options));
-    const engine::Status installed =
-        engine::AssetStore::Install(*world_, std::filesystem::path(ZORBEL_SOURCE_DIR) / "assets");
-    EXPECT_TRUE(installed) << (installed ? "" : installed.error().message);
-    const engine::Status settings = engine::PackSettings::Of(*world_).Load();
-    EXPECT_TRUE(settings) << (settings ? "" : settings.error().message);
+    // A World on a thread of its own is set up on that thread.
+    world_->Invoke([this] {
+        const engine::Status installed =
+            engine::AssetStore::Install(*world_, std::filesystem::path(ZORBEL_SOURCE_DIR) / "assets");
+        EXPECT_TRUE(installed) << (installed ? "" : installed.error().message);
+        const engine::Status settings = engine::PackSettings::Of(*world_).Load();
+        EXPECT_TRUE(settings) << (settings ? "" : settings.error().message);
+    });
 }
 
 GameWorld::~GameWorld() = default;
@@ -29,7 +32,7 @@ GameWorld::~GameWorld() = default;
 engine::KeyValueStore& GameWorld::prefs() { return world_->prefs(); }
 
 void GameWorld::LoadGame() {
-    const engine::Status loaded = world_->scenes().LoadScene("Game");
+    const engine::Status loaded = world_->Invoke([this] { return world_->scenes().LoadScene("Game"); });
     ASSERT_TRUE(loaded) << (loaded ? "" : loaded.error().message);
 }
 
