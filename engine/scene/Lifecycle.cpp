@@ -58,8 +58,7 @@ void Lifecycle::Wake(Component& c) {
 }
 
 void Lifecycle::SyncEnabled(Component& c) {
-    const bool should_run = c.alive() && c.awoken_ && c.enabled_ && !c.gameObject().isTemplate() &&
-                            c.gameObject().activeInHierarchy();
+    const bool should_run = Runs(c);
     if (should_run && !c.enable_sent_) {
         SetRunning(c, true);
         Call(c, &Component::OnEnable, "OnEnable");

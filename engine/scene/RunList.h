@@ -33,7 +33,13 @@ public:
             return;
         }
         slot.listed = true;
-        added_.push_back({&item, key});
+        if (walk_.active && (!walk_.visited || key > walk_.key) && key < walk_.limit) {
+            // Still ahead of the walk: it joins this pass at its place.
+            ahead_.insert(std::upper_bound(ahead_.begin(), ahead_.end(), key, [](uint64_t k, const Entry& e) { return k > e.key; }),
+                          Entry{&item, key});
+        } else {
+            added_.push_back({&item, key});
+        }
     }
 
     void Remove(T& item) {
@@ -52,11 +58,12 @@ public:
         auto same = [&](const Entry& e) { return e.item == &item; };
         std::erase_if(entries_, same);
         std::erase_if(added_, same);
+        std::erase_if(ahead_, same);
         ++generation_;
     }
 
     static bool Contains(const T& item) { return (item.*Slot).member; }
-    bool empty() const { return entries_.size() + added_.size() == stale_; }
+    bool empty() const { return entries_.size() + added_.size() + ahead_.size() == stale_; }
 
     // Drops the entries of items that left; call it before their memory goes.
     void Compact() { Settle(); }
@@ -65,22 +72,36 @@ public:
     template <class Visit>
     void Run(uint64_t key_limit, Visit&& visit) {
         Settle();
+        // A pass inside a pass (a frame stepped from a hook) leaves the outer one its place.
+        const Walk outer = walk_;
+        walk_ = {true, false, 0, key_limit};
         size_t i = 0;
-        while (i < entries_.size()) {
-            const Entry entry = entries_[i];
-            if (entry.key >= key_limit) break;
-            const uint64_t generation = generation_;
-            if ((entry.item->*Slot).member) visit(*entry.item);
-            if (!added_.empty()) Settle();
-            // The list moved under the walk: go on after the key just visited.
-            if (generation != generation_) {
-                i = static_cast<size_t>(std::upper_bound(entries_.begin(), entries_.end(), entry.key,
-                                                         [](uint64_t key, const Entry& e) { return key < e.key; }) -
-                                        entries_.begin());
+        for (;;) {
+            // The next in key order: from the list, or from those added ahead of the walk.
+            const bool from_ahead = !ahead_.empty() && (i >= entries_.size() || ahead_.back().key < entries_[i].key);
+            if (!from_ahead && i >= entries_.size()) break;
+            const Entry next = from_ahead ? ahead_.back() : entries_[i];
+            if (next.key >= key_limit) break;
+            if (from_ahead) {
+                ahead_.pop_back();
+                added_.push_back(next);  // merged into the list at the next pass
             } else {
                 ++i;
             }
+            walk_.visited = true;
+            walk_.key = next.key;
+            const uint64_t generation = generation_;
+            if ((next.item->*Slot).member) visit(*next.item);
+            // The list moved under the walk: go on after the key just visited.
+            if (generation != generation_) {
+                i = static_cast<size_t>(std::upper_bound(entries_.begin(), entries_.end(), walk_.key,
+                                                         [](uint64_t key, const Entry& e) { return key < e.key; }) -
+                                        entries_.begin());
+            }
         }
+        added_.insert(added_.end(), ahead_.begin(), ahead_.end());
+        ahead_.clear();
+        walk_ = outer;
     }
 
     template <class Visit>
@@ -93,10 +114,18 @@ private:
         T* item;
         uint64_t key;
     };
+    struct Walk {
+        bool active = false;
+        bool visited = false;  // `key` holds the last key visited
+        uint64_t key = 0;
+        uint64_t limit = 0;
+    };
 
     // Merges the added members in key order and drops what left.
     void Settle() {
-        if (added_.empty() && stale_ == 0) return;
+        if (added_.empty() && ahead_.empty() && stale_ == 0) return;
+        added_.insert(added_.end(), ahead_.begin(), ahead_.end());
+        ahead_.clear();
         auto left = [](const Entry& e) {
             RunListSlot& slot = e.item->*Slot;
             if (slot.member) return false;
@@ -119,8 +148,10 @@ private:
 
     std::vector<Entry> entries_;  // in key order
     std::vector<Entry> added_;    // not yet merged
+    std::vector<Entry> ahead_;    // added during a pass ahead of its walk, the next one last
     size_t stale_ = 0;            // entries whose item is no longer a member
     uint64_t generation_ = 0;     // changes whenever entries_ does
+    Walk walk_;
 };
 
 }  // namespace engine
