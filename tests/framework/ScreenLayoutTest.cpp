@@ -197,6 +197,7 @@ TEST_F(ScreenLayoutTest, AResizeRelaysTheCombiningScreenAndFlipsItsLayout) {
     EXPECT_FLOAT_EQ(At(next).x, -998);
     EXPECT_FLOAT_EQ(At(header).x, -998);
     EXPECT_EQ(At(grid), glm::vec3(-998, -709, 0));
+    EXPECT_NEAR(hub->breed_buttons_mask->rectTransform()->rect().height, 23.0f / 27 * 680, 1e-3);  // a shorter window
     EXPECT_FALSE(hub->mask_fade_upper->gameObject().activeSelf());
     EXPECT_EQ(hub->animal_name->color, engine::Color::white());
     EXPECT_TRUE(ScreenResolutionUtils::Instance->is_tablet_prev);
