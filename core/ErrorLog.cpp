@@ -6,13 +6,14 @@
 
 namespace zorbel {
 
-void ErrorLog::LogError(std::string str) {
+bool ErrorLog::LogError(std::string str) {
     if (str.find("_MainTex") != std::string::npos) {
-        return;
+        return false;
     }
     // Log lines quote downloaded and received text: on the overlay's rich
     // text, a tag inside one must show as text, never restyle the overlay.
     Queue(engine::EscapeRichText(str));
+    return true;
 }
 
 void ErrorLog::Queue(std::string line) {

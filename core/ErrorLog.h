@@ -27,8 +27,9 @@ public:
 
     // Queues a line unless it names the shader property "_MainTex" (a known
     // harmless engine complaint), its tags escaped: the overlay is rich text
-    // and log lines quote outside text. Safe from any thread.
-    void LogError(std::string str);
+    // and log lines quote outside text. False when it was dropped. Safe from
+    // any thread.
+    bool LogError(std::string str);
 
     // The engine's log callback, possibly on another thread. An empty text
     // counts as absent.

@@ -247,7 +247,9 @@ void MainController::SetupComplete() {
 
 void MainController::LogError(std::string str) {
     if (auto* hub = Instance.get()) {
-        hub->error_log->LogError(std::move(str));
+        // The device's log keeps the line too (the terminal writes it to a file), as a
+        // warning: the overlay takes only the engine's errors back, so it is never shown twice.
+        if (hub->error_log->LogError(str)) engine::Debug::LogWarning(std::move(str));
     } else {
         // Before the hub is bound (or after it went away) the line still reaches a log.
         engine::Debug::LogError(std::move(str));

@@ -1,8 +1,10 @@
 #pragma once
 // The front end's command language, one command a line:
-//   tap N | tap "label" | type "text" | wait SECONDS | screen | quit | expect "text"
+//   tap N | tap "label" [N] | type "text" | scroll up|down [N] | resize WxH
+//   | wait SECONDS | screen | help | quit | expect "text"
 // Quoted text takes \" and \\ escapes. Blank lines and lines starting with '#'
 // are no command.
+#include "app/zorbel/Options.h"
 #include "engine/core/Result.h"
 
 #include <optional>
@@ -12,14 +14,21 @@
 namespace zorbel::terminal {
 
 struct Command {
-    enum class Kind { TapIndex, TapLabel, Type, Wait, Screen, Quit, Expect };
+    enum class Kind { TapIndex, TapLabel, Type, Scroll, Resize, Wait, Screen, Help, Quit, Expect };
     Kind kind = Kind::Screen;
-    int index = 0;        // TapIndex: the button's number as printed, from 1
+    // TapIndex: the button's number as printed; TapLabel: which of the buttons
+    // with that label; Scroll: how many screens. All from 1.
+    int index = 1;
     std::string text;     // TapLabel, Type, Expect
+    bool down = true;     // Scroll
     double seconds = 0;   // Wait
+    ScreenSize size;      // Resize
 };
 
-// nullopt for a blank or comment line; an error names what is wrong.
+// nullopt for a blank or comment line; an error says how the command is written.
 engine::Result<std::optional<Command>> ParseCommand(std::string_view line);
+
+// The commands, one a line, for the help command.
+extern const char* const kCommandHelp;
 
 }  // namespace zorbel::terminal

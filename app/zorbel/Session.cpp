@@ -1,16 +1,24 @@
 #include "app/zorbel/Session.h"
 
+#include "app/zorbel/Marks.h"
 #include "engine/core/World.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
-#include "engine/ui/ScreenText.h"
 #include "engine/ui/UiSystem.h"
 
+#include <algorithm>
 #include <ostream>
 
 namespace zorbel::terminal {
 
 using engine::ScreenItem;
+
+namespace {
+
+std::string Quoted(const std::string& label) { return "\"" + label + "\""; }
+
+}  // namespace
 
 Session::Session(engine::World& world, Options options, std::ostream& out, std::ostream& err)
     : world_(world), options_(options), out_(out), err_(err) {}
@@ -36,11 +44,11 @@ std::optional<std::string> Session::NextLine() {
 
 void Session::Tick() {
     if (finished_) return;
-    PrintScreenIfChanged();
+    Look();
     PrintOpenedUrls();
+    WatchForNoChange();
     // Commands that finish at once run back to back within the frame.
     while (!finished_) {
-        const bool first_turn = !current_;
         if (!current_) {
             std::optional<std::string> line = NextLine();
             if (!line) {
@@ -57,106 +65,227 @@ void Session::Tick() {
             }
             if (!*parsed) continue;
             current_ = std::move(**parsed);
+            begun_ = false;
             started_game_time_ = world_.clock().time();
             started_real_time_ = std::chrono::steady_clock::now();
         }
-        if (Run(*current_, first_turn) == Progress::Waiting) return;
+        if (Run(*current_) == Progress::Waiting) return;
         current_.reset();
-        PrintScreenIfChanged();
     }
 }
 
-Session::Progress Session::Run(const Command& command, bool first_turn) {
+namespace {
+
+// How opaque each item shows, by object: a fade in progress keeps the screen
+// from counting as settled, or a fading-in screen would print as dimmed.
+std::vector<std::pair<const engine::GameObject*, int>> Fades(const std::vector<ScreenItem>& items) {
+    std::vector<std::pair<const engine::GameObject*, int>> fades;
+    for (const ScreenItem& item : items) fades.emplace_back(item.object.get(), static_cast<int>(item.alpha * 100));
+    std::sort(fades.begin(), fades.end());
+    return fades;
+}
+
+}  // namespace
+
+void Session::Look() {
+    items_ = engine::ScreenText::Read();
+    ScreenView view = MakeView(items_, MarksOf);
+    auto fades = Fades(items_);
+    const double now = world_.clock().time();
+    if (view.text != view_.text || fades != fades_) changed_at_ = now;
+    view_ = std::move(view);
+    fades_ = std::move(fades);
+    if (Settled()) {
+        unprinted_since_.reset();
+        return;
+    }
+    if (!unprinted_since_) unprinted_since_ = now;
+    if (now - changed_at_ >= kSettleSeconds || now - *unprinted_since_ >= kLongestUnsettled) Print();
+}
+
+void Session::Print() {
+    out_ << "--- screen ---\n" << view_.text << std::flush;
+    printed_ = view_;
+    unprinted_since_.reset();
+}
+
+Session::Progress Session::Run(const Command& command) {
     switch (command.kind) {
     case Command::Kind::Screen:
-        out_ << engine::ScreenText::Format(engine::ScreenText::Read()) << std::flush;
+        Print();
+        return Progress::Done;
+    case Command::Kind::Help:
+        out_ << kCommandHelp << std::flush;
         return Progress::Done;
     case Command::Kind::Quit:
         Finish(0);
         return Progress::Done;
     case Command::Kind::Wait:
         return world_.clock().time() - started_game_time_ >= command.seconds ? Progress::Done : Progress::Waiting;
+    case Command::Kind::Resize:
+        // The canvases follow in the next layout pass; the settled screen is printed as usual.
+        engine::UiSystem::Of(world_).SetResolution(command.size.width, command.size.height);
+        out_ << "(the screen is now " << command.size.width << "x" << command.size.height << ")\n" << std::flush;
+        return Progress::Done;
     case Command::Kind::TapIndex:
     case Command::Kind::TapLabel:
-        // A tap is a press and a release, a frame each; it is done once both have landed.
-        if (first_turn) return Tap(command);
-        return engine::UiSystem::Of(world_).input().HasPendingEvents() ? Progress::Waiting : Progress::Done;
+        return Tap(command);
+    case Command::Kind::Scroll:
+        return Scroll(command);
     case Command::Kind::Type:
         return Type(command.text);
-    case Command::Kind::Expect: {
-        if (!options_.script) {
-            Fail("expect is for scripts (--script FILE)", 0);
-            return Progress::Done;
-        }
-        if (engine::ScreenText::Format(engine::ScreenText::Read()).find(command.text) != std::string::npos) {
-            return Progress::Done;
-        }
-        const std::chrono::duration<double> waited = std::chrono::steady_clock::now() - started_real_time_;
-        if (waited.count() < options_.expect_timeout) return Progress::Waiting;
-        out_ << engine::ScreenText::Format(engine::ScreenText::Read()) << std::flush;
-        Fail("expected \"" + command.text + "\" on the screen", 1);
-        return Progress::Done;
-    }
+    case Command::Kind::Expect:
+        return Expect(command.text);
     }
     return Progress::Done;
 }
 
-Session::Progress Session::Tap(const Command& command) {
-    const std::vector<ScreenItem> items = engine::ScreenText::Read();
-    const auto tappable = engine::ScreenText::Tappable(items);
-    const ScreenItem* target = nullptr;
+const ViewButton* Session::FindPrinted(const Command& command) {
+    const auto& buttons = printed_.buttons;
     if (command.kind == Command::Kind::TapIndex) {
-        if (command.index <= static_cast<int>(tappable.size())) target = tappable[command.index - 1];
-    } else {
-        for (const ScreenItem* item : tappable) {
-            if (item->text == command.text) {
-                target = item;
-                break;
-            }
-        }
-        for (const ScreenItem* item : tappable) {
-            if (!target && item->text.find(command.text) != std::string::npos) target = item;
+        if (command.index <= static_cast<int>(buttons.size())) return &buttons[command.index - 1];
+        Fail("no button " + std::to_string(command.index) + " on the screen", 1);
+        return nullptr;
+    }
+    // The exact label wins; only when none has it does a label containing the text count.
+    std::vector<const ViewButton*> found;
+    for (const ViewButton& button : buttons) {
+        if (button.label == command.text) found.push_back(&button);
+    }
+    if (found.empty()) {
+        for (const ViewButton& button : buttons) {
+            if (button.label.find(command.text) != std::string::npos) found.push_back(&button);
         }
     }
-    if (!target) {
-        Fail(command.kind == Command::Kind::TapIndex ? "no button " + std::to_string(command.index) + " on the screen"
-                                                     : "no button \"" + command.text + "\" on the screen",
-             1);
+    if (command.index <= static_cast<int>(found.size())) return found[command.index - 1];
+    Fail(found.empty() ? "no button " + Quoted(command.text) + " on the screen"
+                       : "only " + std::to_string(found.size()) + " buttons " + Quoted(command.text) + " on the screen",
+         1);
+    return nullptr;
+}
+
+const ScreenItem* Session::OnScreen(const ViewButton& button) const {
+    for (const ScreenItem& item : items_) {
+        if (item.object == button.object) return &item;
+    }
+    return nullptr;
+}
+
+bool Session::Refused(const ScreenItem& item, const std::string& name) {
+    if (item.layer < TopLayer(items_)) {
+        Fail(Quoted(name) + " is under the popup: answer the popup first", 1);
+        return true;
+    }
+    // Something drawn over the button's middle would take the tap instead.
+    const engine::Graphic* hit = engine::UiSystem::Of(world_).Raycast(item.center()).graphic;
+    const engine::GameObject* object = item.object.get();
+    if (hit && object && &hit->gameObject() != object && !hit->gameObject().IsChildOf(*object)) {
+        Fail("a tap on " + Quoted(name) + " would land on " + Quoted(hit->gameObject().name()) + " above it", 1);
+        return true;
+    }
+    return false;
+}
+
+Session::Progress Session::Tap(const Command& command) {
+    engine::Input& input = engine::UiSystem::Of(world_).input();
+    if (begun_) {
+        // A tap is a press and a release, a frame each; it is done once both have landed.
+        if (input.HasPendingEvents()) return Progress::Waiting;
+        watch_ = Watch{printed_.text, world_.clock().time() + kNoChangeSeconds, world_.openedUrls().size()};
         return Progress::Done;
     }
+    if (!Settled()) return Progress::Waiting;  // the numbers are those of the print to come
+    const ViewButton* target = FindPrinted(command);
+    if (!target) return Progress::Done;
+    const ScreenItem* item = OnScreen(*target);
+    if (!item) {
+        Fail(Quoted(target->label) + " is no longer on the screen", 1);
+        return Progress::Done;
+    }
+    if (Refused(*item, target->label)) return Progress::Done;
+    input.InjectPointerDown(item->center());
+    input.InjectPointerUp(item->center());
+    begun_ = true;
+    return Progress::Waiting;
+}
+
+Session::Progress Session::Scroll(const Command& command) {
     engine::Input& input = engine::UiSystem::Of(world_).input();
-    input.InjectPointerDown(target->center());
-    input.InjectPointerUp(target->center());
+    if (begun_) {
+        if (input.HasPendingEvents()) return Progress::Waiting;
+        if (ScrollRegion* region = scrolled_.get(); region && region->ScrollOffset() == offset_before_) {
+            out_ << "(the list is already at its " << (command.down ? "end" : "top") << ")\n" << std::flush;
+        }
+        return Progress::Done;
+    }
+    if (!Settled()) return Progress::Waiting;
+    auto gesture = PlanScroll(command.down, command.index);
+    if (!gesture) {
+        Fail(gesture.error().message, 1);
+        return Progress::Done;
+    }
+    scrolled_ = gesture->region;
+    offset_before_ = scrolled_->ScrollOffset();
+    for (const FingerStep& step : gesture->steps) {
+        switch (step.kind) {
+        case FingerStep::Kind::Down: input.InjectPointerDown(step.position); break;
+        case FingerStep::Kind::Move: input.InjectPointerMove(step.position); break;
+        case FingerStep::Kind::Up: input.InjectPointerUp(step.position); break;
+        }
+    }
+    begun_ = true;
     return Progress::Waiting;
 }
 
 Session::Progress Session::Type(const std::string& text) {
-    engine::UiSystem& ui = engine::UiSystem::Of(world_);
-    engine::InputField* field = ui.focused();
-    if (!field) {
-        for (const ScreenItem& item : engine::ScreenText::Read()) {
-            engine::GameObject* object = item.object.get();
-            if (item.kind == ScreenItem::Kind::InputField && object) {
-                field = object->GetComponent<engine::InputField>();
-                break;
-            }
+    if (!Settled()) return Progress::Waiting;
+    engine::InputField* field = engine::UiSystem::Of(world_).focused();
+    const ScreenItem* shown = nullptr;
+    for (const ScreenItem& item : items_) {
+        engine::GameObject* object = item.object.get();
+        if (item.kind != ScreenItem::Kind::InputField || !object) continue;
+        if (field ? object == &field->gameObject() : item.layer == TopLayer(items_)) {
+            shown = &item;
+            break;
         }
     }
-    if (!field) {
+    if (!shown) {
         Fail("no input field on the screen", 1);
         return Progress::Done;
     }
+    if (Refused(*shown, shown->text)) return Progress::Done;
     // Typing a whole text and then leaving the field, as a soft keyboard's "done" does.
+    field = shown->object->GetComponent<engine::InputField>();
     field->Type(text);
     field->DeactivateInputField();
     return Progress::Done;
 }
 
-void Session::PrintScreenIfChanged() {
-    const std::string screen = engine::ScreenText::Format(engine::ScreenText::Read());
-    if (screen == printed_) return;
-    printed_ = screen;
-    out_ << "--- screen ---\n" << screen << std::flush;
+Session::Progress Session::Expect(const std::string& text) {
+    if (!options_.script) {
+        Fail("expect is for scripts (--script FILE)", 0);
+        return Progress::Done;
+    }
+    // Once the text has shown, the screen that showed it is printed before the script goes on.
+    if (begun_ || view_.text.find(text) != std::string::npos) {
+        begun_ = true;
+        return Settled() ? Progress::Done : Progress::Waiting;
+    }
+    const std::chrono::duration<double> waited = std::chrono::steady_clock::now() - started_real_time_;
+    if (waited.count() < options_.expect_timeout) return Progress::Waiting;
+    Print();
+    Fail("expected " + Quoted(text) + " on the screen", 1);
+    return Progress::Done;
+}
+
+void Session::WatchForNoChange() {
+    if (!watch_) return;
+    if (view_.text != watch_->before || world_.openedUrls().size() != watch_->urls) {
+        watch_.reset();
+    } else if (world_.clock().time() >= watch_->until) {
+        out_ << "(nothing changed on the screen)\n" << std::flush;
+        watch_.reset();
+    }
 }
 
 void Session::PrintOpenedUrls() {

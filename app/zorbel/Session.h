@@ -1,17 +1,24 @@
 #pragma once
-// Runs commands against the World frame by frame: prints the screen when it
-// changes, taps buttons by number or label through the pointer (so a tap
-// lands where a finger would), types into input fields, waits, and checks
-// expectations in scripts. Called once a frame, after the layout pass.
+// Runs commands against the World frame by frame. The screen is printed once
+// it has settled, not at every step of an animation, and the numbers a
+// person reads on a printed screen are the numbers "tap N" takes until the
+// next print. Taps and drags go through the injected pointer, so they land
+// where a finger would; a tap that a finger could not make (under a popup,
+// under a cover) is refused with a message. Called once a frame, after the
+// layout pass.
 #include "app/zorbel/Command.h"
+#include "app/zorbel/ScreenView.h"
+#include "app/zorbel/Scroller.h"
+#include "engine/ui/ScreenText.h"
 
 #include <chrono>
 #include <deque>
-#include <functional>
 #include <iosfwd>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace engine {
 class World;
@@ -25,6 +32,14 @@ public:
         bool script = false;  // commands come from a file: expect is allowed, failures end the run
         double expect_timeout = 10;  // seconds of real time
     };
+
+    // A changed screen is printed once its texts and fades have held still
+    // this long (game seconds), or, on a screen that keeps changing, this
+    // long after it first differed from the last print.
+    static constexpr double kSettleSeconds = 0.25;
+    static constexpr double kLongestUnsettled = 1.5;
+    // A tap that changes nothing on the screen this long is reported.
+    static constexpr double kNoChangeSeconds = 3;
 
     Session(engine::World& world, Options options, std::ostream& out, std::ostream& err);
 
@@ -42,10 +57,18 @@ public:
 private:
     enum class Progress { Done, Waiting };
     std::optional<std::string> NextLine();
-    Progress Run(const Command& command, bool first_turn);
+    void Look();
+    void Print();
+    bool Settled() const { return view_.text == printed_.text; }
+    Progress Run(const Command& command);
     Progress Tap(const Command& command);
+    Progress Scroll(const Command& command);
     Progress Type(const std::string& text);
-    void PrintScreenIfChanged();
+    Progress Expect(const std::string& text);
+    const ViewButton* FindPrinted(const Command& command);
+    const engine::ScreenItem* OnScreen(const ViewButton& button) const;
+    bool Refused(const engine::ScreenItem& item, const std::string& name);
+    void WatchForNoChange();
     void PrintOpenedUrls();
     void Fail(const std::string& message, int code);
     void Finish(int code);
@@ -61,9 +84,27 @@ private:
     int line_number_ = 0;
 
     std::optional<Command> current_;
+    bool begun_ = false;  // the current command has sent its input and waits for it to land
     double started_game_time_ = 0;
     std::chrono::steady_clock::time_point started_real_time_;
-    std::string printed_;
+
+    std::vector<engine::ScreenItem> items_;  // this frame's screen
+    ScreenView view_;                        // ... as it would print
+    ScreenView printed_;                     // the last print, whose numbers taps take
+    std::vector<std::pair<const engine::GameObject*, int>> fades_;  // this frame's opacities
+    double changed_at_ = 0;
+    std::optional<double> unprinted_since_;
+
+    // After a tap: the screen it was made on, until it changes or the time is up.
+    struct Watch {
+        std::string before;
+        double until = 0;
+        size_t urls = 0;
+    };
+    std::optional<Watch> watch_;
+    engine::Ref<ScrollRegion> scrolled_;
+    float offset_before_ = 0;
+
     size_t printed_urls_ = 0;
     bool finished_ = false;
     int exit_code_ = 0;

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 
 #include "battle/rules/Applicator.h"
 #include "battle/rules/GenericCombatant.h"
 #include "battle/rules/ResolvedEffect.h"
 #include "battle/rules/RulesLog.h"
 #include "battle/rules/RulesMath.h"
+#include "engine/core/Random.h"
 #include "engine/text/Numbers.h"
 
 namespace zorbel {
@@ -50,8 +50,8 @@ bool Opposing(const GenericCombatant& a, const GenericCombatant& b) { return a.t
 }  // namespace
 
 void BattleShared::CreateNewSessionRand() {
-    const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
-    CreateNewSessionRand(static_cast<int32_t>(static_cast<uint32_t>(now)));
+    // "From the clock" goes through the World's seed source, so a run with a fixed seed replays its battles.
+    CreateNewSessionRand(static_cast<int32_t>(engine::Random::NewSeed()));
 }
 
 void BattleShared::CreateNewSessionRand(int32_t seed) { session_rand = std::make_unique<SplitMix64Random>(seed); }

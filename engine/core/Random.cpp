@@ -2,6 +2,8 @@
 
 #include "engine/core/World.h"
 
+#include <chrono>
+
 namespace engine {
 
 void RandomGenerator::Seed(uint32_t seed) { engine_.seed(seed); }
@@ -32,11 +34,32 @@ float RandomGenerator::Range(float min, float max) {
     return result < low ? low : (result > high ? high : result);
 }
 
+uint32_t ClockSeed() {
+    return static_cast<uint32_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count());
+}
+
+SeedSource::SeedSource(std::optional<uint32_t> fixed) {
+    if (fixed) state_ = *fixed;
+}
+
+uint32_t SeedSource::Next() {
+    if (!state_) return ClockSeed();
+    // SplitMix64: neighbouring fixed seeds still give unrelated sequences.
+    uint64_t z = (*state_ += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return static_cast<uint32_t>((z ^ (z >> 31)) >> 32);
+}
+
 namespace Random {
 void InitState(uint32_t seed) { World::Current().random().Seed(seed); }
 int Range(int min, int max) { return World::Current().random().Range(min, max); }
 float Range(float min, float max) { return World::Current().random().Range(min, max); }
 float value() { return World::Current().random().value(); }
+uint32_t NewSeed() {
+    World* world = World::TryCurrent();
+    return world ? world->seeds().Next() : ClockSeed();
+}
 }  // namespace Random
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 // (std::uniform_real_distribution would exclude it, so none is used here;
 // every draw is computed from raw 32-bit words, the same on every platform).
 #include <cstdint>
+#include <optional>
 #include <random>
 
 namespace engine {
@@ -27,6 +28,24 @@ private:
     std::mt19937 engine_;
 };
 
+// A seed from the clock, different from one call to the next.
+uint32_t ClockSeed();
+
+// Where every generator that would be seeded from the clock takes its seed
+// (the battle's session random, the golden draw's, the arena's): with a fixed
+// seed (the front end's --seed, a test's WorldOptions::random_seed) they come
+// one after another from a sequence of that seed, so a run repeats exactly;
+// without one, from the clock.
+class SeedSource {
+public:
+    explicit SeedSource(std::optional<uint32_t> fixed = std::nullopt);
+
+    uint32_t Next();
+
+private:
+    std::optional<uint64_t> state_;
+};
+
 // The calling thread's World generator (seeded from the clock unless a test
 // set the seed through WorldOptions or InitState).
 namespace Random {
@@ -34,6 +53,8 @@ void InitState(uint32_t seed);
 int Range(int min, int max);
 float Range(float min, float max);
 float value();
+// The next seed of the World's SeedSource; from the clock on a thread without a World.
+uint32_t NewSeed();
 }  // namespace Random
 
 }  // namespace engine

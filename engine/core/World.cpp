@@ -8,7 +8,6 @@
 #include "engine/scene/Scene.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <stdexcept>
 
 namespace engine {
@@ -17,16 +16,6 @@ namespace {
 thread_local World* current_world = nullptr;
 // WorldLocal values of code that runs without a World on its thread.
 thread_local detail::WorldLocalStore thread_locals;
-
-std::filesystem::path XdgFolder(const char* variable, const char* fallback, const std::string& app) {
-    if (const char* value = std::getenv(variable); value && *value) return std::filesystem::path(value) / app;
-    const char* home = std::getenv("HOME");
-    return std::filesystem::path(home && *home ? home : ".") / fallback / app;
-}
-
-uint32_t ClockSeed() {
-    return static_cast<uint32_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count());
-}
 
 }  // namespace
 
@@ -51,6 +40,7 @@ World::World(WorldOptions options)
       clock_(options_.simulated_clock, options_.frame_step),
       log_(std::make_shared<EngineLog>()),
       random_(options_.random_seed.value_or(ClockSeed())),
+      seeds_(options_.random_seed),
       dispatch_(std::make_shared<DispatchQueue>()),
       hook_lists_(std::make_unique<HookLists>()) {
     log_->SetEchoToStderr(options_.log_to_stderr);

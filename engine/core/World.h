@@ -63,7 +63,8 @@ struct WorldOptions {
     bool simulated_clock = true;
     double frame_step = 1.0 / 60.0;  // simulated clock only
     int target_frame_rate = 60;       // real clock only
-    std::optional<uint32_t> random_seed;  // default: from the clock
+    // Seeds the engine random and the SeedSource; default: both from the clock.
+    std::optional<uint32_t> random_seed;
     std::optional<UtcTime> utc_now;
     std::optional<std::chrono::seconds> local_offset;
     DeviceSettings device;
@@ -103,6 +104,7 @@ public:
     EngineLog& log() { return *log_; }
     std::shared_ptr<EngineLog> sharedLog() const { return log_; }
     RandomGenerator& random() { return random_; }
+    SeedSource& seeds() { return seeds_; }
     KeyValueStore& prefs() { return *prefs_; }
     SceneManager& scenes() { return *scenes_; }
     RoutineScheduler& routines() { return *routines_; }
@@ -177,6 +179,7 @@ private:
     Clock clock_;
     std::shared_ptr<EngineLog> log_;
     RandomGenerator random_;
+    SeedSource seeds_;
     std::shared_ptr<DispatchQueue> dispatch_;
     std::filesystem::path data_folder_;
     std::filesystem::path cache_folder_;

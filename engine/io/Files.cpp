@@ -4,6 +4,7 @@
 #include <atomic>
 #include <limits>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <signal.h>
@@ -212,6 +213,12 @@ bool FileExists(const fs::path& path) {
 bool DirectoryExists(const fs::path& path) {
     std::error_code ec;
     return fs::is_directory(path, ec);
+}
+
+fs::path XdgFolder(const char* variable, const char* fallback, const std::string& app) {
+    if (const char* value = std::getenv(variable); value && *value) return fs::path(value) / app;
+    const char* home = std::getenv("HOME");
+    return fs::path(home && *home ? home : ".") / fallback / app;
 }
 
 Status CreateDirectories(const fs::path& path) {

@@ -35,6 +35,10 @@ Status CopyFile(const std::filesystem::path& from, const std::filesystem::path& 
 // a kill mid-write). Returns how many went.
 Result<size_t> RemoveLeftoverTemporaryFiles(const std::filesystem::path& folder);
 
+// A folder of the user's, as the XDG base-directory rules place it: $VARIABLE/app
+// when the variable is set, else $HOME/fallback/app ("XDG_STATE_HOME", ".local/state").
+std::filesystem::path XdgFolder(const char* variable, const char* fallback, const std::string& app);
+
 // File names (not paths) in the folder matching a pattern of '*' and '?', sorted.
 Result<std::vector<std::string>> ListFiles(const std::filesystem::path& folder, std::string_view pattern = "*");
 

@@ -4,6 +4,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/Screen.h"
@@ -20,11 +21,39 @@ namespace {
 
 // Items whose tops lie this close (in pixels) read as one row.
 constexpr float kRowTolerance = 1;
+// A cover may fall short of the screen's edges by this much (rounding of the canvas scale).
+constexpr float kCoverTolerance = 1;
+
+// Shown alpha of one text: its groups' and its colour's.
+float TextAlpha(const Text& text) { return CanvasGroup::EffectiveAlpha(text.gameObject()) * text.color.a; }
+
+// A button shows as opaque as its most opaque label text.
+float ButtonAlpha(const GameObject& button) {
+    float alpha = -1;
+    for (const Text* text : button.GetComponentsInChildren<Text>()) {
+        if (text->enabled() && !text->GetParsedText().empty()) alpha = std::max(alpha, TextAlpha(*text));
+    }
+    return alpha < 0 ? CanvasGroup::EffectiveAlpha(button) : alpha;
+}
 
 struct Reader {
     Camera* camera = nullptr;
     ScreenBounds screen;
+    int layer = 0;
     std::vector<ScreenItem> items;
+
+    // A graphic of the object takes every tap on the screen, as the pointer's raycast sees it.
+    bool CoversScreen(GameObject& object) const {
+        bool covers = false;
+        object.ForEachComponent<Graphic>([&](Graphic& graphic) {
+            if (covers || !graphic.enabled() || !graphic.raycastTarget || !CanvasGroup::BlocksRaycasts(object)) return;
+            ScreenBounds bounds = RectTransformUtility::ScreenBoundsOf(graphic.rectTransform(), camera);
+            covers = Mask::ClipToMasks(object, bounds) && bounds.min.x <= screen.min.x + kCoverTolerance &&
+                     bounds.min.y <= screen.min.y + kCoverTolerance && bounds.max.x >= screen.max.x - kCoverTolerance &&
+                     bounds.max.y >= screen.max.y - kCoverTolerance;
+        });
+        return covers;
+    }
 
     // Where the object shows, or false when it does not.
     bool VisibleBounds(GameObject& object, ScreenBounds& bounds) const {
@@ -34,25 +63,30 @@ struct Reader {
         return Mask::ClipToMasks(object, bounds) && bounds.Overlaps(screen);
     }
 
-    void Add(ScreenItem::Kind kind, std::string text, bool interactable, GameObject& object) {
+    void Add(ScreenItem::Kind kind, std::string text, bool interactable, float alpha, GameObject& object) {
         ScreenBounds bounds;
         if (text.empty() || !VisibleBounds(object, bounds)) return;
-        items.push_back({kind, std::move(text), interactable, Ref<GameObject>(&object), bounds});
+        items.push_back({kind, std::move(text), interactable, alpha, layer, Ref<GameObject>(&object), bounds});
     }
 
     void Walk(GameObject& object) {
         if (!object.alive() || !object.activeSelf()) return;
+        if (CoversScreen(object)) ++layer;
         if (Button* button = object.GetComponent<Button>(); button && button->enabled()) {
             std::string label = button->label();
-            Add(ScreenItem::Kind::Button, label.empty() ? object.name() : label, button->IsInteractable(), object);
+            Add(ScreenItem::Kind::Button, label.empty() ? object.name() : label, button->IsInteractable(),
+                ButtonAlpha(object), object);
             return;  // its texts are its label
         }
         if (InputField* field = object.GetComponent<InputField>(); field && field->enabled()) {
-            Add(ScreenItem::Kind::InputField, field->shownText(), field->interactable, object);
+            Add(ScreenItem::Kind::InputField, field->shownText(), field->interactable,
+                CanvasGroup::EffectiveAlpha(object), object);
             return;
         }
         object.ForEachComponent<Text>([&](Text& text) {
-            if (text.enabled() && text.color.a > 0) Add(ScreenItem::Kind::Text, text.GetParsedText(), true, object);
+            if (text.enabled() && text.color.a > 0) {
+                Add(ScreenItem::Kind::Text, text.GetParsedText(), true, TextAlpha(text), object);
+            }
         });
         for (GameObject* child : object.children()) Walk(*child);
     }

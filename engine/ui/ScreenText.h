@@ -5,6 +5,11 @@
 // masks, with canvas-group alpha above 0 (and, for a text, a colour that is
 // not fully transparent). A button is named by the texts inside it. The
 // terminal front end and the end-to-end tests read the screen through this.
+//
+// Layers: a graphic that takes hits over the whole screen (a popup's
+// backdrop, a loading cover) stops every tap meant for what was drawn before
+// it. Items drawn after such a cover are one layer up; only the top layer's
+// items can be reached by a finger.
 #include "engine/scene/Object.h"
 #include "engine/ui/RectTransformUtility.h"
 
@@ -22,6 +27,11 @@ struct ScreenItem {
     Kind kind = Kind::Text;
     std::string text;  // the shown text, a button's label, a field's text or placeholder
     bool interactable = true;
+    // How opaque it shows, 0 to 1: the canvas groups' alpha times the text's
+    // colour alpha (a button: its most opaque label text).
+    float alpha = 1;
+    // How many screen-wide covers were drawn before it (see above).
+    int layer = 0;
     Ref<GameObject> object;
     ScreenBounds bounds;  // screen pixels, cut to the masks
     glm::vec2 center() const { return (bounds.min + bounds.max) * 0.5f; }

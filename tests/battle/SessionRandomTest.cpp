@@ -4,6 +4,7 @@
 
 #include "battle/rules/BattleShared.h"
 #include "battle/rules/SessionRandom.h"
+#include "tests/support/TestWorld.h"
 
 namespace zorbel {
 namespace {
@@ -40,6 +41,22 @@ TEST(SessionRandom, SeededSessionsRepeatAndRangesScaleTheDraw) {
     BattleShared::CreateNewSessionRand(20261227);
     EXPECT_EQ(BattleShared::GetRandomValue(), 0.5145902842433338);
     BattleShared::session_rand.reset();
+}
+
+TEST(SessionRandom, AClockSeededSessionRepeatsOnAWorldWithAFixedSeed) {
+    // The battle against a generated opponent seeds from the clock: a fixed seed replays it.
+    const auto draws = [](uint32_t seed) {
+        engine::testing::TempFolder folder;
+        engine::WorldOptions options = engine::testing::TestWorldOptions(folder.path());
+        options.random_seed = seed;
+        engine::World world(options);
+        BattleShared::CreateNewSessionRand();
+        std::vector<double> values{BattleShared::GetRandomValue(), BattleShared::GetRandomValue()};
+        BattleShared::session_rand.reset();
+        return values;
+    };
+    EXPECT_EQ(draws(11), draws(11));
+    EXPECT_NE(draws(11), draws(12));
 }
 
 }  // namespace

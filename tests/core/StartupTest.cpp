@@ -228,6 +228,20 @@ TEST(Startup, EngineErrorsFromAnyThreadReachTheOverlay) {
     EXPECT_EQ(shown.find("slow frame"), std::string::npos) << shown;
 }
 
+TEST(Startup, TheGamesErrorLinesReachTheDeviceLogAndTheOverlayOnce) {
+    GameWorld game;
+    game.prefs().SetInt("show_error_log", 1);
+    ASSERT_TRUE(game.StartUp());
+    MainController::LogError("ERROR: disk full");
+    MainController::LogError("no texture _MainTex");
+    game.world().Step(2);
+    EXPECT_TRUE(game.world().log().Contains(engine::LogLevel::Warning, "ERROR: disk full"));
+    EXPECT_FALSE(game.world().log().Contains(engine::LogLevel::Warning, "_MainTex"));
+    const std::string& shown = MainController::Instance->error_text->text();
+    EXPECT_EQ(shown.find("ERROR: disk full"), shown.rfind("ERROR: disk full")) << shown;
+    EXPECT_NE(shown.find("ERROR: disk full"), std::string::npos) << shown;
+}
+
 TEST(Startup, OverlayStaysOffByDefault) {
     GameWorld game;
     ASSERT_TRUE(game.StartUp());

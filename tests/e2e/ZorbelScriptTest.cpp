@@ -61,7 +61,8 @@ TEST_F(ZorbelScript, BadScriptsAndTapsAreReported) {
         const char* message;
     };
     const Case cases[] = {
-        {"screen\njump 3\n", 2, "line 2: unknown command: jump 3"},
+        {"screen\njump 3\n", 2, "line 2: unknown command: jump"},
+        {"tap\n", 2, "line 1: tap takes a button number or a quoted label"},
         {"tap \"Say hello\n", 2, "line 1: expected a quoted text"},
         {"tap 9\n", 1, "no button 9 on the screen"},
         {"tap \"Fly\"\n", 1, "no button \"Fly\" on the screen"},

@@ -1,5 +1,6 @@
 // The engine random: the ends of its ranges and its seeding.
 #include "engine/core/Random.h"
+#include "tests/support/TestWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -42,6 +43,24 @@ TEST(RandomTest, TheSameSeedGivesTheSameDraws) {
         differs |= x != c.Range(0, 1000);
     }
     EXPECT_TRUE(differs);
+}
+
+TEST(RandomTest, AFixedSeedGivesEveryClockSeededGeneratorARepeatableSeed) {
+    SeedSource a(5), b(5), c(6);
+    std::set<uint32_t> seen;
+    for (int i = 0; i < 50; ++i) {
+        const uint32_t seed = a.Next();
+        EXPECT_EQ(seed, b.Next());
+        EXPECT_NE(seed, c.Next());
+        seen.insert(seed);
+    }
+    EXPECT_EQ(seen.size(), 50u);  // each generator its own seed
+
+    testing::TempFolder folder;
+    WorldOptions options = testing::TestWorldOptions(folder.path());
+    options.random_seed = 5;
+    World world(options);
+    EXPECT_EQ(Random::NewSeed(), SeedSource(5).Next());
 }
 
 }  // namespace

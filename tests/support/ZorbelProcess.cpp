@@ -26,7 +26,8 @@ ScriptOutcome RunZorbelScript(const std::filesystem::path& folder, const std::st
     const auto err_file = folder / "stderr.txt";
     std::ofstream(script_file) << script;
 
-    std::string command = Quoted(ZORBEL_BINARY_DIR "/app/zorbel") + " --script " + Quoted(script_file.string()) +
+    std::string command = "XDG_STATE_HOME=" + Quoted((folder / "state").string()) + " " +
+                          Quoted(ZORBEL_BINARY_DIR "/app/zorbel") + " --script " + Quoted(script_file.string()) +
                           " --data " + Quoted((folder / "data").string()) + " --cache " +
                           Quoted((folder / "cache").string());
     for (const std::string& option : options) command += " " + Quoted(option);
@@ -39,9 +40,13 @@ ScriptOutcome RunZorbelScript(const std::filesystem::path& folder, const std::st
     for (size_t n; (n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) run.out.append(buffer.data(), n);
     const int status = pclose(pipe);
     run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::stringstream err;
-    err << std::ifstream(err_file).rdbuf();
-    run.err = err.str();
+    const auto read = [](const std::filesystem::path& file) {
+        std::stringstream text;
+        if (std::ifstream in(file); in) text << in.rdbuf();
+        return text.str();
+    };
+    run.err = read(err_file);
+    run.log = read(folder / "state" / "zorbel" / "zorbel.log");
     return run;
 }
 

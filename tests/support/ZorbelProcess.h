@@ -10,11 +10,13 @@ struct ScriptOutcome {
     int exit_code = -1;
     std::string out;  // the screens zorbel printed
     std::string err;  // its diagnostics
+    std::string log;  // its log file
 };
 
 // Writes `script` into `folder` and runs `zorbel --script` on it, with the data
-// and cache folders "data" and "cache" inside `folder` and no standard input.
-// `options` are further command-line words, passed as they are.
+// and cache folders "data" and "cache" inside `folder`, the state folder (the
+// log's) "state" there too, and no standard input. `options` are further
+// command-line words, passed as they are.
 ScriptOutcome RunZorbelScript(const std::filesystem::path& folder, const std::string& script,
                               const std::vector<std::string>& options = {});
 

@@ -1,0 +1,17 @@
+#pragma once
+// What the terminal says about a button beyond its label: "disabled" (a tap
+// does nothing), "locked" (the game shows a lock on it), "dimmed" (it shows
+// faded, as a locked animal or an unready NEXT does).
+#include "engine/ui/ScreenText.h"
+
+#include <string>
+#include <vector>
+
+namespace zorbel::terminal {
+
+// Shown at less than this opacity, a button reads as dimmed.
+inline constexpr float kDimmedBelow = 0.75f;
+
+std::vector<std::string> MarksOf(const engine::ScreenItem& item);
+
+}  // namespace zorbel::terminal

@@ -1,0 +1,226 @@
+// The terminal session against screens of its own: when it prints, which
+// button a number or label takes, what it refuses and what it marks.
+#include "tests/terminal/TerminalFixture.h"
+
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Screen.h"
+#include "engine/ui/Text.h"
+#include "framework/ScrollRegion.h"
+
+#include <gmock/gmock.h>
+
+namespace zorbel::terminal::testing {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+// Bobs its object up and down by `amplitude` every frame for `frames` frames,
+// as a wobbling grid cell does, then rests where it started.
+class Bobber : public engine::Component {
+    ENGINE_COMPONENT(Bobber, engine::Component)
+public:
+    float amplitude = 0;
+    int32_t frames = 0;
+    static void Reflect(engine::TypeBuilder<Bobber>& type) {
+        type.Field("amplitude", &Bobber::amplitude).Field("frames", &Bobber::frames);
+    }
+
+protected:
+    void Update() override {
+        engine::RectTransform& rect = *gameObject().rectTransform();
+        if (!started_) home_ = rect.anchoredPosition();
+        started_ = true;
+        const float sign = frames % 2 == 0 ? 1.0f : -1.0f;
+        rect.SetAnchoredPosition(home_ + glm::vec2(0, frames > 0 ? sign * amplitude : 0));
+        if (frames > 0) --frames;
+    }
+
+private:
+    bool started_ = false;
+    glm::vec2 home_{0};
+};
+ENGINE_REGISTER_COMPONENT(Bobber);
+
+TEST_F(TerminalTest, AnAnimatingScreenPrintsOnceSettledAndKeepsItsNumbers) {
+    // Two cells of a row bob out of step, a few pixels each way, for a second:
+    // by their tops alone they would trade places every frame.
+    Build(Canvas(ButtonObject("Unicorn", -200, 0, "UNICORN", R"(, {"type": "Bobber", "amplitude": 3, "frames": 60})") +
+                 "," + ButtonObject("Snake", 200, 0, "SNAKE", R"(, {"type": "Bobber", "amplitude": -3, "frames": 60})") +
+                 "," + TextObject("Status", 0, 500, "Loading")));
+    int& unicorn = CountPresses("Canvas/Unicorn");
+    Start();
+    world_.StepSeconds(0.1);
+    Find("Canvas/Status").GetComponent<engine::Text>()->SetText("PICK A DAD");
+    world_.StepSeconds(2);
+    EXPECT_EQ(Prints(), 1) << out.str();
+    EXPECT_EQ(LastPrint(), "PICK A DAD\n[1] UNICORN\n[2] SNAKE\n");
+
+    // A screen that never rests (a counter ticking every frame) is printed all
+    // the same, and tap 1 still takes the printed [1] while the cells bob.
+    Find("Canvas/Unicorn").GetComponent<Bobber>()->frames = 100000;
+    Find("Canvas/Snake").GetComponent<Bobber>()->frames = 100000;
+    engine::Text& status = *Find("Canvas/Status").GetComponent<engine::Text>();
+    const auto ticker = world_.AddFrameHook(engine::FramePhase::Update,
+                                            [&] { status.SetText(std::to_string(engine::Time::frameCount())); });
+    Type("tap 1", 2 * Session::kLongestUnsettled + 0.5);
+    world_.RemoveFrameHook(ticker);
+    EXPECT_GE(Prints(), 2) << out.str();
+    EXPECT_THAT(LastPrint(), HasSubstr("[1] UNICORN\n[2] SNAKE\n"));
+    EXPECT_EQ(unicorn, 1);
+}
+
+TEST_F(TerminalTest, AFadeInIsPrintedOnceItHasEnded) {
+    // Slower than the settling time: a print on the way would mark the button dimmed.
+    Build(Canvas(ButtonObject("Create", 0, 0, "CREATE", R"(, {"type": "CanvasGroup", "alpha": 0})")));
+    engine::CanvasGroup& group = *Find("Canvas/Create").GetComponent<engine::CanvasGroup>();
+    const auto fade = world_.AddFrameHook(engine::FramePhase::Update,
+                                          [&] { group.alpha = std::min(1.0f, group.alpha + 1.0f / 60); });
+    Start();
+    world_.StepSeconds(2);
+    world_.RemoveFrameHook(fade);
+    EXPECT_EQ(out.str(), "--- screen ---\n[1] CREATE\n");
+}
+
+TEST_F(TerminalTest, APopupPrintsAsABlockAndTapsUnderItAreRefused) {
+    Build(Canvas(ButtonObject("Create", 0, -600, "CREATE") + "," + PopupObject("LOCKED")));
+    int& create = CountPresses("Canvas/Create");
+    Find("Canvas/Popup/OKAY").GetComponent<engine::Button>()->onClick.AddListener(
+        [this] { Find("Canvas/Popup").SetActive(false); });
+    Start();
+    world_.StepSeconds(1);
+    EXPECT_EQ(LastPrint(), "/-- popup ----------------\n| LOCKED\n| [1] OKAY\n\\-------------------------\n[2] CREATE\n");
+
+    Type("tap 2\ntap \"CREATE\"");
+    EXPECT_EQ(create, 0);
+    EXPECT_THAT(err.str(), HasSubstr("\"CREATE\" is under the popup: answer the popup first"));
+
+    Type("tap \"OKAY\"\ntap 1");
+    EXPECT_EQ(LastPrint(), "[1] CREATE\n");
+    EXPECT_EQ(create, 1);
+}
+
+TEST_F(TerminalTest, ATapThatWouldLandOnSomethingElseIsRefused) {
+    Build(Canvas(ButtonObject("Save", 0, 0, "SAVE") + R"(, {"name": "Sticker", )" + Rect(0, 0, 50, 50) +
+                 R"(, "components": [{"type": "Image"}]})"));
+    int& save = CountPresses("Canvas/Save");
+    Start();
+    Type("tap \"SAVE\"");
+    EXPECT_EQ(save, 0);
+    EXPECT_THAT(err.str(), HasSubstr("a tap on \"SAVE\" would land on \"Sticker\" above it"));
+}
+
+TEST_F(TerminalTest, ALabelTapPrefersTheExactLabelAndCountsRepeats) {
+    Build(Canvas(ButtonObject("Cat 1", 0, 600, "CAT") + "," + ButtonObject("Caterpillar", 0, 300, "CATERPILLAR") + "," +
+                 ButtonObject("Cat 2", 0, 0, "CAT")));
+    int& first = CountPresses("Canvas/Cat 1");
+    int& second = CountPresses("Canvas/Cat 2");
+    int& caterpillar = CountPresses("Canvas/Caterpillar");
+    Start();
+    Type("tap \"CAT\"\ntap \"CAT\" 2\ntap \"ERPIL\"\ntap \"CAT\" 3\ntap \"DOG\"");
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 1);
+    EXPECT_EQ(caterpillar, 1);
+    EXPECT_THAT(err.str(), HasSubstr("only 2 buttons \"CAT\" on the screen"));
+    EXPECT_THAT(err.str(), HasSubstr("no button \"DOG\" on the screen"));
+}
+
+TEST_F(TerminalTest, ButtonsAreMarkedAndEmptyCellsLeftOut) {
+    Build(Canvas(ButtonObject("Off", 0, 600, "SAVED", "", R"(, {"name": "Faded", "rect": {},
+                     "components": [{"type": "CanvasGroup", "alpha": 0.4}],
+                     "children": [{"name": "Tag", "rect": {}, "components": [{"type": "Text", "text": "NEW"}]}]})") +
+                 "," + ButtonObject("Next", 0, 300, "NEXT >", R"(, {"type": "CanvasGroup", "alpha": 0.5})") + "," +
+                 R"({"name": "Empty Cell", )" + Rect(0, 0, 200, 200) + R"(, "components": [{"type": "Button"}],
+                     "children": [{"name": "Picture", "active": false, "rect": {}, "components": [{"type": "Image"}]}]})"));
+    Find("Canvas/Off").GetComponent<engine::Button>()->interactable = false;
+    Start();
+    world_.StepSeconds(1);
+    // The most opaque of a button's texts tells whether it reads as dimmed.
+    EXPECT_EQ(LastPrint(), "[1] SAVED NEW (disabled)\n[2] NEXT > (dimmed)\n");
+}
+
+TEST_F(TerminalTest, ATapThatChangesNothingIsReported) {
+    Build(Canvas(ButtonObject("Arena", 0, 300, "ARENA") + "," + ButtonObject("Create", 0, 0, "CREATE") + "," +
+                 TextObject("Status", 0, 600, "MAIN MENU")));
+    Find("Canvas/Create").GetComponent<engine::Button>()->onClick.AddListener(
+        [this] { Find("Canvas/Status").GetComponent<engine::Text>()->SetText("PICK A DAD"); });
+    Start();
+    Type("tap \"ARENA\"", Session::kNoChangeSeconds + 1);
+    EXPECT_THAT(out.str(), HasSubstr("(nothing changed on the screen)"));
+    out.str("");
+    Type("tap \"CREATE\"", Session::kNoChangeSeconds + 1);
+    EXPECT_THAT(out.str(), Not(HasSubstr("nothing changed")));
+}
+
+TEST_F(TerminalTest, ResizeChangesTheScreen) {
+    Build(Canvas(TextObject("Title", 0, 0, "MAIN MENU")));
+    Start();
+    Type("resize 1600x2560\nresize 50x50");
+    EXPECT_EQ(engine::Screen::width(), 1600);
+    EXPECT_EQ(engine::Screen::height(), 2560);
+    EXPECT_THAT(out.str(), HasSubstr("(the screen is now 1600x2560)"));
+    EXPECT_THAT(err.str(), HasSubstr("resize takes WIDTHxHEIGHT"));
+}
+
+// A list of twelve rows in a window four rows high.
+std::string ListScene(const std::string& more = "") {
+    std::string rows;
+    for (int i = 0; i < 12; ++i) {
+        rows += (i ? "," : "") + ButtonObject("Row " + std::to_string(i), 0, 150.0f - 100.0f * i, "ROW " + std::to_string(i));
+    }
+    return Canvas(R"({"name": "List", )" + Rect(0, 0, 600, 400) + R"(,
+        "components": [{"type": "ScrollRegion", "max_scroll": 800,
+                        "scroll_parent_": {"object": "Canvas/List/Area/Content", "component": "RectTransform"}}],
+        "children": [{"name": "Area", )" + Rect(0, 0, 600, 400) + R"(,
+                      "components": [{"type": "Mask"}, {"type": "Image"}],
+                      "children": [{"name": "Content", )" + Rect(0, 0, 600, 400) + R"(, "children": [)" + rows +
+                  "]}]}]}" + more);
+}
+
+TEST_F(TerminalTest, ScrollDragsTheListByThreeQuartersOfItsHeightWithoutCoasting) {
+    Build(ListScene());
+    ScrollRegion& list = *Find("Canvas/List").GetComponent<ScrollRegion>();
+    list.set_scroll_enabled(true);
+    Start();
+    world_.StepSeconds(1);
+    EXPECT_EQ(LastPrint(), "[1] ROW 0\n[2] ROW 1\n[3] ROW 2\n[4] ROW 3\n");
+
+    Type("scroll down", 3);
+    EXPECT_FLOAT_EQ(list.ScrollOffset(), 300);
+    EXPECT_EQ(LastPrint(), "[1] ROW 3\n[2] ROW 4\n[3] ROW 5\n[4] ROW 6\n");
+    Type("scroll down 2", 3);
+    EXPECT_FLOAT_EQ(list.ScrollOffset(), 800);  // the end of the list
+    Type("scroll down", 3);
+    EXPECT_THAT(out.str(), HasSubstr("(the list is already at its end)"));
+    Type("scroll up 3", 3);
+    EXPECT_FLOAT_EQ(list.ScrollOffset(), 0);
+    EXPECT_EQ(err.str(), "");
+
+    list.set_scroll_enabled(false);
+    Type("scroll down", 3);
+    EXPECT_THAT(err.str(), HasSubstr("the list does not scroll now"));
+}
+
+TEST_F(TerminalTest, AScrollNeedsAListAFingerCanReach) {
+    Build(ListScene("," + PopupObject("NOTICE")));
+    Find("Canvas/List").GetComponent<ScrollRegion>()->set_scroll_enabled(true);
+    Start();
+    Type("scroll down", 3);
+    EXPECT_THAT(err.str(), HasSubstr("the list is under the popup: answer the popup first"));
+    EXPECT_FLOAT_EQ(Find("Canvas/List").GetComponent<ScrollRegion>()->ScrollOffset(), 0);
+
+    Find("Canvas/List").SetActive(false);
+    Type("scroll up", 3);
+    EXPECT_THAT(err.str(), HasSubstr("nothing on this screen scrolls"));
+}
+
+TEST_F(TerminalTest, AScriptStopsAtARefusedTap) {
+    Build(Canvas(ButtonObject("Create", 0, -600, "CREATE") + "," + PopupObject("LOCKED")));
+    Session& session = Start(true);
+    Type("tap \"CREATE\"\ntap \"OKAY\"");
+    EXPECT_TRUE(session.finished());
+    EXPECT_EQ(session.exitCode(), 1);
+}
+
+}  // namespace
+}  // namespace zorbel::terminal::testing
