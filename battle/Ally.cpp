@@ -72,10 +72,10 @@ engine::Text* TextUnder(engine::GameObject& splat, const char* path) {
 
 std::string MissText(BattleShared::hit_miss_dodge result) {
     switch (result) {
-        case BattleShared::hit_miss_dodge::miss: return TranslateArena("MISS");
-        case BattleShared::hit_miss_dodge::dodge: return TranslateArena("DODGE");
-        case BattleShared::hit_miss_dodge::failed: return TranslateArena("FAILED");
-        case BattleShared::hit_miss_dodge::reflect: return engine::ToUpper(TranslateArena("Reflect"));
+        case BattleShared::hit_miss_dodge::miss: return TranslatedArena("MISS");
+        case BattleShared::hit_miss_dodge::dodge: return TranslatedArena("DODGE");
+        case BattleShared::hit_miss_dodge::failed: return TranslatedArena("FAILED");
+        case BattleShared::hit_miss_dodge::reflect: return engine::ToUpper(TranslatedArena("Reflect"));
         default: return {};
     }
 }

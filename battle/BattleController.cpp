@@ -7,13 +7,14 @@
 #include "battle/Battle3DController.h"
 #include "battle/BattleText.h"
 #include "battle/rules/GenericCombatant.h"
-#include "core/MainController.h"
+#include "core/LogError.h"
 #include "engine/core/Random.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/text/Numbers.h"
 #include "engine/ui/CanvasGroup.h"
 #include "framework/ColorSchemeControl.h"
 #include "framework/DebugCanvasLines.h"
+#include "framework/TranslationControl.h"
 #include "framework/WindowControl.h"
 #include "multiplayer/ArenaControl.h"
 
@@ -31,7 +32,7 @@ engine::GameObject* CreateWindow(const char* name, bool hidden = false) {
     if (windows == nullptr) return nullptr;
     windows->CreateWindow(name, positioning::right_before_popup);
     engine::GameObject* window = windows->GetWindow(name).get();
-    if (window == nullptr) MainController::LogError(std::string("ERROR: battle window missing: ") + name);
+    if (window == nullptr) LogError(std::string("ERROR: battle window missing: ") + name);
     if (window && hidden) window->SetActive(false);
     return window;
 }
@@ -191,7 +192,7 @@ void BattleController::LoadFighters() {
         WindowControl::Instance ? WindowControl::Instance->GetWindow("Arena - Usernames").get() : nullptr;
     ArenaControl* arena = ArenaControl::Instance.get();
     if (usernames == nullptr || arena == nullptr) {
-        MainController::LogError("ERROR: no \"Arena - Usernames\" or arena to load the fighters from");
+        LogError("ERROR: no \"Arena - Usernames\" or arena to load the fighters from");
         return;
     }
     static constexpr std::array<const char*, 3> kCards = {"temp fighter (2)", "temp fighter (1)", "temp fighter"};
@@ -218,7 +219,7 @@ void BattleController::LoadFighters() {
             if (engine::Status loaded = view->LoadAnimal(*records[slot], level, moves[0], moves[1], moves[2], moves[3]);
                 !loaded) {
                 // The hand-over checked every creature; this is a record changed since.
-                MainController::LogError("ERROR: fighter not loaded: " + loaded.error().message);
+                LogError("ERROR: fighter not loaded: " + loaded.error().message);
             }
         }
     }
@@ -258,10 +259,10 @@ engine::Routine BattleController::DelayedLaunchBattle() {
     const ArenaControl* arena = ArenaControl::Instance.get();
     if (arena == nullptr || arena->you_go_first) {
         curr_turn = player_turn::yours;
-        ShowNotifSlow(TranslateArena("YOU GO FIRST!"));
+        ShowNotifSlow(TranslatedArena("YOU GO FIRST!"));
     } else {
         curr_turn = player_turn::theirs;
-        ShowNotifSlow(WithOpponentName(TranslateArena("OPPONENT_NAME GOES FIRST!")));
+        ShowNotifSlow(WithOpponentName(TranslatedArena("OPPONENT_NAME GOES FIRST!")));
     }
     co_await engine::Wait(3);
     if (Halted()) co_return;
@@ -343,3 +344,4 @@ void BattleController::Notif(const std::string& str, const std::string& animatio
 }  // namespace zorbel
 
 ENGINE_REGISTER_COMPONENT(zorbel::BattleController);
+ZORBEL_CALLABLE_CONTROLLER(zorbel::BattleController);

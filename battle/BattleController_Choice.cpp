@@ -6,10 +6,11 @@
 #include "battle/BattleText.h"
 #include "battle/rules/GenericCombatant.h"
 #include "battle/rules/MoveApplicators.h"
-#include "core/MainController.h"
+#include "core/LogError.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RichText.h"
 #include "framework/PopupController.h"
+#include "framework/TranslationControl.h"
 #include "framework/WindowControl.h"
 #include "multiplayer/ArenaControl.h"
 #include "multiplayer/PlayWithFriendsControl.h"
@@ -21,7 +22,7 @@ using target = Applicator::apply_target;
 
 void Refuse(const std::string& header, const std::string& body) {
     if (PopupController* popups = PopupController::Instance.get()) {
-        popups->ShowPopupOkay(TranslateArena(header), TranslateArena(body), PopupController::popup_color::lt_grey, nullptr,
+        popups->ShowPopupOkay(TranslatedArena(header), TranslatedArena(body), PopupController::popup_color::lt_grey, nullptr,
                               "OKAY");
     }
 }
@@ -114,7 +115,7 @@ void BattleController::ShowDecisionSection(const std::string& text, bool pick_al
 }
 
 void BattleController::ShowPickWhoToGo() {
-    ShowDecisionSection(TranslateArena("Pick one of your animals to go"), true);
+    ShowDecisionSection(TranslatedArena("Pick one of your animals to go"), true);
     curr_state = state::you_pick_an_ally_to_go;
     for (auto& view : enemies) {
         if (Alive(view.get())) SetLook(*view, mini_scale, reduced_alpha);
@@ -187,7 +188,7 @@ void BattleController::ShowPickAMove() {
     panel->SetActive(true);
     if (engine::Text* label = pick_one_of_Xs_moves.get()) {
         // The name comes from outside: its tags must not reach the label's markup.
-        label->SetText(WithAnimalName(TranslateArena("Pick a move for ANIMAL_NAME"),
+        label->SetText(WithAnimalName(TranslatedArena("Pick a move for ANIMAL_NAME"),
                                       "<b>" + engine::EscapeRichText(fighter->animal_name) + "</b>"));
     }
     const std::array<engine::Text*, 4> names = {move1_text.get(), move2_text.get(), move3_text.get(), move4_text.get()};
@@ -237,7 +238,7 @@ void BattleController::ShowPickAMove() {
     }
     ShowPlayerSide(false);
     engine::GameObject* back = panel->Find("Back Button/Text");
-    if (auto* text = back ? back->GetComponent<engine::Text>() : nullptr) text->SetText(TranslateSimple("Go Back"));
+    if (auto* text = back ? back->GetComponent<engine::Text>() : nullptr) text->SetText(Translated("Go Back"));
 }
 
 // Icons come from a preview build: it never draws from the session random.
@@ -311,7 +312,7 @@ bool BattleController::BuildMove(int32_t index) {
     selecting_target_for = nullptr;
     if (!built) {
         // Every creature's moves were checked at the hand-over, so this is not expected.
-        MainController::LogError("ERROR: move not built: " + built.error().message);
+        LogError("ERROR: move not built: " + built.error().message);
         return true;
     }
     for (Applicator& applicator : *built) applicators_to_apply.push_back(std::make_shared<Applicator>(std::move(applicator)));
@@ -381,7 +382,7 @@ void BattleController::ShowSelectTarget(pick_target_type target_type) {
         }
         return;
     }
-    ShowDecisionSection(WithAnimalName(TranslateArena("Pick an enemy for ANIMAL_NAME to attack"), name), false);
+    ShowDecisionSection(WithAnimalName(TranslatedArena("Pick an enemy for ANIMAL_NAME to attack"), name), false);
     for (auto& view : allies) {
         if (!view) continue;
         StopClip(view->gameObject());

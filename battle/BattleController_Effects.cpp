@@ -11,6 +11,7 @@
 #include "battle/rules/LastingEffect.h"
 #include "engine/core/Log.h"
 #include "engine/ui/CanvasGroup.h"
+#include "framework/TranslationControl.h"
 
 #include <algorithm>
 
@@ -115,7 +116,7 @@ void BattleController::AddQueuedEffectsIfNecessary(Ally& fighter) {
     }
 
     if (effect->style == style::trap || effect->style == style::countdown) {
-        CreateEffectTag(TranslateArena(effect->style == style::trap ? "Trap" : "Timer"), 0, fighter);
+        CreateEffectTag(TranslatedArena(effect->style == style::trap ? "Trap" : "Timer"), 0, fighter);
         return;
     }
     int32_t h = 0;
@@ -139,22 +140,22 @@ std::string BattleController::EffectTagText(const SubEffect& tag, const LastingE
     };
     switch (tag.type) {
         case tag_type::EFF_DEC_HP:
-        case tag_type::EFF_AUTO_DEC_HP: return repeats ? TranslateArena("Damage") : std::string();
-        case tag_type::EFF_INC_HP: return repeats ? TranslateArena("Heal") : std::string();
-        case tag_type::EFF_CANCEL: return repeats ? TranslateArena("Purify") : std::string();
-        case tag_type::EFF_INC_IN_DMG: return with_arrows(TranslateSimple("Defense"), down_arrow);
-        case tag_type::EFF_DEC_IN_DMG: return with_arrows(TranslateSimple("Defense"), up_arrow);
-        case tag_type::EFF_INC_OUT_DMG: return with_arrows(TranslateSimple("Attack"), up_arrow);
-        case tag_type::EFF_DEC_OUT_DMG: return with_arrows(TranslateSimple("Attack"), down_arrow);
-        case tag_type::EFF_IMP_HIT: return TranslateArena("Untouchable");
-        case tag_type::EFF_REF_DMG: return TranslateArena("Reflect");
-        case tag_type::EFF_INC_ACC: return with_arrows(TranslateSimple("Accuracy"), up_arrow);
-        case tag_type::EFF_DEC_ACC: return with_arrows(TranslateSimple("Accuracy"), down_arrow);
-        case tag_type::EFF_INC_DG: return with_arrows(TranslateSimple("Dodge"), up_arrow);
-        case tag_type::EFF_DEC_DG: return with_arrows(TranslateSimple("Dodge"), down_arrow);
-        case tag_type::EFF_LSE_TRN: return TranslateArena("Stunned");
-        case tag_type::EFF_INC_CRIT: return with_arrows(TranslateArena("Criticals"), up_arrow);
-        case tag_type::EFF_DEC_CRIT: return with_arrows(TranslateArena("Criticals"), down_arrow);
+        case tag_type::EFF_AUTO_DEC_HP: return repeats ? TranslatedArena("Damage") : std::string();
+        case tag_type::EFF_INC_HP: return repeats ? TranslatedArena("Heal") : std::string();
+        case tag_type::EFF_CANCEL: return repeats ? TranslatedArena("Purify") : std::string();
+        case tag_type::EFF_INC_IN_DMG: return with_arrows(Translated("Defense"), down_arrow);
+        case tag_type::EFF_DEC_IN_DMG: return with_arrows(Translated("Defense"), up_arrow);
+        case tag_type::EFF_INC_OUT_DMG: return with_arrows(Translated("Attack"), up_arrow);
+        case tag_type::EFF_DEC_OUT_DMG: return with_arrows(Translated("Attack"), down_arrow);
+        case tag_type::EFF_IMP_HIT: return TranslatedArena("Untouchable");
+        case tag_type::EFF_REF_DMG: return TranslatedArena("Reflect");
+        case tag_type::EFF_INC_ACC: return with_arrows(Translated("Accuracy"), up_arrow);
+        case tag_type::EFF_DEC_ACC: return with_arrows(Translated("Accuracy"), down_arrow);
+        case tag_type::EFF_INC_DG: return with_arrows(Translated("Dodge"), up_arrow);
+        case tag_type::EFF_DEC_DG: return with_arrows(Translated("Dodge"), down_arrow);
+        case tag_type::EFF_LSE_TRN: return TranslatedArena("Stunned");
+        case tag_type::EFF_INC_CRIT: return with_arrows(TranslatedArena("Criticals"), up_arrow);
+        case tag_type::EFF_DEC_CRIT: return with_arrows(TranslatedArena("Criticals"), down_arrow);
         case tag_type::LAST:
         case tag_type::LENGTH: return {};
         case tag_type::unknown:

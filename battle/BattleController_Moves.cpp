@@ -318,7 +318,7 @@ std::optional<float> BattleController::GetNoobBonus(const Ally* caster) const {
 
 bool BattleController::HostSideIsLocal() {
     const ArenaControl* arena = ArenaControl::Instance.get();
-    const LobbyControl* lobby = LobbyControl::Instance;
+    const LobbyControl* lobby = LobbyControl::Instance.get();
     return arena == nullptr || !arena->playing_against_friends || (lobby && lobby->is_host);
 }
 

@@ -6,9 +6,10 @@
 #include "battle/BattleText.h"
 #include "battle/rules/GenericCombatant.h"
 #include "battle/rules/MoveApplicators.h"
-#include "core/MainController.h"
+#include "core/LogError.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "framework/TranslationControl.h"
 #include "multiplayer/ArenaControl.h"
 #include "multiplayer/PlayWithFriendsControl.h"
 
@@ -72,7 +73,7 @@ void BattleController::ShowEnemyPickingMove() {
     waiting->SetActive(true);
     engine::GameObject* label = waiting->Find("Text");
     if (auto* text = label ? label->GetComponent<engine::Text>() : nullptr) {
-        text->SetText(WithOpponentName(TranslateArena("WAITING FOR OPPONENT_NAME")));
+        text->SetText(WithOpponentName(TranslatedArena("WAITING FOR OPPONENT_NAME")));
     }
 }
 
@@ -157,7 +158,7 @@ void BattleController::PickOpponentTarget() {
     }
     if (slots.empty()) {
         // No fighter to aim at: the applicator plays nothing.
-        MainController::LogError("ERROR: no target for the opponent's move");
+        LogError("ERROR: no target for the opponent's move");
         std::erase(applicators_to_apply, selecting_target_for);
         selecting_target_for = nullptr;
         curr_state = state::unknown;
@@ -234,7 +235,7 @@ std::optional<std::string> BattleController::CheckFriendTargets(const std::map<s
 }
 
 void BattleController::EndOnDesync(const std::string& reason) {
-    MainController::LogError("ERROR: desync: " + reason);
+    LogError("ERROR: desync: " + reason);
     engine::Debug::LogError("desync: " + reason);
     if (Halted()) return;
     friend_move_expected = false;

@@ -5,6 +5,7 @@
 #include "battle/BattleText.h"
 #include "battle/rules/GenericCombatant.h"
 #include "engine/core/Log.h"
+#include "framework/TranslationControl.h"
 #include "multiplayer/ArenaControl.h"
 
 #include <algorithm>
@@ -119,7 +120,7 @@ engine::Routine BattleController::ProceedToNextTurnRoutine() {
         const auto [result, text] = players_fell && opponents_fell ? std::pair(match_result_::tie, "TIE GAME!")
                                     : players_fell                  ? std::pair(match_result_::loss, "YOU LOSE!")
                                                                     : std::pair(match_result_::win, "YOU WIN!");
-        ShowNotifSlow(TranslateArena(text));
+        ShowNotifSlow(TranslatedArena(text));
         match_result = result;
         if (ArenaControl* arena = ArenaControl::Instance.get()) arena->ShowRoundOver(2.75f);
         co_return;
@@ -129,10 +130,10 @@ engine::Routine BattleController::ProceedToNextTurnRoutine() {
     engine::Debug::Log("total_turns=" + std::to_string(total_turns));
     if (curr_turn == player_turn::yours) {
         curr_turn = player_turn::theirs;
-        ShowNotifFast(WithOpponentName(TranslateArena("OPPONENT_NAME'S TURN!")));
+        ShowNotifFast(WithOpponentName(TranslatedArena("OPPONENT_NAME'S TURN!")));
     } else {
         curr_turn = player_turn::yours;
-        ShowNotifFast(TranslateArena("YOUR TURN!"));
+        ShowNotifFast(TranslatedArena("YOUR TURN!"));
     }
     co_await engine::Wait(1.25f);
     if (Halted()) co_return;
@@ -149,7 +150,7 @@ engine::Routine BattleController::ProceedToNextTurnRoutine() {
     // A side whose every living fighter is stunned makes no choice; its turn is counted all the same.
     // In a friends match the friend sends nothing for a skipped turn of theirs, and may move next after one of ours.
     friend_move_expected = !theirs && ArenaControl::Instance && !ArenaControl::Instance->is_bot;
-    ShowNotifSlow(TranslateArena(theirs ? "All their animals are stunned!" : "All your animals are stunned!"));
+    ShowNotifSlow(TranslatedArena(theirs ? "All their animals are stunned!" : "All your animals are stunned!"));
     co_await engine::Wait(1.25f);
     if (Halted()) co_return;
     PlayMoreAnimationsIfNecessary();

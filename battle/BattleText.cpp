@@ -16,16 +16,6 @@ std::string Replace(std::string text, const std::string& placeholder, const std:
 
 }  // namespace
 
-std::string TranslateArena(const std::string& text) {
-    TranslationControl* translations = TranslationControl::Instance.get();
-    return translations ? translations->TranslateArena(text) : text;
-}
-
-std::string TranslateSimple(const std::string& text) {
-    TranslationControl* translations = TranslationControl::Instance.get();
-    return translations ? translations->TranslateSimple(text) : text;
-}
-
 std::string WithOpponentName(const std::string& translated) {
     const ArenaControl* arena = ArenaControl::Instance.get();
     // The name comes from a friend's device: its tags must not reach the text's markup.

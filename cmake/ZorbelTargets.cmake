@@ -1,5 +1,5 @@
-# Helpers shared by every folder: one warning set, optional sanitizers, and a
-# library per folder whose sources are every .cpp below it.
+# Helpers shared by every folder: one warning set, optional sanitizers, the
+# libraries made of every .cpp below their folders, and the test programs.
 
 function(zorbel_compile_options target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers
@@ -29,22 +29,33 @@ endif()
 # (recursively). Headers are included from the repository root: "core/Packet.h".
 function(zorbel_folder_library name dir)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${dir}/*.cpp")
-  if(sources)
-    add_library(${name} STATIC ${sources})
-    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
-  else()
-    add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
-  endif()
-  if(sources)
-    zorbel_compile_options(${name})
-    target_link_libraries(${name} PUBLIC ${ARGN})
-  else()
-    target_link_libraries(${name} INTERFACE ${ARGN})
-  endif()
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  zorbel_compile_options(${name})
+  target_link_libraries(${name} PUBLIC ${ARGN})
 endfunction()
 
-# zorbel_test_folder(NAME DIR DEPS...): one GoogleTest executable of every .cpp in DIR.
+# zorbel_game_library(NAME FOLDER...): one object library of every .cpp in the
+# game's folders but the battle rules (a library of their own, for their
+# floating-point flags). The folders call each other freely (the hub drives
+# every screen, the screens call the hub) and scenes name components that no
+# code references, so every program takes all of their objects; which folder
+# may include which is checked by tests/layers.
+function(zorbel_game_library name)
+  set(sources)
+  foreach(folder ${ARGN})
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/${folder}/*.cpp")
+    list(APPEND sources ${found})
+  endforeach()
+  list(FILTER sources EXCLUDE REGEX "^${PROJECT_SOURCE_DIR}/battle/rules/")
+  add_library(${name} OBJECT ${sources})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  zorbel_compile_options(${name})
+endfunction()
+
+# zorbel_test_folder(NAME DIR DEPS...): one GoogleTest executable of every .cpp
+# in DIR, linked to DEPS (the game's objects and its test support, or the
+# engine and its own).
 function(zorbel_test_folder name dir)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${dir}/*.cpp")
   if(NOT sources)
@@ -52,7 +63,7 @@ function(zorbel_test_folder name dir)
   endif()
   add_executable(${name} ${sources})
   zorbel_compile_options(${name})
-  target_link_libraries(${name} PRIVATE ${ARGN} zorbel_test_support GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE ZORBEL_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                              ZORBEL_BINARY_DIR="${PROJECT_BINARY_DIR}")
   include(GoogleTest)

@@ -13,11 +13,10 @@
 #include "engine/text/Utf8.h"
 
 #include <algorithm>
+#include <array>
 #include <stdexcept>
 
 namespace zorbel {
-
-
 
 namespace {
 
@@ -42,6 +41,70 @@ std::string DecodeUtf8Body(const engine::Bytes& bytes) {
 void LogFailure(std::string message) { engine::Debug::LogError(std::move(message)); }
 
 MainController* Hub() { return MainController::Instance.get(); }
+
+// How a kind's path is made: a file of the pair folder with the row's tail,
+// the pair's stats text in the player's language, a file of the animal's base
+// folder with the row's tail, or the version file.
+enum class PathForm { pair, pair_stats_in_language, base, version_file };
+
+struct RequestKind {
+    request_type kind;
+    std::string_view media_type;  // what the answer must carry, parameters aside
+    ContentControl::DownloadCategory category;
+    // Cleared by the receiver; a kind no longer awaited is not retried. None:
+    // the version file and the base files are always awaited.
+    bool ContentControl::*awaited;
+    PathForm path;
+    std::string_view tail;
+};
+
+using C = ContentControl::DownloadCategory;
+using CC = ContentControl;
+using F = PathForm;
+using R = request_type;
+constexpr std::string_view kWebP = "image/webp", kText = "text/plain", kMp4 = "video/mp4";
+
+constexpr std::array<RequestKind, CC::request_type_count> kRequestKinds = {{
+    {R::result_mini_sprite, kWebP, C::Image, &CC::awaiting_result_sprite, F::pair, CC::kMiniSpriteTail},
+    {R::result_text_translated, kText, C::Text, &CC::awaiting_result_text_translated, F::pair_stats_in_language, {}},
+    {R::result_text_SHARED, kText, C::Text, &CC::awaiting_result_text_SHARED, F::pair, CC::kSharedTextTail},
+    {R::enemy_0_sprite, kWebP, C::Image, &CC::awaiting_enemy0_sprite, F::pair, CC::kMiniSpriteTail},
+    {R::enemy_0_text_translated, kText, C::Text, &CC::awaiting_enemy0_text_translated, F::pair_stats_in_language, {}},
+    {R::enemy_0_text_SHARED, kText, C::Text, &CC::awaiting_enemy0_text_SHARED, F::pair, CC::kSharedTextTail},
+    {R::enemy_1_sprite, kWebP, C::Image, &CC::awaiting_enemy1_sprite, F::pair, CC::kMiniSpriteTail},
+    {R::enemy_1_text_translated, kText, C::Text, &CC::awaiting_enemy1_text_translated, F::pair_stats_in_language, {}},
+    {R::enemy_1_text_SHARED, kText, C::Text, &CC::awaiting_enemy1_text_SHARED, F::pair, CC::kSharedTextTail},
+    {R::enemy_2_sprite, kWebP, C::Image, &CC::awaiting_enemy2_sprite, F::pair, CC::kMiniSpriteTail},
+    {R::enemy_2_text_translated, kText, C::Text, &CC::awaiting_enemy2_text_translated, F::pair_stats_in_language, {}},
+    {R::enemy_2_text_SHARED, kText, C::Text, &CC::awaiting_enemy2_text_SHARED, F::pair, CC::kSharedTextTail},
+    {R::version, kText, C::Text, nullptr, F::version_file, {}},
+    {R::journal_image, kWebP, C::Image, &CC::awaiting_journal_image, F::pair, CC::kMiniSpriteTail},
+    {R::journal_SHARED, kText, C::Text, &CC::awaiting_journal_SHARED, F::pair, CC::kSharedTextTail},
+    {R::base_creature_video, kMp4, C::Video, nullptr, F::base, CC::kBaseVideoTail},
+    {R::base_creature_seed, kText, C::Text, nullptr, F::base, CC::kBaseSeedTail},
+    // The regular video; a golden result asks for its own file.
+    {R::result_video, kMp4, C::Video, &CC::awaiting_result_video, F::pair, CC::kVideoTail},
+}};
+
+// Every kind has its row, at its own place, and a category that fits its media type.
+constexpr bool EveryKindHasItsRow() {
+    for (std::size_t i = 0; i < kRequestKinds.size(); ++i) {
+        const RequestKind& row = kRequestKinds[i];
+        if (static_cast<std::size_t>(row.kind) != i) return false;
+        const C category = row.media_type.starts_with("text/") ? C::Text
+                           : row.media_type.starts_with("image/") ? C::Image
+                                                                  : C::Video;
+        if (row.category != category) return false;
+    }
+    return true;
+}
+static_assert(EveryKindHasItsRow());
+
+const RequestKind& RowOf(request_type t) {
+    const auto at = static_cast<std::size_t>(t);
+    if (at >= kRequestKinds.size()) throw std::out_of_range("t");
+    return kRequestKinds[at];
+}
 
 }  // namespace
 
@@ -118,67 +181,12 @@ void ContentControl::DownloadVideo(std::string url, std::string a, std::string b
 
 void ContentControl::PurgeAllDownloads() { downloadQueue.clear(); }
 
-std::string_view ContentControl::ExpectedMediaType(request_type t) {
-    switch (t) {
-    case request_type::result_mini_sprite:
-    case request_type::enemy_0_sprite:
-    case request_type::enemy_1_sprite:
-    case request_type::enemy_2_sprite:
-    case request_type::journal_image:
-        return "image/webp";
-    case request_type::result_text_translated:
-    case request_type::result_text_SHARED:
-    case request_type::enemy_0_text_translated:
-    case request_type::enemy_0_text_SHARED:
-    case request_type::enemy_1_text_translated:
-    case request_type::enemy_1_text_SHARED:
-    case request_type::enemy_2_text_translated:
-    case request_type::enemy_2_text_SHARED:
-    case request_type::version:
-    case request_type::journal_SHARED:
-    case request_type::base_creature_seed:
-        return "text/plain";
-    case request_type::base_creature_video:
-    case request_type::result_video:
-        return "video/mp4";
-    }
-    throw std::out_of_range("t");
-}
+std::string_view ContentControl::ExpectedMediaType(request_type t) { return RowOf(t).media_type; }
 
-ContentControl::DownloadCategory ContentControl::CategoryOf(request_type t) {
-    const auto media_type = ExpectedMediaType(t);
-    if (media_type.starts_with("text/")) return DownloadCategory::Text;
-    if (media_type.starts_with("image/")) return DownloadCategory::Image;
-    return DownloadCategory::Video;
-}
-
-bool ContentControl::*ContentControl::AwaitedFlag(request_type t) {
-    switch (t) {
-    case request_type::result_mini_sprite: return &ContentControl::awaiting_result_sprite;
-    case request_type::result_text_translated: return &ContentControl::awaiting_result_text_translated;
-    case request_type::result_text_SHARED: return &ContentControl::awaiting_result_text_SHARED;
-    case request_type::result_video: return &ContentControl::awaiting_result_video;
-    case request_type::enemy_0_sprite: return &ContentControl::awaiting_enemy0_sprite;
-    case request_type::enemy_0_text_translated: return &ContentControl::awaiting_enemy0_text_translated;
-    case request_type::enemy_0_text_SHARED: return &ContentControl::awaiting_enemy0_text_SHARED;
-    case request_type::enemy_1_sprite: return &ContentControl::awaiting_enemy1_sprite;
-    case request_type::enemy_1_text_translated: return &ContentControl::awaiting_enemy1_text_translated;
-    case request_type::enemy_1_text_SHARED: return &ContentControl::awaiting_enemy1_text_SHARED;
-    case request_type::enemy_2_sprite: return &ContentControl::awaiting_enemy2_sprite;
-    case request_type::enemy_2_text_translated: return &ContentControl::awaiting_enemy2_text_translated;
-    case request_type::enemy_2_text_SHARED: return &ContentControl::awaiting_enemy2_text_SHARED;
-    case request_type::journal_image: return &ContentControl::awaiting_journal_image;
-    case request_type::journal_SHARED: return &ContentControl::awaiting_journal_SHARED;
-    case request_type::version:
-    case request_type::base_creature_video:
-    case request_type::base_creature_seed:
-        return nullptr;
-    }
-    return nullptr;
-}
+ContentControl::DownloadCategory ContentControl::CategoryOf(request_type t) { return RowOf(t).category; }
 
 bool ContentControl::IsStillAwaiting(request_type t) const {
-    const auto flag = AwaitedFlag(t);
+    const auto flag = RowOf(t).awaited;
     return flag ? this->*flag : true;
 }
 
@@ -312,33 +320,16 @@ std::string_view ContentControl::LanguageFileWord(std::string_view lang) {
 }
 
 std::string ContentControl::RequestPath(request_type t, std::string_view a, std::string_view b) {
-    switch (t) {
-    case request_type::result_mini_sprite:
-    case request_type::enemy_0_sprite:
-    case request_type::enemy_1_sprite:
-    case request_type::enemy_2_sprite:
-    case request_type::journal_image:
-        return PairFilePath(a, b, kMiniSpriteTail);
-    case request_type::result_text_translated:
-    case request_type::enemy_0_text_translated:
-    case request_type::enemy_1_text_translated:
-    case request_type::enemy_2_text_translated:
-        return PairFilePath(a, b, std::string(" (stats_") +
-                                      std::string(LanguageFileWord(engine::PlayerPrefs::GetString("lang"))) + ").txt");
-    case request_type::result_text_SHARED:
-    case request_type::enemy_0_text_SHARED:
-    case request_type::enemy_1_text_SHARED:
-    case request_type::enemy_2_text_SHARED:
-    case request_type::journal_SHARED:
-        return PairFilePath(a, b, kSharedTextTail);
-    case request_type::version:
+    const RequestKind& row = RowOf(t);
+    switch (row.path) {
+    case PathForm::pair:
+        return PairFilePath(a, b, row.tail);
+    case PathForm::pair_stats_in_language:
+        return PairFilePath(a, b, " (stats_" + std::string(LanguageFileWord(engine::PlayerPrefs::GetString("lang"))) + ").txt");
+    case PathForm::base:
+        return BaseFilePath(a, row.tail);
+    case PathForm::version_file:
         return std::string(kVersionPath);
-    case request_type::base_creature_video:
-        return BaseFilePath(a, kBaseVideoTail);
-    case request_type::base_creature_seed:
-        return BaseFilePath(a, kBaseSeedTail);
-    case request_type::result_video:
-        return PairFilePath(a, b, kVideoTail);
     }
     throw std::out_of_range("t");
 }
@@ -362,41 +353,24 @@ void ContentControl::SendRequestVersion() { RequestFile(request_type::version, "
 
 // ---- Receivers ---------------------------------------------------------------
 
+// The version file and the base files have receivers of their own; every
+// other kind is kept for its screen.
 void ContentControl::DispatchText(const queued_download& item, const std::string& text) {
     switch (item.type) {
-    case request_type::result_text_translated: ReceiveResultTranslated(text); break;
-    case request_type::result_text_SHARED: ReceiveResultShared(text); break;
-    case request_type::enemy_0_text_translated: ReceiveEnemy0Translated(text); break;
-    case request_type::enemy_1_text_translated: ReceiveEnemy1Translated(text); break;
-    case request_type::enemy_2_text_translated: ReceiveEnemy2Translated(text); break;
-    case request_type::enemy_0_text_SHARED: ReceiveEnemy0Shared(text); break;
-    case request_type::enemy_1_text_SHARED: ReceiveEnemy1Shared(text); break;
-    case request_type::enemy_2_text_SHARED: ReceiveEnemy2Shared(text); break;
-    case request_type::version: ReceiveVersion(text); break;
-    case request_type::journal_SHARED: ReceiveJournalShared(text); break;
-    case request_type::base_creature_seed: ReceiveBaseCreatureSeed(item.animalA, text); break;
-    default: break;
+    case request_type::version: return ReceiveVersion(text);
+    case request_type::base_creature_seed: return ReceiveBaseCreatureSeed(item.animalA, text);
+    default: return KeepDelivery(item.type, engine::Bytes(text.begin(), text.end()), nullptr);
     }
 }
 
 void ContentControl::DispatchImage(const queued_download& item, std::shared_ptr<engine::Sprite> sprite,
                                    const engine::Bytes& bytes) {
-    switch (item.type) {
-    case request_type::result_mini_sprite: ReceiveResultMiniSprite(std::move(sprite), bytes); break;
-    case request_type::enemy_0_sprite: ReceiveEnemy0Sprite(std::move(sprite), bytes); break;
-    case request_type::enemy_1_sprite: ReceiveEnemy1Sprite(std::move(sprite), bytes); break;
-    case request_type::enemy_2_sprite: ReceiveEnemy2Sprite(std::move(sprite), bytes); break;
-    case request_type::journal_image: ReceiveJournalImage(std::move(sprite), bytes); break;
-    default: break;
-    }
+    KeepDelivery(item.type, bytes, std::move(sprite));
 }
 
 void ContentControl::DispatchVideo(const queued_download& item, const engine::Bytes& bytes) {
-    switch (item.type) {
-    case request_type::base_creature_video: ReceiveBaseCreatureVideo(item.animalA, bytes); break;
-    case request_type::result_video: ReceiveResultVideo(bytes); break;
-    default: break;
-    }
+    if (item.type == request_type::base_creature_video) return ReceiveBaseCreatureVideo(item.animalA, bytes);
+    KeepDelivery(item.type, bytes, nullptr);
 }
 
 void ContentControl::ReceiveVersion(const std::string& text) {
@@ -419,62 +393,9 @@ void ContentControl::ReceiveVersion(const std::string& text) {
     else hub->VersionCheckSucceed();
 }
 
-void ContentControl::KeepText(request_type t, bool& awaited, const std::string& text) {
-    deliveries.push_back({t, {}, engine::Bytes(text.begin(), text.end()), nullptr});
-    awaited = false;
-}
-
-void ContentControl::KeepImage(request_type t, bool& awaited, std::shared_ptr<engine::Sprite> sprite,
-                               const engine::Bytes& bytes) {
-    deliveries.push_back({t, {}, bytes, std::move(sprite)});
-    awaited = false;
-}
-
-void ContentControl::ReceiveResultTranslated(const std::string& text) {
-    KeepText(request_type::result_text_translated, awaiting_result_text_translated, text);
-}
-void ContentControl::ReceiveResultShared(const std::string& text) {
-    KeepText(request_type::result_text_SHARED, awaiting_result_text_SHARED, text);
-}
-void ContentControl::ReceiveResultMiniSprite(std::shared_ptr<engine::Sprite> sprite, const engine::Bytes& bytes) {
-    KeepImage(request_type::result_mini_sprite, awaiting_result_sprite, std::move(sprite), bytes);
-}
-void ContentControl::ReceiveResultVideo(const engine::Bytes& bytes) {
-    deliveries.push_back({request_type::result_video, {}, bytes, nullptr});
-    awaiting_result_video = false;
-}
-void ContentControl::ReceiveEnemy0Sprite(std::shared_ptr<engine::Sprite> sprite, const engine::Bytes& bytes) {
-    KeepImage(request_type::enemy_0_sprite, awaiting_enemy0_sprite, std::move(sprite), bytes);
-}
-void ContentControl::ReceiveEnemy1Sprite(std::shared_ptr<engine::Sprite> sprite, const engine::Bytes& bytes) {
-    KeepImage(request_type::enemy_1_sprite, awaiting_enemy1_sprite, std::move(sprite), bytes);
-}
-void ContentControl::ReceiveEnemy2Sprite(std::shared_ptr<engine::Sprite> sprite, const engine::Bytes& bytes) {
-    KeepImage(request_type::enemy_2_sprite, awaiting_enemy2_sprite, std::move(sprite), bytes);
-}
-void ContentControl::ReceiveEnemy0Translated(const std::string& text) {
-    KeepText(request_type::enemy_0_text_translated, awaiting_enemy0_text_translated, text);
-}
-void ContentControl::ReceiveEnemy1Translated(const std::string& text) {
-    KeepText(request_type::enemy_1_text_translated, awaiting_enemy1_text_translated, text);
-}
-void ContentControl::ReceiveEnemy2Translated(const std::string& text) {
-    KeepText(request_type::enemy_2_text_translated, awaiting_enemy2_text_translated, text);
-}
-void ContentControl::ReceiveEnemy0Shared(const std::string& text) {
-    KeepText(request_type::enemy_0_text_SHARED, awaiting_enemy0_text_SHARED, text);
-}
-void ContentControl::ReceiveEnemy1Shared(const std::string& text) {
-    KeepText(request_type::enemy_1_text_SHARED, awaiting_enemy1_text_SHARED, text);
-}
-void ContentControl::ReceiveEnemy2Shared(const std::string& text) {
-    KeepText(request_type::enemy_2_text_SHARED, awaiting_enemy2_text_SHARED, text);
-}
-void ContentControl::ReceiveJournalImage(std::shared_ptr<engine::Sprite> sprite, const engine::Bytes& bytes) {
-    KeepImage(request_type::journal_image, awaiting_journal_image, std::move(sprite), bytes);
-}
-void ContentControl::ReceiveJournalShared(const std::string& text) {
-    KeepText(request_type::journal_SHARED, awaiting_journal_SHARED, text);
+void ContentControl::KeepDelivery(request_type t, engine::Bytes bytes, std::shared_ptr<engine::Sprite> sprite) {
+    deliveries.push_back({t, {}, std::move(bytes), std::move(sprite)});
+    if (const auto flag = RowOf(t).awaited) this->*flag = false;
 }
 
 }  // namespace zorbel

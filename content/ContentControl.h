@@ -3,15 +3,17 @@
 // videos, the content version file) comes from one static host, through a
 // queue that sends one request at a time, each with time limits, a media type
 // check and growing retry delays, and after the sixth failure of one request
-// purges the queue and tells the player. Successful answers go, by kind, to
-// the receivers below.
-#include "engine/core/WorldLocal.h"
+// purges the queue and tells the player. What each kind of request asks for
+// and expects is one table (ContentControl.cpp); successful answers go, by
+// kind, to the receivers below.
 #include "content/BaseVideoRequests.h"
 #include "engine/core/Time.h"
+#include "engine/core/WorldLocal.h"
 #include "engine/io/Files.h"
 #include "engine/net/HttpClient.h"
 #include "engine/scene/Component.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <filesystem>
@@ -53,6 +55,11 @@ public:
         base_creature_seed = 16,
         result_video = 17,
     };
+    // One past the last kind. Every kind has its row, in this order, in the
+    // kinds table of ContentControl.cpp (media type, category, awaited flag,
+    // path), which the build checks against this count: a new kind goes last
+    // and moves it.
+    static constexpr std::size_t request_type_count = 18;
     enum class DownloadCategory : int32_t { Text = 0, Image = 1, Video = 2 };
     enum class add_at : int32_t { front_of_queue = 0, rear_of_queue = 1 };
 
@@ -177,21 +184,9 @@ public:
     void DispatchImage(const queued_download& item, std::shared_ptr<engine::Sprite> sprite, const engine::Bytes& bytes);
     void DispatchVideo(const queued_download& item, const engine::Bytes& bytes);
     void ReceiveVersion(const std::string& text);
-    void ReceiveResultTranslated(const std::string& text);
-    void ReceiveResultShared(const std::string& text);
-    void ReceiveResultMiniSprite(std::shared_ptr<engine::Sprite> sprite, const engine::Bytes& bytes);
-    void ReceiveResultVideo(const engine::Bytes& bytes);
-    void ReceiveEnemy0Sprite(std::shared_ptr<engine::Sprite> sprite, const engine::Bytes& bytes);
-    void ReceiveEnemy1Sprite(std::shared_ptr<engine::Sprite> sprite, const engine::Bytes& bytes);
-    void ReceiveEnemy2Sprite(std::shared_ptr<engine::Sprite> sprite, const engine::Bytes& bytes);
-    void ReceiveEnemy0Translated(const std::string& text);
-    void ReceiveEnemy1Translated(const std::string& text);
-    void ReceiveEnemy2Translated(const std::string& text);
-    void ReceiveEnemy0Shared(const std::string& text);
-    void ReceiveEnemy1Shared(const std::string& text);
-    void ReceiveEnemy2Shared(const std::string& text);
-    void ReceiveJournalImage(std::shared_ptr<engine::Sprite> sprite, const engine::Bytes& bytes);
-    void ReceiveJournalShared(const std::string& text);
+    // The receiver of every kind whose screen is still to come: keeps the
+    // answer in `deliveries` and clears the kind's awaited flag.
+    void KeepDelivery(request_type t, engine::Bytes bytes, std::shared_ptr<engine::Sprite> sprite);
     void ReceiveBaseCreatureVideo(const std::string& animal_name, const engine::Bytes& bytes);
     void ReceiveBaseCreatureSeed(const std::string& animal_name, const std::string& text);
 
@@ -217,10 +212,6 @@ private:
     engine::Routine HandleDownload(queued_download item);
     void EnqueueRedownload(const queued_download& old);
     void HandleMaxRetries(request_type t);
-    void KeepText(request_type t, bool& awaited, const std::string& text);
-    void KeepImage(request_type t, bool& awaited, std::shared_ptr<engine::Sprite> sprite, const engine::Bytes& bytes);
-    // The awaited flag of a kind; none for the version file and the base files.
-    static bool ContentControl::*AwaitedFlag(request_type t);
 };
 
 }  // namespace zorbel

@@ -1,5 +1,7 @@
 #include "core/AnimalGridOrder.h"
 
+#include "core/Roster.h"
+
 #include <algorithm>
 
 namespace zorbel {
@@ -22,13 +24,13 @@ const LiveAnimal* FindAnimal(const std::vector<LiveAnimal>& catalogue, std::stri
     return found == catalogue.end() ? nullptr : &*found;
 }
 
+bool MayPick(const GridOrderInput& input, std::string_view name) {
+    return zorbel::MayPick(input.state, name, input.man_woman_roster, input.dad_animal_selected);
+}
+
+// Unlocked specials are not repeated: they lead the grid.
 bool LeftOutOfRosterGroup(const GridOrderInput& input, const std::string& name) {
-    const bool mom_pick = input.state == breeder_state_t::pick_a_mom;
-    if (IsSpecialAnimal(name) && input.is_unlocked(name)) return true;
-    if (!input.man_woman_roster) return mom_pick && name == input.dad_animal_selected;
-    if (!mom_pick) return name == "human woman";
-    return name == input.dad_animal_selected || name == "human man" ||
-           (name == "human woman" && input.dad_animal_selected == "human man");
+    return (IsSpecialAnimal(name) && input.is_unlocked(name)) || !MayPick(input, name);
 }
 
 }  // namespace
@@ -58,10 +60,8 @@ std::vector<LiveAnimal> OrderAnimalsForPick(const GridOrderInput& input) {
     }
     for (const LiveAnimal& animal : roster_group) ordered.insert(ordered.begin(), animal);
 
-    const bool mom_pick = input.state == breeder_state_t::pick_a_mom;
     for (std::string_view special : kSpecialAnimals) {
-        if (!input.is_unlocked(special)) continue;
-        if (mom_pick && special == input.dad_animal_selected) continue;
+        if (!input.is_unlocked(special) || !MayPick(input, special)) continue;
         if (const LiveAnimal* animal = FindAnimal(*input.catalogue, special)) ordered.insert(ordered.begin(), *animal);
     }
     return ordered;

@@ -1,6 +1,6 @@
 #include "core/FastStart.h"
 
-#include "core/MainController.h"
+#include "core/LogError.h"
 #include "engine/core/World.h"
 #include "engine/scene/Scene.h"
 
@@ -19,7 +19,7 @@ engine::Routine FastStart::DelayedStart() {
     engine::WaitUntil loaded = engine::Until([raw = load.get()] { return raw->isDone; });
     co_await loaded;
     if (!load->status) {
-        MainController::LogError("ERROR: cannot load the game: " + load->status.error().message);
+        LogError("ERROR: cannot load the game: " + load->status.error().message);
     }
 }
 

@@ -1,20 +1,19 @@
 #pragma once
 // Binding a controller's static Instance to the component on its holder
 // object, as both start-ups do for their singletons.
-#include "core/MainController.h"
+#include "core/LogError.h"
 #include "engine/scene/GameObject.h"
 
 namespace zorbel {
 
-// Binds T::Instance (a handle, or a plain pointer for controllers that
-// clear it themselves) to the T on `holder`; a holder without one is a broken
-// scene, so it is logged.
+// Binds T::Instance (a handle, dead once the holder is gone) to the T on
+// `holder`; a holder without one is a broken scene, so it is logged.
 template <class T>
 void BindInstance(engine::GameObject& holder) {
     T* found = holder.GetComponent<T>();
     T::Instance = found;
     if (found == nullptr) {
-        MainController::LogError("ERROR: " + T::StaticType().name() + " missing on " + holder.name());
+        LogError("ERROR: " + T::StaticType().name() + " missing on " + holder.name());
     }
 }
 

@@ -6,6 +6,7 @@
 #include "core/AnimationCommandsInfobar.h"
 #include "core/ConverterControl.h"
 #include "core/InstanceBinding.h"
+#include "core/LogError.h"
 #include "engine/assets/PackSettings.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -256,6 +257,8 @@ void MainController::LogError(std::string str) {
     }
 }
 
+void LogError(std::string line) { MainController::LogError(std::move(line)); }
+
 void MainController::HookEngineLog() {
     auto& log = engine::World::Current().log();
     if (log_listener_ != 0) log.RemoveListener(log_listener_);
@@ -341,13 +344,11 @@ void MainController::GotoGamePage() {
 void MainController::ShowRestartGamePopup() {
     if (auto* audio = AudioControl::Instance.get()) audio->PlaySfxPopup();
     auto* popups = PopupController::Instance.get();
-    auto* translations = TranslationControl::Instance.get();
-    if (popups == nullptr || translations == nullptr) {
+    if (popups == nullptr) {
         LogError("ERROR: restart popup before start-up bound the popups");
         return;
     }
-    popups->ShowPopupOkay(translations->TranslateSimple("ERROR"),
-                          translations->TranslateSimple("Oops! Something went wrong. The game will restart now"),
+    popups->ShowPopupOkay(Translated("ERROR"), Translated("Oops! Something went wrong. The game will restart now"),
                           PopupController::popup_color::undefined, [] {
                               if (auto* hub = Instance.get()) hub->RestartGame();
                           },
@@ -355,7 +356,7 @@ void MainController::ShowRestartGamePopup() {
 }
 
 void MainController::RestartGame() {
-    if (LobbyControl* lobby = LobbyControl::Instance) lobby->EndAll();
+    if (LobbyControl* lobby = LobbyControl::Instance.get()) lobby->EndAll();
     if (engine::Status loaded = engine::World::Current().scenes().LoadScene("Game"); !loaded) {
         LogError("ERROR: cannot reload the game: " + loaded.error().message);
     }
@@ -364,3 +365,4 @@ void MainController::RestartGame() {
 }  // namespace zorbel
 
 ENGINE_REGISTER_COMPONENT(zorbel::MainController);
+ZORBEL_CALLABLE_CONTROLLER(zorbel::MainController);

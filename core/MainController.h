@@ -4,19 +4,14 @@
 // initialises them, and offers the services most screens share (the error
 // log, the restart popup, the store page). Later topics of the hub (roster,
 // combining, saving, the version check) live in MainController_<Topic>.cpp.
-#include "engine/core/WorldLocal.h"
 #include "core/BreederState.h"
 #include "core/ErrorLog.h"
+#include "core/HeaderText.h"
 #include "core/LiveAnimal.h"
-#include "engine/animation/Animation.h"
+#include "engine/core/WorldLocal.h"
 #include "engine/graphics/AnimationCurve.h"
-#include "engine/graphics/Material.h"
-#include "engine/ui/Image.h"
-#include "framework/ScrollRegion.h"
-#include "menus/MenuController.h"
-#include "engine/text/DateTime.h"
 #include "engine/scene/Component.h"
-#include "engine/ui/Text.h"
+#include "engine/text/DateTime.h"
 
 #include <array>
 #include <cstdint>
@@ -26,10 +21,21 @@
 #include <string_view>
 #include <vector>
 
+// Held by handle or pointer only: their users include them.
+namespace engine {
+class Animation;
+class Image;
+class Material;
+class Sprite;
+class Text;
+struct Color;
+}  // namespace engine
+
 namespace zorbel {
 
 class AnimalAnimationCommands;
 class BreedButton;
+class ScrollRegion;
 
 class MainController : public engine::Component {
     ENGINE_COMPONENT(MainController, engine::Component)
@@ -218,7 +224,7 @@ public:
                                   const std::string& shiny_str);
     void StopPickVideo(breeder_state_t state);
 
-    engine::Color GetHeaderCol(MenuController::header_text_col_t header_text_col) const;
+    engine::Color GetHeaderCol(header_text_col_t header_text_col) const;
     void SetOverheadText(const std::string& str, engine::Color col);
     void SetOverheadSubtext(const std::string& str_2, engine::Color col);
     void TrySetSubtext(const std::string& str_2);

@@ -49,16 +49,6 @@ constexpr float kPickImageSize = 750;
 
 engine::KeyValueStore& Prefs() { return engine::World::Current().prefs(); }
 
-std::string Translate(const std::string& english) {
-    auto* translations = TranslationControl::Instance.get();
-    return translations ? translations->TranslateSimple(english) : english;
-}
-
-std::string TranslateAnimal(const std::string& animal) {
-    auto* translations = TranslationControl::Instance.get();
-    return translations ? translations->TranslateAnimal(animal) : animal;
-}
-
 engine::Color PhoneOrTabletHeader() {
     return ScreenResolutionUtils::is_tablet() ? engine::Color::white() : kHeaderGrey;
 }
@@ -248,12 +238,12 @@ static void ShowPickGrid(MainController& hub, breeder_state_t pick, std::shared_
 }
 
 void MainController::ShowDadElements() {
-    FullShowHeader(Translate("PICK A DAD"), PhoneOrTabletHeader(), "");
+    FullShowHeader(Translated("PICK A DAD"), PhoneOrTabletHeader(), "");
     ShowPickGrid(*this, breeder_state_t::pick_a_dad, sprite_locked_dad);
 }
 
 void MainController::MomToDadTransitionComplete() {
-    SetOverheadText(Translate("PICK A MOM"), PhoneOrTabletHeader());
+    SetOverheadText(Translated("PICK A MOM"), PhoneOrTabletHeader());
     SetOverheadSubtext("", PhoneOrTabletHeader());
     PlayClip(HeaderPlate(animal_name), "Animal Name - Appear");
     ShowPickGrid(*this, breeder_state_t::pick_a_mom, sprite_locked_mom);
@@ -287,7 +277,7 @@ void MainController::CreateNextButton() {
     const bool mom = breeder_state == breeder_state_t::pick_a_mom;
     if (engine::GameObject* label = button->Find("Text")) {
         if (auto* text = label->GetComponent<engine::Text>()) {
-            text->SetText(Translate("NEXT") + " >");
+            text->SetText(Translated("NEXT") + " >");
             const ColorSchemeTemplate& scheme = ColorSchemeControl::Current();
             text->color = mom ? scheme.next_buttons_mom : scheme.next_buttons_dad;
         }
@@ -321,7 +311,7 @@ void MainController::PressNext() {
     if ((popups && popups->curr_popup != PopupController::popup::none) || main_graphic_greyed_out) return;
     if (prev_clicked_breeder_animal.empty()) {
         if (auto* shown = PopupController::Instance.get()) {
-            shown->ShowPopupOkay(Translate("NOTICE"), Translate("You must pick an animal!"),
+            shown->ShowPopupOkay(Translated("NOTICE"), Translated("You must pick an animal!"),
                                  PopupController::popup_color::lt_grey, nullptr, "OKAY");
         }
         if (auto* audio = AudioControl::Instance.get()) audio->PlaySfxPopup();
@@ -332,15 +322,13 @@ void MainController::PressNext() {
         return;
     }
     const std::string& pick = prev_clicked_breeder_animal;
+    // Impossible pairs are refused without a word: the grid never offers them.
+    if (!MayPick(breeder_state, pick, man_woman_roster, dad_animal_selected)) return;
     const bool mom = breeder_state == breeder_state_t::pick_a_mom;
     if (mom) {
-        // Impossible pairs are refused without a word: the grid never offers them.
-        if (pick == dad_animal_selected) return;
-        if (man_woman_roster && (pick == "human man" || (pick == "human woman" && dad_animal_selected == "human man"))) return;
         mom_animal_selected = pick;
         if (auto* content = ContentControl::Instance.get()) content->SendRequestResult(dad_animal_selected, mom_animal_selected);
     } else {
-        if (man_woman_roster && pick == "human woman") return;
         dad_animal_selected = pick;
         PlaySfx("Whoosh 13", 1, 1, 0.5f);
     }
@@ -374,8 +362,8 @@ engine::Routine MainController::DelayedGotoResult() {
     // The reveal's clip events take it from here: the generating header, the
     // wait for the result's files, the result.
     PlayTransition(*this, ScreenResolutionUtils::is_tablet() ? kResultV1Tablet : kResultV1);
-    FullShowHeader(Translate("GENERATING RESULT"), PhoneOrTabletHeader(),
-                   TranslateAnimal(dad_animal_selected) + " + " + TranslateAnimal(mom_animal_selected));
+    FullShowHeader(Translated("GENERATING RESULT"), PhoneOrTabletHeader(),
+                   TranslatedAnimal(dad_animal_selected) + " + " + TranslatedAnimal(mom_animal_selected));
 }
 
 void MainController::PressCancelOnPickMom() {
@@ -410,7 +398,7 @@ engine::Routine MainController::DelayedCancelDad() {
 void MainController::ShowPickedAnimal(const std::string& animal, float sfx_delay) {
     ShowCreatureImageOrVideo(animal, nullptr, "");
     ShowNextButton();
-    SetOverheadText(engine::ToUpper(TranslateAnimal(animal)),
+    SetOverheadText(engine::ToUpper(TranslatedAnimal(animal)),
                     GetHeaderCol(ScreenResolutionUtils::is_tablet() ? MenuController::header_text_col_t::white_header_text
                                                                   : MenuController::header_text_col_t::dark_header_text));
     if (auto* audio = AudioControl::Instance.get()) audio->PlaySfxShowAnimal(sfx_delay);

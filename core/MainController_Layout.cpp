@@ -4,6 +4,7 @@
 #include "core/MainController.h"
 
 #include "core/AnimalAnimationCommands.h"
+#include "engine/graphics/Material.h"
 #include "engine/text/Text.h"
 #include "framework/MaskUtil.h"
 #include "framework/ScreenResolutionUtils.h"

@@ -29,11 +29,6 @@ std::vector<std::string> TextAssetLines(const std::string& name, bool& exists) {
     return {};
 }
 
-std::string Translate(const std::string& english) {
-    auto* translations = TranslationControl::Instance.get();
-    return translations ? translations->TranslateSimple(english) : english;
-}
-
 bool IsUnlocked(std::string_view special_animal) {
     return Prefs().GetInt("unlocked_" + std::string(special_animal), 0) == 1;
 }
@@ -143,7 +138,7 @@ void MainController::RestartCountdown() {
 
 std::string MainController::GetCountdownStr(const std::string& color) const {
     const std::string time = CountdownTimeText(next_roster_at - engine::Time::UtcNowDateTime());
-    return Translate("Different animals in") + " <b><color=" + color + ">" + time + "</color></b>";
+    return Translated("Different animals in") + " <b><color=" + color + ">" + time + "</color></b>";
 }
 
 void MainController::RedrawCountdownSubtext() {
@@ -171,7 +166,7 @@ bool MainController::CurrAnimalIsLocked() const {
 void MainController::ShowNewAnimalsPopup() {
     if (auto* audio = AudioControl::Instance.get()) audio->PlaySfxPopup();
     if (auto* popups = PopupController::Instance.get()) {
-        popups->ShowPopupOkay(Translate("New Animals Available!"), Translate("New animals are now available!"),
+        popups->ShowPopupOkay(Translated("New Animals Available!"), Translated("New animals are now available!"),
                               PopupController::popup_color::blue, nullptr, "OKAY");
     }
 }

@@ -14,11 +14,6 @@ namespace zorbel {
 
 namespace {
 
-std::string Translated(const std::string& text) {
-    auto* translations = TranslationControl::Instance.get();
-    return translations ? translations->TranslateSimple(text) : text;
-}
-
 // The text on the window's child at `path` ("Update Button/Text").
 engine::Text* ChildText(engine::GameObject& window, std::string_view path) {
     engine::GameObject* child = window.Find(path);

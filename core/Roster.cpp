@@ -79,6 +79,20 @@ bool AnimalIsLocked(std::string_view animal_name, const std::vector<std::string>
     return !(IsSpecialAnimal(animal_name) && is_unlocked(animal_name));
 }
 
+bool MayPick(breeder_state_t state, std::string_view animal_name, bool man_woman_roster,
+             std::string_view dad_animal_selected) {
+    constexpr std::string_view kMan = "human man", kWoman = "human woman";
+    switch (state) {
+    case breeder_state_t::pick_a_dad:
+        return !(man_woman_roster && animal_name == kWoman);
+    case breeder_state_t::pick_a_mom:
+        if (animal_name == dad_animal_selected) return false;
+        return !(man_woman_roster && (animal_name == kMan || (animal_name == kWoman && dad_animal_selected == kMan)));
+    default:
+        return true;
+    }
+}
+
 std::string CountdownTimeText(engine::TimeSpan remaining) {
     const int h = remaining.Hours();
     const int m = remaining.Minutes();

@@ -2,7 +2,8 @@
 // The timed roster's rules as plain functions, so that the hub's roster topic
 // (MainController_Roster.cpp) stays a thin layer over the scene and the store:
 // the queue file of rosters still to come, a roster's animal list, the lock
-// rule, the countdown text and the cross order of a pair.
+// rule, the pick rule, the countdown text and the cross order of a pair.
+#include "core/BreederState.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/text/DateTime.h"
@@ -47,6 +48,14 @@ RosterAnimals ParseRosterAnimals(const std::vector<std::string>& lines);
 // animal the player has unlocked.
 bool AnimalIsLocked(std::string_view animal_name, const std::vector<std::string>& roster_animals,
                     const std::function<bool(std::string_view special_animal)>& is_unlocked);
+
+// Who may be taken on the pick `state` (the dad pick or the mom pick; any other
+// state refuses no one). The dad is anyone but, on a man and woman roster, the
+// woman; the mom is anyone but the dad himself and, on such a roster, the man,
+// or the woman after the man: the two humans are never combined. The grid
+// leaves out (or hides) whom this refuses, and NEXT refuses them again.
+bool MayPick(breeder_state_t state, std::string_view animal_name, bool man_woman_roster,
+             std::string_view dad_animal_selected);
 
 // "h:mm:ss", "m:ss" or "s" of the time left; whole days are not shown.
 std::string CountdownTimeText(engine::TimeSpan remaining);

@@ -1,6 +1,6 @@
 #include "framework/AnimatedSparkle.h"
 
-#include "core/MainController.h"
+#include "core/LogError.h"
 #include "engine/core/Random.h"
 #include "engine/scene/GameObject.h"
 #include "framework/AnimatedSparkleControl.h"
@@ -60,7 +60,7 @@ void AnimatedSparkle::FixedUpdate() {
         img->sprite = nullptr;
         if (!reported_) {
             reported_ = true;
-            MainController::LogError("ERROR: sparkle \"" + gameObject().name() + "\" has no frame " +
+            LogError("ERROR: sparkle \"" + gameObject().name() + "\" has no frame " +
                                      std::to_string(curr_frame) + " in a set of " + std::to_string(frames.size()));
         }
         return;

@@ -1,6 +1,6 @@
 #include "framework/AudioControl.h"
 
-#include "core/MainController.h"
+#include "core/LogError.h"
 #include "engine/core/Random.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/scene/GameObject.h"
@@ -31,7 +31,7 @@ std::vector<std::string> MakeLineup(const std::vector<std::string>& names, const
         }
         Prefs::SetInt(made_key, 1);
         if (engine::Status saved = Prefs::Save(); !saved) {
-            MainController::LogError("ERROR: cannot save the settings: " + saved.error().message);
+            LogError("ERROR: cannot save the settings: " + saved.error().message);
         }
     }
     return lineup;
@@ -102,7 +102,7 @@ bool AudioControl::PlayNextInLineup() {
     std::vector<std::string>& lineup = play_battle_music ? battle_song_lineup : song_lineup;
     if (lineup.empty()) play_battle_music ? RegenerateBattleSongLineup() : RegenerateSongLineup();
     if (lineup.empty()) {
-        MainController::LogError(std::string("ERROR: no songs to play for the ") + (play_battle_music ? "battle" : "menu"));
+        LogError(std::string("ERROR: no songs to play for the ") + (play_battle_music ? "battle" : "menu"));
         return false;
     }
     const std::string song = lineup.front();
@@ -157,7 +157,7 @@ engine::Routine AudioControl::Fade(bool start_menu_music) {
 void AudioControl::PlaySFX(const std::string& sfx_name, float pitch, float volume, float delay) {
     if (SfxDisabled()) return;
     if (!auto_destroying_audio) {
-        MainController::LogError("ERROR: no sound object template for (" + sfx_name + ")");
+        LogError("ERROR: no sound object template for (" + sfx_name + ")");
         return;
     }
     engine::GameObject& copy = engine::Instantiate(*auto_destroying_audio);

@@ -1,6 +1,6 @@
 #include "framework/CustomParticleSystem.h"
 
-#include "core/MainController.h"
+#include "core/LogError.h"
 #include "engine/core/Random.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -30,7 +30,7 @@ void CustomParticleSystem::OnEnable() {
     StopRoutine(emit);
     // A zero interval would emit without end (and never finish its prewarm).
     if (!(emit_every > 0)) {
-        MainController::LogError("ERROR: particle system \"" + gameObject().name() +
+        LogError("ERROR: particle system \"" + gameObject().name() +
                                  "\" needs emit_every above 0; it emits nothing");
         return;
     }

@@ -1,6 +1,6 @@
 #include "framework/LinkOpener.h"
 
-#include "core/MainController.h"
+#include "core/LogError.h"
 #include "engine/assets/PackSettings.h"
 #include "engine/core/Application.h"
 #include "engine/scene/GameObject.h"
@@ -34,7 +34,7 @@ bool LinkOpener::IsAllowed(const std::string& address) {
 
 bool LinkOpener::OpenAllowed(const std::string& address) {
     if (!IsAllowed(address)) {
-        MainController::LogError("ERROR: refused to open a link that is not one of the game's pages (" + address + ")");
+        LogError("ERROR: refused to open a link that is not one of the game's pages (" + address + ")");
         return false;
     }
     engine::Application::OpenURL(address);

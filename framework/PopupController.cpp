@@ -2,6 +2,7 @@
 
 #include "core/MainController.h"
 #include "engine/core/World.h"
+#include "engine/graphics/Sprite.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/text/Text.h"
@@ -32,11 +33,6 @@ void SetText(const engine::Ref<engine::Text>& text, const std::string& value) {
     if (text) text->SetText(value);
 }
 
-std::string TranslateSimple(const std::string& text) {
-    auto* translations = TranslationControl::Instance.get();
-    return translations ? translations->TranslateSimple(text) : text;
-}
-
 // What tearing a popup kind down hides or destroys.
 struct Teardown {
     PopupController::popup kind;
@@ -52,30 +48,30 @@ struct Teardown {
 
 using P = PopupController::popup;
 constexpr std::array<Teardown, 24> kTeardowns = {{
-    {P::none},
-    {P::processing, false, true, true, false, true},
-    {P::language, true, false, false, false, false, false, false, "Popup - Language Buttons"},
-    {P::settings, true, false, false, false, false, true},
-    {P::okay, true, true, true},
-    {P::battle_stats, false, false, false, false, false, false, false, "Popup - Arena Stats"},
-    {P::journal_hi_res, true, true, false, false, false, false, true, "Journal - Hi Res"},
-    {P::sort_by, true, true, false, false, false, false, false, "Popup - Sort By"},
-    {P::yes_no, false, true, true, true},
-    {P::reward_initial_info, true, true, false, false, false, false, false, "Rewards - Initial Info"},
-    {P::reward_send_receive_ask, false, true, true, false, false, false, false, "Popup - Reward SendReceive"},
-    {P::reward_pick_who, true, true, false, false, false, false, false, "Rewards - page Pick Who"},
-    {P::reward_loading, true, true, false, false, false, false, false, "Rewards - page Loading"},
-    {P::reward_success, true, true, false, false, false, false, false, "Rewards - page Success"},
-    {P::reward_unlocked_animal, true, true, false, false, false, false, false, "Rewards - Unlocked Animal"},
-    {P::videos, true, true, false, false, false, false, false, "Popup - Videos"},
-    {P::update_game, false, true, false, true, false, false, false, "Popup - Updates"},
-    {P::shuffle_tokens, false, true, true, false, false, false, false, "Popup - Shuffle Tokens"},
-    {P::get_shuffle_tokens, true, false, false, false, false, false, false, "Popup - Get Shuffle Tokens"},
-    {P::enable_notifications, true, true, false, false, false, false, false, "Popup - Notifications"},
-    {P::shiny, false, true, false, false, false, false, false, "Popup - Shiny"},
-    {P::rarity_table, true, true, false, false, false, false, false, "Popup - Rarity Table"},
-    {P::shiny_congrats, true, true, false, false, false, false, false, "Popup - Shiny Congrats"},
-    {P::debug_window, true, false, false, false, false, true, false, "Debug Buttons"},
+    {.kind = P::none},
+    {.kind = P::processing, .header = true, .body = true, .spinner = true},
+    {.kind = P::language, .okay = true, .window = "Popup - Language Buttons"},
+    {.kind = P::settings, .okay = true, .settings = true},
+    {.kind = P::okay, .okay = true, .header = true, .body = true},
+    {.kind = P::battle_stats, .window = "Popup - Arena Stats"},
+    {.kind = P::journal_hi_res, .okay = true, .header = true, .okay_opacity = true, .window = "Journal - Hi Res"},
+    {.kind = P::sort_by, .okay = true, .header = true, .window = "Popup - Sort By"},
+    {.kind = P::yes_no, .header = true, .body = true, .yes_no = true},
+    {.kind = P::reward_initial_info, .okay = true, .header = true, .window = "Rewards - Initial Info"},
+    {.kind = P::reward_send_receive_ask, .header = true, .body = true, .window = "Popup - Reward SendReceive"},
+    {.kind = P::reward_pick_who, .okay = true, .header = true, .window = "Rewards - page Pick Who"},
+    {.kind = P::reward_loading, .okay = true, .header = true, .window = "Rewards - page Loading"},
+    {.kind = P::reward_success, .okay = true, .header = true, .window = "Rewards - page Success"},
+    {.kind = P::reward_unlocked_animal, .okay = true, .header = true, .window = "Rewards - Unlocked Animal"},
+    {.kind = P::videos, .okay = true, .header = true, .window = "Popup - Videos"},
+    {.kind = P::update_game, .header = true, .yes_no = true, .window = "Popup - Updates"},
+    {.kind = P::shuffle_tokens, .header = true, .body = true, .window = "Popup - Shuffle Tokens"},
+    {.kind = P::get_shuffle_tokens, .okay = true, .window = "Popup - Get Shuffle Tokens"},
+    {.kind = P::enable_notifications, .okay = true, .header = true, .window = "Popup - Notifications"},
+    {.kind = P::shiny, .header = true, .window = "Popup - Shiny"},
+    {.kind = P::rarity_table, .okay = true, .header = true, .window = "Popup - Rarity Table"},
+    {.kind = P::shiny_congrats, .okay = true, .header = true, .window = "Popup - Shiny Congrats"},
+    {.kind = P::debug_window, .okay = true, .settings = true, .window = "Debug Buttons"},
 }};
 
 const Teardown& TeardownOf(P kind) {
@@ -151,7 +147,7 @@ void PopupController::ShowPopupOkay(const std::string& header_text, const std::s
     OpenMessage(popup::okay, header_text, GetPopupColor(header_color));
     Show(popup_okay_button, true);
     DrawBodyText(body_text, button_bottom_spacing);
-    SetText(text_okay, TranslateSimple(okay_text));
+    SetText(text_okay, Translated(okay_text));
     popup_function_yes = nullptr;
     popup_function_no = nullptr;
     popup_function_okay = std::move(on_click_okay);
@@ -185,7 +181,7 @@ void PopupController::ShowPopupProcessing(const std::string& header, popup_color
     curr_popup = popup::processing;
     DrawPopupHeight(0);
     ShowHeader(header, GetPopupColor(header_col));
-    DrawBodyText(TranslateSimple("Please wait."), button_bottom_spacing);
+    DrawBodyText(Translated("Please wait."), button_bottom_spacing);
     popup_function_yes = nullptr;
     popup_function_no = nullptr;
     popup_function_okay = nullptr;
@@ -196,9 +192,9 @@ void PopupController::ShowPopupUpdateGame() {
     Show(popup_yesno_buttons, true);
     curr_popup = popup::update_game;
     DrawPopupHeight(update_game_height);
-    ShowHeader(TranslateSimple("UPDATE"), col_game_lt_grey);
-    SetText(text_yes, TranslateSimple("YES"));
-    SetText(text_no, TranslateSimple("NO"));
+    ShowHeader(Translated("UPDATE"), col_game_lt_grey);
+    SetText(text_yes, Translated("YES"));
+    SetText(text_no, Translated("NO"));
     popup_function_yes = [] {
         if (auto* hub = MainController::Instance.get()) hub->GotoGamePage();
     };
@@ -212,8 +208,8 @@ void PopupController::ShowPopupUpdateGame() {
     if (window == nullptr) return;
     if (engine::GameObject* body = window->Find("body")) {
         if (auto* text = body->GetComponent<engine::Text>()) {
-            text->SetText(TranslateSimple("You have not updated your game in a while...") + " " +
-                          TranslateSimple("Would you like to check if new content is available?"));
+            text->SetText(Translated("You have not updated your game in a while...") + " " +
+                          Translated("Would you like to check if new content is available?"));
         }
     }
     const auto platform = engine::World::Current().device().platform;
@@ -358,17 +354,14 @@ void PopupController::HideAllOnStart() {
 }
 
 void PopupController::ShowLockedPopup() {
-    auto* translations = TranslationControl::Instance.get();
-    const auto translate = [&](const std::string& english) {
-        return translations ? translations->TranslateSimple(english) : english;
-    };
     if (auto* audio = AudioControl::Instance.get()) audio->PlaySfxPopup();
-    std::string body = translate("Random animals are available every INSERT_TIME! Come back later and see what's unlocked!");
-    const std::string time = "<color=#" + engine::ToHtmlStringRGB(col_game_blue) + ">" + translate("3 hours") + "</color>";
+    std::string body = Translated("Random animals are available every INSERT_TIME! Come back later and see what's unlocked!");
+    const std::string time = "<color=#" + engine::ToHtmlStringRGB(col_game_blue) + ">" + Translated("3 hours") + "</color>";
     if (const size_t at = body.find("INSERT_TIME"); at != std::string::npos) body.replace(at, 11, time);
-    ShowPopupOkay(translate("LOCKED"), body, popup_color::lt_grey, nullptr, "OKAY");
+    ShowPopupOkay(Translated("LOCKED"), body, popup_color::lt_grey, nullptr, "OKAY");
 }
 
 }  // namespace zorbel
 
 ENGINE_REGISTER_COMPONENT(zorbel::PopupController);
+ZORBEL_CALLABLE_CONTROLLER(zorbel::PopupController);

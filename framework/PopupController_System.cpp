@@ -4,7 +4,7 @@
 #include "framework/PopupController.h"
 
 #include "content/ContentControl.h"
-#include "core/MainController.h"
+#include "core/LogError.h"
 #include "engine/assets/PackSettings.h"
 #include "engine/core/Application.h"
 #include "engine/core/Time.h"
@@ -42,11 +42,6 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 9> kLanguage
     {"italian", "Italian"},
     {"hindi", "Hindi"},
 }};
-
-std::string Translate(const std::string& english) {
-    auto* translations = TranslationControl::Instance.get();
-    return translations ? translations->TranslateSimple(english) : english;
-}
 
 void PlayPopupSound() {
     if (auto* audio = AudioControl::Instance.get()) audio->PlaySfxPopup();
@@ -137,7 +132,7 @@ void PopupController::ShowPopupSettings() {
     if (popup_okay_button) popup_okay_button->SetActive(true);
     if (popup_settings_buttons) popup_settings_buttons->SetActive(true);
     curr_popup = popup::settings;
-    if (text_okay) text_okay->SetText(Translate("OKAY"));
+    if (text_okay) text_okay->SetText(Translated("OKAY"));
     DrawPopupHeight(1113);
     ClearCallbacks();
     const bool adult = Prefs::GetString("age_gate", "") == "is_adult";
@@ -162,12 +157,12 @@ void PopupController::ShowVideosPopup() {
     engine::GameObject* window = CreateInPopup(kVideosWindow);
     curr_popup = popup::videos;
     DrawPopupHeight(1900);
-    ShowHeader(Translate("VIDEOS"), col_game_lt_grey);
-    if (text_okay) text_okay->SetText(Translate("CLOSE"));
+    ShowHeader(Translated("VIDEOS"), col_game_lt_grey);
+    if (text_okay) text_okay->SetText(Translated("CLOSE"));
     ClearCallbacks();
-    SetChildText(window, "body", Translate("New Zorbel videos appear every day! Tap to watch new videos!"));
-    SetChildText(window, "Youtube/Text Label", Translate("Zorbel on Youtube"));
-    SetChildText(window, "Tiktok/Text Label", Translate("Zorbel on Tiktok"));
+    SetChildText(window, "body", Translated("New Zorbel videos appear every day! Tap to watch new videos!"));
+    SetChildText(window, "Youtube/Text Label", Translated("Zorbel on Youtube"));
+    SetChildText(window, "Tiktok/Text Label", Translated("Zorbel on Tiktok"));
 }
 
 // ------------------------------------------------------------ terms
@@ -185,23 +180,23 @@ bool PopupController::TryShowTermsAndConditionsOnStartup() {
 
 void PopupController::ActuallyShowTermsAndConditions() {
     PlayPopupSound();
-    const std::string headline = Translate("We've updated our Terms & Conditions / Privacy Policy");
+    const std::string headline = Translated("We've updated our Terms & Conditions / Privacy Policy");
     std::string text;
     if (Prefs::GetString("age_gate", "") == "is_child") {
-        text = Translate(
+        text = Translated(
             "Because you’re under 13, a parent or guardian must agree the new <link><b><u>Terms & "
             "Conditions</u></b></link> and <link><b><u>Privacy Policy</u></b></link> on your behalf for you to keep "
             "using Zorbel. Please have them press 'Continue' to confirm acceptance and proceed.");
         Replace(text, "13", std::to_string(Prefs::GetInt("age_gate_min_age", 0)));
     } else {
-        text = Translate(
+        text = Translated(
             "To continue using Zorbel, you must agree to the new <link><b><u>Terms & Conditions</u></b></link> and "
             "affirm you have reviewed our new <link><b><u>Privacy Policy</u></b></link>. Please press “Continue” to "
             "acknowledge and proceed.");
     }
     // Both links lead to the terms page; the address is a setting, never text from outside.
     Replace(text, "<link>", "<link=\"" + LinkOpener::TermsPage() + "\">");
-    ShowPopupOkay(Translate("UPDATE"), "<size=50>" + headline + "\n\n" + text + "</size>", popup_color::blue,
+    ShowPopupOkay(Translated("UPDATE"), "<size=50>" + headline + "\n\n" + text + "</size>", popup_color::blue,
                   [this] { WriteAcceptedTerms(); }, "CONTINUE");
 }
 
@@ -211,7 +206,7 @@ void PopupController::WriteAcceptedTerms() {
     Prefs::SetString("terms_" + std::to_string(version) + "_accept_date",
                      engine::FormatGeneral(engine::Time::LocalNowDateTime()));
     if (engine::Status saved = Prefs::Save(); !saved) {
-        MainController::LogError("ERROR: cannot save the settings: " + saved.error().message);
+        LogError("ERROR: cannot save the settings: " + saved.error().message);
     }
 }
 
@@ -243,7 +238,7 @@ void PopupController::ShowPopupDebug() {
     if (popup_okay_button) popup_okay_button->SetActive(true);
     CreateInPopup(kDebugWindow);
     curr_popup = popup::debug_window;
-    if (text_okay) text_okay->SetText(Translate("OKAY"));
+    if (text_okay) text_okay->SetText(Translated("OKAY"));
     DrawPopupHeight(1113);
     ClearCallbacks();
     const int32_t server = ContentControl::recv_zl.get();

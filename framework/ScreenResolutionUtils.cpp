@@ -4,7 +4,9 @@
 #include "engine/animation/Animation.h"
 #include "engine/core/Log.h"
 #include "engine/text/Numbers.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Screen.h"
+#include "engine/ui/Text.h"
 #include "framework/DebugCanvasLines.h"
 #include "menus/MenuController.h"
 

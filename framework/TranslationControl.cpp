@@ -1,6 +1,6 @@
 #include "framework/TranslationControl.h"
 
-#include "core/MainController.h"
+#include "core/LogError.h"
 #include "engine/core/World.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/scene/GameObject.h"
@@ -37,6 +37,23 @@ std::string TranslationControl::TranslateRewards(const std::string& t) { return 
 std::string TranslationControl::TranslateShiny(const std::string& t) { return Translate(Table::shiny, t); }
 std::string TranslationControl::TranslateTrade(const std::string& t) { return Translate(Table::trade, t); }
 
+namespace {
+
+std::string TranslatedBy(std::string (TranslationControl::*lookup)(const std::string&), const std::string& english) {
+    TranslationControl* translations = TranslationControl::Instance.get();
+    return translations ? (translations->*lookup)(english) : english;
+}
+
+}  // namespace
+
+std::string Translated(const std::string& english) { return TranslatedBy(&TranslationControl::TranslateSimple, english); }
+std::string TranslatedAnimal(const std::string& animal) {
+    return TranslatedBy(&TranslationControl::TranslateAnimal, animal);
+}
+std::string TranslatedArena(const std::string& english) {
+    return TranslatedBy(&TranslationControl::TranslateArena, english);
+}
+
 TranslationTable TranslationControl::LoadFile(std::string_view suffix) {
     const auto base = LanguageFileBase(StoredLanguage());
     if (!base) return {};
@@ -45,7 +62,7 @@ TranslationTable TranslationControl::LoadFile(std::string_view suffix) {
     std::vector<std::string> lines;
     if (auto* resources = ResourceControl::Instance.get()) lines = resources->GetTextFileLines(file_name, file_exists);
     engine::Debug::Log("Loaded: " + file_name);
-    return TranslationTable::Parse(lines, [](std::string line) { MainController::LogError(std::move(line)); });
+    return TranslationTable::Parse(lines, [](std::string line) { LogError(std::move(line)); });
 }
 
 void TranslationControl::Init() {

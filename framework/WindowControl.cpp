@@ -1,43 +1,25 @@
 #include "framework/WindowControl.h"
 
-#include "battle/BattleController.h"
-#include "core/MainController.h"
+#include "core/LogError.h"
 #include "engine/scene/Transform.h"
-#include "framework/PopupController.h"
 #include "framework/ResourceControl.h"
-#include "menus/JournalControl.h"
-#include "menus/MenuController.h"
-#include "menus/RewardsControl.h"
-#include "menus/ShuffleTokenControl.h"
-#include "multiplayer/ArenaControl.h"
-#include "multiplayer/TradeControl.h"
-#include "services/RateAppControl.h"
 
-#include <functional>
 #include <utility>
 
 namespace zorbel {
 namespace {
 
-// The controllers button calls may name, each read from its Instance at the
-// moment of the call (a battle controller comes and goes with its battle).
-const std::map<std::string_view, std::function<engine::Component*()>, std::less<>>& CallableControllers() {
-    static const std::map<std::string_view, std::function<engine::Component*()>, std::less<>> controllers = {
-        {"JournalControl", [] { return JournalControl::Instance.get(); }},
-        {"MenuController", [] { return MenuController::Instance.get(); }},
-        {"BattleController", [] { return BattleController::Instance.get(); }},
-        {"RewardsControl", [] { return RewardsControl::Instance.get(); }},
-        {"ShuffleTokenControl", [] { return ShuffleTokenControl::Instance.get(); }},
-        {"ArenaControl", [] { return ArenaControl::Instance.get(); }},
-        {"MainController", [] { return MainController::Instance.get(); }},
-        {"PopupController", [] { return PopupController::Instance.get(); }},
-        {"TradeControl", [] { return TradeControl::Instance.get(); }},
-        {"RateAppControl", [] { return RateAppControl::Instance.get(); }},
-    };
+// Filled at start-up, before any World runs; only read afterwards.
+std::map<std::string, CurrentController, std::less<>>& CallableControllers() {
+    static std::map<std::string, CurrentController, std::less<>> controllers;
     return controllers;
 }
 
 }  // namespace
+
+bool RegisterCallableController(std::string_view name, CurrentController current) {
+    return CallableControllers().emplace(name, current).second;
+}
 
 void WindowControl::Reflect(engine::TypeBuilder<WindowControl>& type) {
     type.Field("canvas", &WindowControl::canvas)
@@ -54,7 +36,7 @@ void WindowControl::CreateWindow(const std::string& window_name, window_position
     }
     auto resources = ResourceControl::Instance.get();
     if (resources == nullptr) {
-        MainController::LogError("ERROR: window (" + window_name + ") before the asset loader is bound");
+        LogError("ERROR: window (" + window_name + ") before the asset loader is bound");
         return;
     }
     const auto stored = resources->GetWindowTemplate(window_name);
@@ -81,7 +63,7 @@ void WindowControl::CreateWindow(const std::string& window_name, window_position
 void WindowControl::Place(engine::GameObject& window, window_positioning positioning) {
     auto parent_under = [&window, this](const engine::Ref<engine::GameObject>& parent, const char* what) {
         if (!parent) {
-            MainController::LogError(std::string("ERROR: no ") + what + " to place " + window.name());
+            LogError(std::string("ERROR: no ") + what + " to place " + window.name());
             return;
         }
         window.SetParent(parent.get(), true);
@@ -134,7 +116,7 @@ engine::Component* WindowControl::GetComponentByName(const std::string& componen
     const auto& controllers = CallableControllers();
     auto known = controllers.find(component_name);
     if (known == controllers.end()) {
-        MainController::LogError("ERROR: no controller named (" + component_name + ")");
+        LogError("ERROR: no controller named (" + component_name + ")");
         return nullptr;
     }
     engine::Component* controller = known->second();

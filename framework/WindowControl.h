@@ -1,7 +1,8 @@
 #pragma once
 // The registry of windows: every screen part is a stored template copied into
 // the scene under its own name when a screen needs it and destroyed when the
-// screen is left. Also routes button-call texts to one of the controllers.
+// screen is left. Also routes button-call texts to the controllers that
+// registered themselves for it (ZORBEL_CALLABLE_CONTROLLER below).
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 
@@ -49,7 +50,7 @@ public:
     void TriggerFunction(const std::string& component_name, const std::string& function_name);
     void TriggerFunction(const std::string& component_name, const std::string& function_name,
                          const engine::MessageArg& param);
-    // One of the ten controllers that button calls may reach, or null.
+    // A registered controller's live component, or null.
     engine::Component* GetComponentByName(const std::string& component_name);
 
     static void Reflect(engine::TypeBuilder<WindowControl>& type);
@@ -58,4 +59,20 @@ private:
     void Place(engine::GameObject& window, window_positioning positioning);
 };
 
+// The live component of a controller that button calls may name (its Instance).
+using CurrentController = engine::Component* (*)();
+// Done at start-up by ZORBEL_CALLABLE_CONTROLLER; the name is the type's own.
+bool RegisterCallableController(std::string_view name, CurrentController current);
+
 }  // namespace zorbel
+
+// In the .cpp of a controller that button-call texts ("MenuController.PressX()")
+// may reach, outside any namespace. It is looked up through its Instance at the
+// moment of each call, so a controller that comes and goes (a battle's) is
+// reached only while it is there.
+#define ZORBEL_CALLABLE_CONTROLLER(Type)                                                                    \
+    namespace {                                                                                             \
+    [[maybe_unused]] const bool ENGINE_DETAIL_CONCAT(zorbel_callable_, __LINE__) =                          \
+        ::zorbel::RegisterCallableController(Type::StaticType().name(),                                     \
+                                             []() -> ::engine::Component* { return Type::Instance.get(); }); \
+    }

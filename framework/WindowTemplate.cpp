@@ -1,6 +1,6 @@
 #include "framework/WindowTemplate.h"
 
-#include "core/MainController.h"
+#include "core/LogError.h"
 #include "framework/ButtonCallText.h"
 #include "framework/WindowControl.h"
 
@@ -10,7 +10,7 @@ namespace zorbel {
 void WindowTemplate::TriggerFunction(const std::string& function) {
     auto call = ParseButtonCallText(function);
     if (!call) {
-        MainController::LogError(call.error().message);
+        LogError(call.error().message);
         return;
     }
     auto* windows = WindowControl::Instance.get();

@@ -3,6 +3,7 @@
 #include "content/ContentControl.h"
 #include "core/LiveAnimal.h"
 #include "core/MainController.h"
+#include "core/Roster.h"
 #include "engine/animation/Animation.h"
 #include "engine/core/World.h"
 #include "engine/io/KeyValueStore.h"
@@ -80,18 +81,11 @@ void BreedButton::Redraw() {
     }
     if (at >= hub->all_live_animals.size()) return RedrawAsInvisible();
     animal_name = hub->all_live_animals[at].animal_name;
-    const auto& roster = hub->roster_animals;
-    const bool on_offer = std::find(roster.begin(), roster.end(), animal_name) != roster.end();
-    const bool mw = hub->man_woman_roster;
-    if (hub->breeder_state == breeder_state_t::pick_a_dad && mw && animal_name == "human woman") return RedrawAsInvisible();
-    if (hub->breeder_state == breeder_state_t::pick_a_mom) {
-        if (mw && animal_name == "human man") return RedrawAsInvisible();
-        if (on_offer && ((mw && animal_name == "human woman" && hub->dad_animal_selected == "human man") ||
-                         animal_name == hub->dad_animal_selected)) {
-            return RedrawAsInvisible();
-        }
+    if (!MayPick(hub->breeder_state, animal_name, hub->man_woman_roster, hub->dad_animal_selected)) {
+        return RedrawAsInvisible();
     }
-    RedrawNormally(on_offer);
+    const auto& roster = hub->roster_animals;
+    RedrawNormally(std::find(roster.begin(), roster.end(), animal_name) != roster.end());
 }
 
 void BreedButton::RedrawAsInvisible() {
@@ -156,8 +150,7 @@ void BreedButton::RedrawNormally(bool is_roster_animal) {
     ShowOnly(true, false, true);
     ReleaseGraphic();
     if (label) {
-        auto* translations = TranslationControl::Instance.get();
-        label->SetText(engine::ToUpper(translations ? translations->TranslateAnimal(animal_name) : animal_name));
+        label->SetText(engine::ToUpper(TranslatedAnimal(animal_name)));
         label->gameObject().SetActive(true);
     }
     hub->LoadMiniButtonGraphic(animal_name);

@@ -1,5 +1,7 @@
 #include "menus/JournalControl.h"
 
+#include "framework/WindowControl.h"
+
 namespace zorbel {
 
 void JournalControl::Init() {}
@@ -7,3 +9,4 @@ void JournalControl::Init() {}
 }  // namespace zorbel
 
 ENGINE_REGISTER_COMPONENT(zorbel::JournalControl);
+ZORBEL_CALLABLE_CONTROLLER(zorbel::JournalControl);

@@ -24,8 +24,7 @@ void MenuController::ShowMenu(bool first_playthrough_menu) {
     if (engine::GameObject* title = window->Find("Title")) {
         if (auto* text = title->GetComponent<engine::Text>()) {
             const char* english = first_playthrough_menu ? "WELCOME TO ZORBEL" : "MAIN MENU";
-            auto* translations = TranslationControl::Instance.get();
-            text->SetText(translations ? translations->TranslateSimple(english) : english);
+            text->SetText(Translated(english));
         }
     }
     // The first-run form offers Begin alone; it leads where Create does.
@@ -41,19 +40,14 @@ void MenuController::FullyHideMenuElements() {
 
 namespace {
 
-std::string TranslateSimple(const std::string& english) {
-    auto* translations = TranslationControl::Instance.get();
-    return translations ? translations->TranslateSimple(english) : english;
-}
-
 // "Music: ENABLED" in the game blue, or "DISABLED" in grey.
 void RedrawSwitch(const engine::Ref<engine::Text>& label, const char* name, const char* key) {
     if (!label) return;
     const bool disabled = engine::PlayerPrefs::GetInt(key, 0) == 1;
     const auto* popups = PopupController::Instance.get();
     const std::string blue = popups ? engine::ToHtmlStringRGB(popups->col_game_blue) : "3399F2";
-    label->SetText(TranslateSimple(name) + ": <color=#" + (disabled ? std::string("999999") : blue) + ">" +
-                   TranslateSimple(disabled ? "DISABLED" : "ENABLED") + "</color>");
+    label->SetText(Translated(name) + ": <color=#" + (disabled ? std::string("999999") : blue) + ">" +
+                   Translated(disabled ? "DISABLED" : "ENABLED") + "</color>");
 }
 
 // Flips a 0/1 switch of the store and gives back the new state.
@@ -129,3 +123,4 @@ void MenuController::RedrawCountdownText() {}
 }  // namespace zorbel
 
 ENGINE_REGISTER_COMPONENT(zorbel::MenuController);
+ZORBEL_CALLABLE_CONTROLLER(zorbel::MenuController);

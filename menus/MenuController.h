@@ -2,6 +2,7 @@
 // The main menu. For now a stand-in window that start-up shows when it is
 // done, in a first-run form on a fresh install; the real menu, its settings
 // labels and navigation fill this class in.
+#include "core/HeaderText.h"
 #include "engine/graphics/Sprite.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Routine.h"
@@ -58,7 +59,7 @@ public:
     void RedrawLanguageButton();
     void RedrawShowErrorLog();
 
-    enum class header_text_col_t : int32_t { dark_header_text = 0, white_header_text = 1 };
+    using header_text_col_t = zorbel::header_text_col_t;
     std::shared_ptr<const engine::Sprite> spr_icon_home;
     std::shared_ptr<const engine::Sprite> spr_icon_back;
     // Create (and the first-run form's Begin): to the combining screen.

@@ -1,5 +1,7 @@
 #include "menus/ShuffleTokenControl.h"
 
+#include "framework/WindowControl.h"
+
 namespace zorbel {
 
 void ShuffleTokenControl::Init() {}
@@ -9,3 +11,4 @@ void ShuffleTokenControl::CreateShuffleButton() {}
 }  // namespace zorbel
 
 ENGINE_REGISTER_COMPONENT(zorbel::ShuffleTokenControl);
+ZORBEL_CALLABLE_CONTROLLER(zorbel::ShuffleTokenControl);

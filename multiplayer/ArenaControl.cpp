@@ -1,5 +1,7 @@
 #include "multiplayer/ArenaControl.h"
 
+#include "framework/WindowControl.h"
+
 namespace zorbel {
 
 void ArenaControl::Reflect(engine::TypeBuilder<ArenaControl>& type) {
@@ -21,3 +23,4 @@ ArenaControl::rank ArenaControl::GetRankFromLevel(int32_t level) const {
 }  // namespace zorbel
 
 ENGINE_REGISTER_COMPONENT(zorbel::ArenaControl);
+ZORBEL_CALLABLE_CONTROLLER(zorbel::ArenaControl);

@@ -12,7 +12,7 @@
 #include "battle/rules/BattleHandOver.h"
 #include "battle/rules/BattleShared.h"
 #include "core/InstanceBinding.h"
-#include "core/MainController.h"
+#include "core/LogError.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "framework/AudioControl.h"
@@ -29,11 +29,6 @@ namespace {
 
 using positioning = WindowControl::window_positioning;
 using popup_color = PopupController::popup_color;
-
-std::string TranslateArena(const std::string& text) {
-    TranslationControl* translations = TranslationControl::Instance.get();
-    return translations ? translations->TranslateArena(text) : text;
-}
 
 engine::GameObject* CreateWindow(const char* name, positioning where) {
     WindowControl* windows = WindowControl::Instance.get();
@@ -69,10 +64,10 @@ engine::Status ArenaControl::BeginBotBattle(const std::string& override_enemy_us
 
 engine::Status ArenaControl::BeginBattleGeneric() {
     if (engine::Status fit = CheckMatchRecord(); !fit) {
-        MainController::LogError("ERROR: battle refused: " + fit.error().message);
+        LogError("ERROR: battle refused: " + fit.error().message);
         if (PopupController* popups = PopupController::Instance.get()) {
-            popups->ShowPopupOkay(TranslateArena("Battle Refused"),
-                                  TranslateArena("One of the creatures cannot fight: ") + fit.error().message,
+            popups->ShowPopupOkay(TranslatedArena("Battle Refused"),
+                                  TranslatedArena("One of the creatures cannot fight: ") + fit.error().message,
                                   popup_color::lt_grey, nullptr, "OKAY");
         }
         return fit;
@@ -114,7 +109,7 @@ engine::Routine ArenaControl::BeginBattleRoutine() {
 
 void ArenaControl::OpponentLeave() {
     if (PopupController* popups = PopupController::Instance.get()) {
-        popups->ShowPopupOkay(TranslateArena("Game Over"), TranslateArena("Opponent gave up!"), popup_color::lt_grey,
+        popups->ShowPopupOkay(TranslatedArena("Game Over"), TranslatedArena("Opponent gave up!"), popup_color::lt_grey,
                               nullptr, "OKAY");
     }
     if (BattleController::Instance) {
@@ -139,8 +134,8 @@ engine::Routine ArenaControl::DelayedRoundOver(float delay) {
 void ArenaControl::EndMatchOnDesync() {
     opponent_left = true;
     if (PopupController* popups = PopupController::Instance.get()) {
-        popups->ShowPopupOkay(TranslateArena("Desync"),
-                              TranslateArena("The two devices no longer agree on the battle. The match has ended."),
+        popups->ShowPopupOkay(TranslatedArena("Desync"),
+                              TranslatedArena("The two devices no longer agree on the battle. The match has ended."),
                               popup_color::red,
                               [] {
                                   if (ArenaControl* arena = ArenaControl::Instance.get()) arena->DestroyBattleElements();

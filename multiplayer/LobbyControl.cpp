@@ -6,10 +6,6 @@ namespace zorbel {
 
 ENGINE_REGISTER_COMPONENT(LobbyControl);
 
-void LobbyControl::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
-}
-
 engine::Status LobbyControl::ProcessReceiveData(std::span<const uint8_t> bytes) {
     PacketCollection collection;
     if (auto decoded = collection.ConstructFromIncoming(bytes); !decoded) return decoded;

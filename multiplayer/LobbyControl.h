@@ -17,7 +17,7 @@ namespace zorbel {
 class LobbyControl final : public engine::Component {
     ENGINE_COMPONENT(LobbyControl, engine::Component)
 public:
-    static inline thread_local LobbyControl* Instance = nullptr;
+    static inline thread_local engine::Ref<LobbyControl> Instance;
 
     // Decodes a complete body and dispatches it on its "type". Decoding errors
     // go back to the channel, which logs them.
@@ -46,7 +46,6 @@ public:
 
 protected:
     void Awake() override { Instance = this; }
-    void OnDestroy() override;
 };
 
 }  // namespace zorbel

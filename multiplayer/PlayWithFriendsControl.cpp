@@ -1,7 +1,7 @@
 #include "multiplayer/PlayWithFriendsControl.h"
 
 #include "battle/BattleController.h"
-#include "core/MainController.h"
+#include "core/LogError.h"
 #include "multiplayer/ArenaControl.h"
 #include "multiplayer/UdpUtilities.h"
 
@@ -9,10 +9,10 @@ namespace zorbel {
 namespace {
 
 void Send(const PacketCollection& message) {
-    UdpUtilities* channel = UdpUtilities::Instance;
+    UdpUtilities* channel = UdpUtilities::Instance.get();
     if (channel == nullptr) return;
     if (engine::Status sent = channel->SendData(message); !sent) {
-        MainController::LogError("ERROR: could not send " + message.GetString("type") + ": " + sent.error().message);
+        LogError("ERROR: could not send " + message.GetString("type") + ": " + sent.error().message);
     }
 }
 
@@ -48,7 +48,7 @@ bool PlayWithFriendsControl::ProcessReceiveData(const PacketCollection& collecti
     if (battle == nullptr || !battle->friend_move_expected || move_received) {
         const char* why = battle == nullptr ? "no battle" : move_received ? "a second move" : "a move out of turn";
         if (battle) battle->EndOnDesync(std::string("the friend sent ") + why);
-        else MainController::LogError(std::string("ERROR: desync: the friend sent a move with ") + why);
+        else LogError(std::string("ERROR: desync: the friend sent a move with ") + why);
         return true;
     }
     move_creature_id = collection.GetInt("creature_id");

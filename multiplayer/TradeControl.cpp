@@ -1,5 +1,7 @@
 #include "multiplayer/TradeControl.h"
 
+#include "framework/WindowControl.h"
+
 namespace zorbel {
 
 void TradeControl::Init() {}
@@ -7,3 +9,4 @@ void TradeControl::Init() {}
 }  // namespace zorbel
 
 ENGINE_REGISTER_COMPONENT(zorbel::TradeControl);
+ZORBEL_CALLABLE_CONTROLLER(zorbel::TradeControl);

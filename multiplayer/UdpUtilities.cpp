@@ -36,10 +36,6 @@ void UdpUtilities::Awake() {
     channel_.emplace(*this, milliseconds, id_seed);
 }
 
-void UdpUtilities::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
-}
-
 void UdpUtilities::StartSendReceiveGameData(engine::DatagramSocket& game_client, engine::Ipv4Endpoint game_ep) {
     // Messages queued while idle stay queued: the pump sends them now.
     StopRoutines();

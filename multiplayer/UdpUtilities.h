@@ -17,7 +17,7 @@ namespace zorbel {
 class UdpUtilities final : public engine::Component, public UdpChannelListener {
     ENGINE_COMPONENT(UdpUtilities, engine::Component)
 public:
-    static inline thread_local UdpUtilities* Instance = nullptr;
+    static inline thread_local engine::Ref<UdpUtilities> Instance;
 
     // Keeps the socket (owned by the lobby) and the peer, then starts the three
     // routines; the receive pass runs its first pass at once.
@@ -36,7 +36,6 @@ public:
 
 protected:
     void Awake() override;
-    void OnDestroy() override;
 
 private:
     void StopRoutines();

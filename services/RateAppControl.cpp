@@ -1,6 +1,7 @@
 #include "services/RateAppControl.h"
 
 #include "engine/core/Log.h"
+#include "framework/WindowControl.h"
 
 namespace zorbel {
 
@@ -15,3 +16,4 @@ bool RateAppControl::AttemptRateScreenPart2(bool always_show) {
 }  // namespace zorbel
 
 ENGINE_REGISTER_COMPONENT(zorbel::RateAppControl);
+ZORBEL_CALLABLE_CONTROLLER(zorbel::RateAppControl);

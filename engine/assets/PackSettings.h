@@ -5,8 +5,7 @@
 // they are used; nothing of them is written into code.
 #include "engine/core/Result.h"
 
-#include <nlohmann/json.hpp>
-
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -18,7 +17,8 @@ class PackSettings {
 public:
     static constexpr const char* kKey = "Assets/settings.json";
 
-    explicit PackSettings(World&) {}
+    explicit PackSettings(World&);
+    ~PackSettings();
 
     // Of the calling thread's World.
     static PackSettings& Current();
@@ -34,11 +34,11 @@ public:
     bool Has(std::string_view key) const;
     std::string GetString(std::string_view key, const std::string& fallback = {}) const;
     int GetInt(std::string_view key, int fallback = 0) const;
-    const nlohmann::json& values() const { return values_; }
 
 private:
-    nlohmann::json values_ = nlohmann::json::object();
-    nlohmann::json overrides_ = nlohmann::json::object();
+    // JSON objects, kept out of this header so that its readers do not parse the JSON library.
+    struct Values;
+    std::unique_ptr<Values> values_;
 };
 
 }  // namespace engine

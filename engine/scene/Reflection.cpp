@@ -2,6 +2,8 @@
 
 #include "engine/scene/Component.h"
 
+#include <nlohmann/json.hpp>
+
 #include <atomic>
 #include <cstdio>
 #include <map>
@@ -122,6 +124,112 @@ Status FieldError(std::string_view expected, const nlohmann::json& value) {
 Status ReferenceTypeError(std::string_view wanted) {
     return Error{"the reference points at an object that is not a " + std::string(wanted)};
 }
+
+namespace {
+
+template <size_t N, class V>
+Status VectorFromJson(const nlohmann::json& value, V& out, const char* const (&names)[N]) {
+    if (value.is_array() && value.size() == N) {
+        for (size_t i = 0; i < N; ++i) {
+            if (!value[i].is_number()) return FieldError("numbers", value);
+            out[static_cast<int>(i)] = value[i].get<float>();
+        }
+        return {};
+    }
+    if (value.is_object()) {
+        for (size_t i = 0; i < N; ++i) {
+            auto it = value.find(names[i]);
+            if (it != value.end()) {
+                if (!it->is_number()) return FieldError("numbers", value);
+                out[static_cast<int>(i)] = it->template get<float>();
+            }
+        }
+        return {};
+    }
+    return FieldError("an array of numbers", value);
+}
+
+}  // namespace
+
+template <JsonScalar T>
+Status ScalarFromJson(const nlohmann::json& value, T& out) {
+    if constexpr (std::is_same_v<T, bool>) {
+        if (!value.is_boolean()) return FieldError("true or false", value);
+        out = value.get<bool>();
+    } else if constexpr (std::is_integral_v<T>) {
+        if (!value.is_number_integer()) return FieldError("an integer", value);
+        out = value.get<T>();
+    } else if constexpr (std::is_floating_point_v<T>) {
+        if (!value.is_number()) return FieldError("a number", value);
+        out = value.get<T>();
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        if (!value.is_string()) return FieldError("a string", value);
+        out = value.get<std::string>();
+    } else if constexpr (std::is_same_v<T, glm::vec2>) {
+        static const char* const names[] = {"x", "y"};
+        return VectorFromJson(value, out, names);
+    } else if constexpr (std::is_same_v<T, glm::vec3>) {
+        static const char* const names[] = {"x", "y", "z"};
+        return VectorFromJson(value, out, names);
+    } else if constexpr (std::is_same_v<T, glm::vec4>) {
+        static const char* const names[] = {"x", "y", "z", "w"};
+        return VectorFromJson(value, out, names);
+    } else {
+        // Written x, y, z, w as stored; glm keeps w first in its constructor.
+        glm::vec4 v(out.x, out.y, out.z, out.w);
+        static const char* const names[] = {"x", "y", "z", "w"};
+        if (Status status = VectorFromJson(value, v, names); !status) return status;
+        out = glm::quat(v.w, v.x, v.y, v.z);
+    }
+    return {};
+}
+
+template Status ScalarFromJson(const nlohmann::json&, bool&);
+template Status ScalarFromJson(const nlohmann::json&, char&);
+template Status ScalarFromJson(const nlohmann::json&, signed char&);
+template Status ScalarFromJson(const nlohmann::json&, unsigned char&);
+template Status ScalarFromJson(const nlohmann::json&, short&);
+template Status ScalarFromJson(const nlohmann::json&, unsigned short&);
+template Status ScalarFromJson(const nlohmann::json&, int&);
+template Status ScalarFromJson(const nlohmann::json&, unsigned&);
+template Status ScalarFromJson(const nlohmann::json&, long&);
+template Status ScalarFromJson(const nlohmann::json&, unsigned long&);
+template Status ScalarFromJson(const nlohmann::json&, long long&);
+template Status ScalarFromJson(const nlohmann::json&, unsigned long long&);
+template Status ScalarFromJson(const nlohmann::json&, float&);
+template Status ScalarFromJson(const nlohmann::json&, double&);
+template Status ScalarFromJson(const nlohmann::json&, std::string&);
+template Status ScalarFromJson(const nlohmann::json&, glm::vec2&);
+template Status ScalarFromJson(const nlohmann::json&, glm::vec3&);
+template Status ScalarFromJson(const nlohmann::json&, glm::vec4&);
+template Status ScalarFromJson(const nlohmann::json&, glm::quat&);
+
+Status EnumFromJson(const nlohmann::json& value, int64_t& out) {
+    // Any number, as the JSON library converts one to an enum (a fraction is cut off).
+    if (!value.is_number()) return FieldError("an enum value", value);
+    out = value.get<int64_t>();
+    return {};
+}
+
+Result<Object*> ObjectFromJson(const nlohmann::json& value, const FieldResolvers& resolvers) {
+    if (value.is_null()) return static_cast<Object*>(nullptr);
+    if (!resolvers.objects) return FieldError("a reference with a resolver", value).error();
+    return resolvers.objects(value);
+}
+
+Result<std::shared_ptr<void>> AssetFromJson(const nlohmann::json& value, const FieldResolvers& resolvers,
+                                            std::type_index wanted) {
+    if (value.is_null()) return std::shared_ptr<void>();
+    if (!resolvers.assets) return FieldError("an asset reference with a resolver", value).error();
+    return resolvers.assets(value, wanted);
+}
+
+Result<size_t> ArrayLength(const nlohmann::json& value) {
+    if (!value.is_array()) return FieldError("an array", value).error();
+    return value.size();
+}
+
+const nlohmann::json& ArrayElement(const nlohmann::json& array, size_t index) { return array[index]; }
 
 }  // namespace detail
 }  // namespace engine

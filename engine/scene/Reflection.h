@@ -25,6 +25,10 @@
 // Instantiate copies the fields, remapping references into the copied tree;
 // clips animate float and bool fields by name; SendMessage and button calls
 // run methods by name with no argument or one bool, int32_t, float or string.
+//
+// The JSON library is only declared here: what reads a JSON value lives in
+// Reflection.cpp, so that the many files that declare components do not parse
+// it. Include <nlohmann/json.hpp> where JSON values are built or read.
 #include "engine/core/Result.h"
 #include "engine/scene/Object.h"
 
@@ -32,7 +36,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <any>
 #include <array>
@@ -213,70 +217,36 @@ constexpr FieldKind KindOfField() {
 Status FieldError(std::string_view expected, const nlohmann::json& value);
 Status ReferenceTypeError(std::string_view wanted);
 
-template <size_t N, class V>
-Status VectorFromJson(const nlohmann::json& value, V& out, const char* const (&names)[N]) {
-    if (value.is_array() && value.size() == N) {
-        for (size_t i = 0; i < N; ++i) {
-            if (!value[i].is_number()) return FieldError("numbers", value);
-            out[static_cast<int>(i)] = value[i].get<float>();
-        }
-        return {};
-    }
-    if (value.is_object()) {
-        for (size_t i = 0; i < N; ++i) {
-            auto it = value.find(names[i]);
-            if (it != value.end()) {
-                if (!it->is_number()) return FieldError("numbers", value);
-                out[static_cast<int>(i)] = it->template get<float>();
-            }
-        }
-        return {};
-    }
-    return FieldError("an array of numbers", value);
-}
+// Field types read from JSON by Reflection.cpp itself.
+template <class T>
+concept JsonScalar = std::is_arithmetic_v<T> || std::is_same_v<T, std::string> || std::is_same_v<T, glm::vec2> ||
+                     std::is_same_v<T, glm::vec3> || std::is_same_v<T, glm::vec4> || std::is_same_v<T, glm::quat>;
+
+// Out of line, for each JsonScalar type. A vector or quaternion is an array
+// of numbers or an object of "x", "y", ... members (missing ones keep `out`'s).
+template <JsonScalar T>
+Status ScalarFromJson(const nlohmann::json& value, T& out);
+// An enum field is written as its number.
+Status EnumFromJson(const nlohmann::json& value, int64_t& out);
+// null is no object; anything else goes to the loader's resolver.
+Result<Object*> ObjectFromJson(const nlohmann::json& value, const FieldResolvers& resolvers);
+Result<std::shared_ptr<void>> AssetFromJson(const nlohmann::json& value, const FieldResolvers& resolvers,
+                                            std::type_index wanted);
+// The length of a JSON array, and its elements.
+Result<size_t> ArrayLength(const nlohmann::json& value);
+const nlohmann::json& ArrayElement(const nlohmann::json& array, size_t index);
 
 template <class T>
 Status FromJson(const nlohmann::json& value, T& out, const FieldResolvers& resolvers) {
-    if constexpr (std::is_same_v<T, bool>) {
-        if (!value.is_boolean()) return FieldError("true or false", value);
-        out = value.get<bool>();
+    if constexpr (JsonScalar<T>) {
+        return ScalarFromJson(value, out);
     } else if constexpr (std::is_enum_v<T>) {
-        if (value.is_number_integer()) out = static_cast<T>(value.get<std::underlying_type_t<T>>());
-        else if constexpr (requires { value.get<T>(); }) {
-            try { out = value.get<T>(); } catch (const std::exception&) { return FieldError("an enum value", value); }
-        } else return FieldError("an integer", value);
-    } else if constexpr (std::is_integral_v<T>) {
-        if (!value.is_number_integer()) return FieldError("an integer", value);
-        out = value.get<T>();
-    } else if constexpr (std::is_floating_point_v<T>) {
-        if (!value.is_number()) return FieldError("a number", value);
-        out = value.get<T>();
-    } else if constexpr (std::is_same_v<T, std::string>) {
-        if (!value.is_string()) return FieldError("a string", value);
-        out = value.get<std::string>();
-    } else if constexpr (std::is_same_v<T, glm::vec2>) {
-        static const char* const names[] = {"x", "y"};
-        return VectorFromJson(value, out, names);
-    } else if constexpr (std::is_same_v<T, glm::vec3>) {
-        static const char* const names[] = {"x", "y", "z"};
-        return VectorFromJson(value, out, names);
-    } else if constexpr (std::is_same_v<T, glm::vec4>) {
-        static const char* const names[] = {"x", "y", "z", "w"};
-        return VectorFromJson(value, out, names);
-    } else if constexpr (std::is_same_v<T, glm::quat>) {
-        // Written x, y, z, w as stored; glm keeps w first in its constructor.
-        glm::vec4 v(out.x, out.y, out.z, out.w);
-        static const char* const names[] = {"x", "y", "z", "w"};
-        if (Status status = VectorFromJson(value, v, names); !status) return status;
-        out = glm::quat(v.w, v.x, v.y, v.z);
+        int64_t number = 0;
+        if (Status status = EnumFromJson(value, number); !status) return status;
+        out = static_cast<T>(static_cast<std::underlying_type_t<T>>(number));
     } else if constexpr (IsRef<T>::value) {
         using Target = typename IsRef<T>::Target;
-        if (value.is_null()) {
-            out = nullptr;
-            return {};
-        }
-        if (!resolvers.objects) return FieldError("a reference with a resolver", value);
-        Result<Object*> found = resolvers.objects(value);
+        Result<Object*> found = ObjectFromJson(value, resolvers);
         if (!found) return found.error();
         Target* typed = dynamic_cast<Target*>(*found);
         if (typed == nullptr && *found != nullptr) {
@@ -286,25 +256,24 @@ Status FromJson(const nlohmann::json& value, T& out, const FieldResolvers& resol
         out = Ref<Target>(typed);
     } else if constexpr (IsSharedPtr<T>::value) {
         using Target = typename IsSharedPtr<T>::Target;
-        if (value.is_null()) {
-            out = nullptr;
-            return {};
-        }
-        if (!resolvers.assets) return FieldError("an asset reference with a resolver", value);
-        Result<std::shared_ptr<void>> found = resolvers.assets(value, typeid(Target));
+        Result<std::shared_ptr<void>> found = AssetFromJson(value, resolvers, typeid(Target));
         if (!found) return found.error();
         out = std::static_pointer_cast<Target>(*found);
     } else if constexpr (IsVector<T>::value) {
-        if (!value.is_array()) return FieldError("an array", value);
-        T list(value.size());
-        for (size_t i = 0; i < value.size(); ++i) {
-            if (Status status = FromJson(value[i], list[i], resolvers); !status) return status;
+        Result<size_t> length = ArrayLength(value);
+        if (!length) return length.error();
+        T list(*length);
+        for (size_t i = 0; i < *length; ++i) {
+            if (Status status = FromJson(ArrayElement(value, i), list[i], resolvers); !status) return status;
         }
         out = std::move(list);
-    } else if constexpr (requires { value.get<T>(); }) {
-        // Types that bring their own JSON form (colours, gradients) through from_json.
+    } else if constexpr (requires { from_json(value, out); }) {
+        // Types that bring their own JSON form (colours, button calls), found
+        // beside the type as nlohmann's from_json convention has it.
         try {
-            out = value.get<T>();
+            T parsed{};
+            from_json(value, parsed);
+            out = std::move(parsed);
         } catch (const std::exception& e) {
             return Error{e.what()};
         }

@@ -8,7 +8,7 @@
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/Signal.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <string>
 #include <vector>

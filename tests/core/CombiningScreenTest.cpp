@@ -11,6 +11,7 @@
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/UiSystem.h"
 #include "framework/NibGeneric.h"
+#include "framework/ScrollRegion.h"
 #include "framework/PopupController.h"
 #include "framework/WindowControl.h"
 #include "menus/BreedButton.h"

@@ -7,6 +7,7 @@
 #include "engine/io/KeyValueStore.h"
 #include "engine/text/DateTime.h"
 #include "framework/PopupController.h"
+#include "menus/MenuController.h"
 #include "tests/support/GameWorld.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-// The catalogue's line format, the roster queue, the lock rule, the countdown
-// text and the cross order of a pair.
+// The catalogue's line format, the roster queue, the lock and pick rules, the
+// countdown text and the cross order of a pair.
 #include "core/LiveAnimal.h"
 #include "core/Roster.h"
 #include "engine/io/Files.h"
@@ -58,6 +58,36 @@ TEST(RosterTest, LockRule) {
     EXPECT_FALSE(AnimalIsLocked("dragon", roster, is_unlocked));      // unlocked special
     EXPECT_TRUE(AnimalIsLocked("unicorn", roster, is_unlocked));      // special, not unlocked
     EXPECT_TRUE(AnimalIsLocked("owl", roster, is_unlocked));          // only specials unlock
+}
+
+TEST(RosterTest, PickRule) {
+    using S = breeder_state_t;
+    struct Case {
+        S state;
+        std::string animal;
+        bool man_woman_roster;
+        std::string dad;
+        bool may;
+    };
+    const std::vector<Case> cases = {
+        {S::pick_a_dad, "cat", false, "", true},
+        {S::pick_a_dad, "human woman", false, "", true},   // only a man and woman roster holds her back
+        {S::pick_a_dad, "human woman", true, "", false},
+        {S::pick_a_dad, "human man", true, "", true},
+        {S::pick_a_mom, "cat", false, "owl", true},
+        {S::pick_a_mom, "owl", false, "owl", false},        // never the dad again
+        {S::pick_a_mom, "human man", false, "cat", true},
+        {S::pick_a_mom, "human man", true, "cat", false},   // the man only as the dad
+        {S::pick_a_mom, "human woman", true, "cat", true},
+        {S::pick_a_mom, "human woman", true, "human man", false},  // the humans never together
+        {S::pick_a_mom, "human woman", false, "human man", true},
+        {S::fuse, "owl", true, "owl", true},                // no pick: nobody refused
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(MayPick(c.state, c.animal, c.man_woman_roster, c.dad), c.may)
+            << static_cast<int>(c.state) << " " << c.animal << (c.man_woman_roster ? " (man/woman)" : "") << " dad "
+            << c.dad;
+    }
 }
 
 TEST(RosterTest, RosterListDropsBlanksAndInanimateMarksAndNotesTheHumans) {

@@ -2,7 +2,6 @@
 // loads, and the split of text files into lines.
 #include "framework/ResourceControl.h"
 
-#include "core/MainController.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/scene/GameObject.h"
 #include "tests/support/GameWorld.h"
@@ -93,7 +92,7 @@ TEST_F(ResourceTest, AFailedLoadIsLoggedAndForgotten) {
     game.world().Step(2);
     const std::string key = "Assets/Images/ButtonGraphics/no such animal.png";
     EXPECT_EQ(resources->sprites.loaded_or_midLoad.count(key), 0u);
-    const auto pending = MainController::Instance->error_log->new_logs();
+    const auto pending = testing::GameWorld::PendingErrorLines();
     ASSERT_FALSE(pending.empty());
     EXPECT_NE(pending.back().find(" ... could not load (" + key + ")"), std::string::npos) << pending.back();
     EXPECT_EQ(image->sprite, nullptr);

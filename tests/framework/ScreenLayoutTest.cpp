@@ -12,6 +12,7 @@
 #include "framework/DebugCanvasLines.h"
 #include "framework/ScreenResolutionUtils.h"
 #include "framework/WindowControl.h"
+#include "menus/MenuController.h"
 #include "multiplayer/ArenaUsernamesAnimation.h"
 #include "tests/support/GameWorld.h"
 

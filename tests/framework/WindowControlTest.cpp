@@ -2,7 +2,6 @@
 // outside, and button-call texts reaching the controllers.
 #include "framework/WindowControl.h"
 
-#include "core/MainController.h"
 #include "engine/scene/GameObject.h"
 #include "framework/PopupController.h"
 #include "framework/WindowTemplate.h"
@@ -35,7 +34,7 @@ protected:
     }
 
     bool Logged(const std::string& line) const {
-        const auto pending = MainController::Instance->error_log->new_logs();
+        const auto pending = testing::GameWorld::PendingErrorLines();
         return std::find(pending.begin(), pending.end(), line) != pending.end();
     }
 

@@ -41,7 +41,7 @@ void MakeHub(Screen& screen, bool host) {
 }
 
 engine::UdpSocket& JoinSocket() {
-    auto* lobby = LobbyControl::Instance;
+    auto* lobby = LobbyControl::Instance.get();
     return lobby->is_host ? *lobby->host_listen : *lobby->client_connect;
 }
 

@@ -51,6 +51,11 @@ bool GameWorld::StartUpComplete() {
     return std::any_of(marks.begin(), marks.end(), [](const auto& mark) { return mark.stage == "setup_complete"; });
 }
 
+std::vector<std::string> GameWorld::PendingErrorLines() {
+    MainController* hub = MainController::Instance.get();
+    return hub ? hub->error_log->new_logs() : std::vector<std::string>{};
+}
+
 bool GameWorld::StartUp() {
     LoadGame();
     return StepUntil(StartUpComplete);

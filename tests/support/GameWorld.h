@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace zorbel::testing {
 
@@ -29,6 +30,8 @@ public:
     bool StartUp();
     // True once the current hub has finished its start-up.
     static bool StartUpComplete();
+    // The lines of the hub's error log still waiting for the overlay, oldest first.
+    static std::vector<std::string> PendingErrorLines();
 
 private:
     engine::testing::TempFolder folder_;

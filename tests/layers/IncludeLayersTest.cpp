@@ -1,0 +1,181 @@
+// Every include of the engine, the game and the programs runs down the layers
+// (a file includes its own folder and those below it), or stands on the short
+// list of calls back up that the design makes on purpose.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <regex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Lowest first; a file belongs to the longest prefix it starts with. Other
+// folders (tests, tools, bench, fuzz) may include anything.
+struct Layer {
+    std::string_view prefix;
+    int rank;
+};
+constexpr Layer kLayers[] = {
+    {"engine/", 0},
+    // Linked alone by the known-answer programs: nothing of the game.
+    {"battle/rules/", 1},
+    {"framework/", 2},
+    {"content/", 3},
+    {"core/", 4},
+    // The arena and the friends match below the battle: the battle flow reads
+    // them throughout, while they only start it and hand it their moves.
+    {"multiplayer/", 5},
+    {"battle/", 6},
+    {"menus/", 7},
+    {"services/", 8},
+    {"prototype/", 9},
+    {"app/", 10},
+};
+// The engine and the rules lie below it.
+constexpr int kFirstGameRank = 2;
+
+// An include that runs back up. `from` and `to` are paths, where one "*"
+// stands for any text; a `from` of "*" alone is any file of the game or the
+// programs, never one of the engine or the rules, which link without the game.
+struct Allowed {
+    std::string_view from;
+    std::string_view to;
+    std::string_view why;
+};
+constexpr Allowed kAllowed[] = {
+    {"*", "core/LogError.h", "the game's one diagnostics sink; the header declares nothing else"},
+    {"battle/rules/*", "core/CreatureStats.h", "plain data in a header alone, so the rules still link without the game"},
+    {"core/MainController*.cpp", "*", "the hub binds every controller at start-up and drives the screens"},
+    {"content/ContentControl*", "core/MainController.h",
+     "the queue answers the hub: the version check's outcomes, the restart popup, a base video for the pick on show"},
+    // The framework's services that paint or place every screen.
+    {"framework/ColorSchemeControl.cpp", "*", "a colour scheme paints the windows of every screen"},
+    {"framework/DebugCanvasLines_Routines.cpp", "*", "the re-arranging routines place the windows of every screen"},
+    {"framework/ScreenResolutionUtils.cpp", "core/MainController.h", "a new screen size lays the hub's screens out again"},
+    {"framework/ScreenResolutionUtils.cpp", "menus/MenuController.h", "a new screen size lays the menu out again"},
+    {"framework/GradientController.cpp", "core/MainController.h", "the background follows the hub's grid and colour texts"},
+    {"framework/GradientController.cpp", "content/VideoDriverNew.h", "the menu's background takes the colours of its clip"},
+    // Single calls up from the framework.
+    {"framework/PopupController.cpp", "core/MainController.h", "the update popup's YES opens the store page"},
+    {"framework/ResourceControl.cpp", "core/MainController.h", "a grid picture goes to the cell that shows its animal"},
+    {"framework/ResourceControl.cpp", "menus/BreedButton.h", "a grid picture goes to the cell that shows its animal"},
+    {"framework/TranslationControl.cpp", "menus/MenuController.h", "a new language redraws the menu's settings labels"},
+    {"framework/AudioControl.cpp", "menus/MenuController.h", "the sound settings redraw the menu's settings labels"},
+    {"framework/AnimatedSparkle.cpp", "multiplayer/ArenaControl.h", "the sparkles take the colours of the arena's search"},
+    {"framework/PopupController_System.cpp", "content/ContentControl.h",
+     "the terms popup and the debug window show the content's versions"},
+    {"framework/DebugButtons.cpp", "services/*", "the debug window's buttons call the ad and rating services"},
+    // The arena starts the battle and returns to the menu; a friends match hands it the moves.
+    {"multiplayer/ArenaControl_Battle.cpp", "*", "the arena's battle routine starts the battle and leads back to the menu"},
+    {"multiplayer/PlayWithFriendsControl.cpp", "battle/BattleController.h", "a friends match hands the battle its moves"},
+    {"battle/CustomParticleSystem2.cpp", "prototype/SimulatorControl.h",
+     "the particles serve the crowd prototype too, with its templates"},
+};
+
+std::optional<int> RankOf(std::string_view path) {
+    const Layer* best = nullptr;
+    for (const Layer& layer : kLayers) {
+        if (path.starts_with(layer.prefix) && (!best || layer.prefix.size() > best->prefix.size())) best = &layer;
+    }
+    if (!best) return std::nullopt;
+    return best->rank;
+}
+
+bool Matches(std::string_view pattern, std::string_view path) {
+    const size_t star = pattern.find('*');
+    if (star == std::string_view::npos) return path == pattern;
+    const std::string_view head = pattern.substr(0, star), tail = pattern.substr(star + 1);
+    return path.size() >= head.size() + tail.size() && path.starts_with(head) && path.ends_with(tail);
+}
+
+bool IsAllowed(std::string_view from, std::string_view to) {
+    return std::any_of(std::begin(kAllowed), std::end(kAllowed), [&](const Allowed& allowed) {
+        const bool from_matches = allowed.from == "*" ? *RankOf(from) >= kFirstGameRank : Matches(allowed.from, from);
+        return from_matches && Matches(allowed.to, to);
+    });
+}
+
+struct Include {
+    std::string file;
+    int line = 0;
+    std::string target;
+};
+
+// The quoted includes of every source file in a layer, with paths from the root.
+std::vector<Include> LayeredIncludes(const fs::path& root) {
+    static const std::regex kQuoted(R"re(^\s*#\s*include\s*"([^"]+)")re");
+    std::vector<Include> found;
+    for (const Layer& layer : kLayers) {
+        const fs::path folder = root / layer.prefix;
+        // battle/rules/ is walked with battle/.
+        if (std::string_view(layer.prefix).find('/') + 1 != layer.prefix.size() || !fs::is_directory(folder)) continue;
+        for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+            const auto extension = entry.path().extension();
+            if (!entry.is_regular_file() || (extension != ".h" && extension != ".cpp")) continue;
+            const std::string file = fs::relative(entry.path(), root).generic_string();
+            std::ifstream in(entry.path());
+            std::string text;
+            for (int line = 1; std::getline(in, text); ++line) {
+                std::smatch match;
+                if (std::regex_search(text, match, kQuoted)) found.push_back({file, line, match[1]});
+            }
+        }
+    }
+    return found;
+}
+
+// A file may include its own layer, those below it, and the list above.
+// An include of a file outside every layer (tests/, tools/) is a fault too.
+std::vector<std::string> Violations(const std::vector<Include>& includes) {
+    std::vector<std::string> faults;
+    for (const Include& include : includes) {
+        const int from = *RankOf(include.file);
+        const std::optional<int> to = RankOf(include.target);
+        const bool relative = include.target.find('/') == std::string::npos;
+        if (relative || (to && *to <= from) || IsAllowed(include.file, include.target)) continue;
+        faults.push_back(include.file + ":" + std::to_string(include.line) + " includes \"" + include.target + "\"");
+    }
+    return faults;
+}
+
+TEST(IncludeLayers, EveryIncludeRunsDownOrIsOnTheList) {
+    const auto includes = LayeredIncludes(ZORBEL_SOURCE_DIR);
+    ASSERT_FALSE(includes.empty()) << "no sources found under " << ZORBEL_SOURCE_DIR;
+    const auto faults = Violations(includes);
+    std::string listed;
+    for (const auto& fault : faults) listed += "  " + fault + "\n";
+    EXPECT_TRUE(faults.empty()) << "includes running back up the layers:\n" << listed;
+}
+
+TEST(IncludeLayers, TheCheckCatchesWhatItMust) {
+    const std::vector<Include> cases = {
+        {"engine/ui/Text.cpp", 3, "core/MainController.h"},         // the engine knows nothing of the game
+        {"framework/PopupController.cpp", 4, "menus/JournalControl.h"},  // up, and not listed
+        {"battle/rules/MoveText.cpp", 5, "battle/BattleController.h"},  // the rules link alone
+        {"core/Roster.cpp", 6, "tests/support/TestWorld.h"},       // outside every layer
+        {"menus/BreedButton.cpp", 7, "core/MainController.h"},      // down: fine
+        {"engine/ui/Text.cpp", 8, "core/LogError.h"},               // listed, but not for the engine
+        {"content/Mp4Parser.cpp", 8, "core/LogError.h"},            // listed for the game
+        {"core/MainController_Breed.cpp", 9, "menus/BreedButton.h"},  // listed: the hub
+        {"core/MainController.h", 9, "menus/BreedButton.h"},         // but not the hub's header
+        {"app/zorbel-tool/main.cpp", 10, "ToolCommand.h"},          // beside the file
+    };
+    const std::vector<std::string> expected = {
+        "engine/ui/Text.cpp:3 includes \"core/MainController.h\"",
+        "framework/PopupController.cpp:4 includes \"menus/JournalControl.h\"",
+        "battle/rules/MoveText.cpp:5 includes \"battle/BattleController.h\"",
+        "core/Roster.cpp:6 includes \"tests/support/TestWorld.h\"",
+        "engine/ui/Text.cpp:8 includes \"core/LogError.h\"",
+        "core/MainController.h:9 includes \"menus/BreedButton.h\"",
+    };
+    EXPECT_EQ(Violations(cases), expected);
+}
+
+}  // namespace
