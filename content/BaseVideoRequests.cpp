@@ -1,6 +1,6 @@
 #include "content/BaseVideoRequests.h"
 
-#include "content/Mp4Parser.h"
+#include "content/ResultChecks.h"
 #include "engine/text/Numbers.h"
 
 #include <cstdio>
@@ -36,21 +36,8 @@ std::optional<std::string> FullCreatureRequest::Rejection() const {
     if (!seed_item || *seed_item != hex) {
         return "DANGER! vid_middle_bytes != seed (" + hex + " != " + seed + ") for base_animal '" + animal_name + "'";
     }
-    if (video_bytes.size() > BaseVideoRequests::kMaxVideoBytes) {
-        return "DANGER! video_bytes.Length > 350kb (video_bytes.Length=" + std::to_string(video_bytes.size()) + ") for " + whose;
-    }
-    const auto metadata = Mp4Parser::ReadMetadata(video_bytes);
-    if (!metadata) return "DANGER! video metadata unreadable (" + metadata.error().message + ") for " + whose;
-    if (metadata->Duration != std::chrono::seconds(7)) {
-        return "DANGER! video not 7 seconds long (duration=" + engine::DoubleToString(metadata->Duration.count() / 1000.0) + ") for " + whose;
-    }
-    if (metadata->Width != 544 || metadata->Height != 544) {
-        return "DANGER! video width/height not 544x544 (width=" + std::to_string(metadata->Width) +
-               ", height=" + std::to_string(metadata->Height) + ") for " + whose;
-    }
-    if (metadata->Codec != "hvc1") {
-        return "DANGER! video codec not hvc1 (codec=" + metadata->Codec.value_or("") + ") for " + whose;
-    }
+    std::vector<std::string> failures = VideoLimitFailures(video_bytes, whose);
+    if (!failures.empty()) return std::move(failures.front());
     return std::nullopt;
 }
 

@@ -44,7 +44,6 @@ struct FullCreatureRequest {
 
 class BaseVideoRequests {
 public:
-    static constexpr size_t kMaxVideoBytes = 350000;
     static constexpr int kRejectionsBeforeGivingUp = 2;
 
     enum class Arrival {

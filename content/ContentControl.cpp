@@ -149,6 +149,7 @@ void ContentControl::Init() {
         if (auto made = engine::CreateDirectories(folder); !made) MainController::LogError(made.error().message);
     }
     InitBaseVideos();
+    shiny_hunter_cache.set_folder(shiny_cache_videos_folder);
     // The recent-results cache starts empty on every run.
     if (auto files = engine::ListFiles(shiny_cache_videos_folder)) {
         for (const auto& file : *files) (void)engine::DeleteFile(shiny_cache_videos_folder / file);
@@ -244,6 +245,7 @@ engine::Routine ContentControl::HandleDownload(queued_download item) {
     if (request->body_state() != engine::HttpTaskState::completed) co_return retry("Read failed: " + request->error());
     if (request->body().empty()) co_return retry("Read zero bytes from: " + item.url);
 
+    if (!TakesArrival(item)) co_return;
     // A body that does not make its kind's value, or a receiver that throws,
     // ends this request: it is logged and not retried.
     try {
@@ -254,6 +256,7 @@ engine::Routine ContentControl::HandleDownload(queued_download item) {
             break;
         case DownloadCategory::Image: {
             auto texture = WebPTextureLoader::LoadTexture(bytes, true, true);
+            if (!texture && item.type == request_type::result_mini_sprite) AbandonResult("its picture does not decode");
             if (!texture) throw std::runtime_error("cannot decode the picture from " + item.url + ": " +
                                                    texture.error().message);
             DispatchImage(item, engine::Sprite::Create(std::move(*texture), glm::vec2(0.5f, 0.5f)), bytes);
@@ -353,11 +356,13 @@ void ContentControl::SendRequestVersion() { RequestFile(request_type::version, "
 
 // ---- Receivers ---------------------------------------------------------------
 
-// The version file and the base files have receivers of their own; every
-// other kind is kept for its screen.
+// The version file, the base files and the pair's result have receivers of
+// their own; every other kind is kept for its screen.
 void ContentControl::DispatchText(const queued_download& item, const std::string& text) {
     switch (item.type) {
     case request_type::version: return ReceiveVersion(text);
+    case request_type::result_text_translated: return ReceiveResultTranslated(text);
+    case request_type::result_text_SHARED: return ReceiveResultShared(text);
     case request_type::base_creature_seed: return ReceiveBaseCreatureSeed(item.animalA, text);
     default: return KeepDelivery(item.type, engine::Bytes(text.begin(), text.end()), nullptr);
     }
@@ -365,11 +370,13 @@ void ContentControl::DispatchText(const queued_download& item, const std::string
 
 void ContentControl::DispatchImage(const queued_download& item, std::shared_ptr<engine::Sprite> sprite,
                                    const engine::Bytes& bytes) {
+    if (item.type == request_type::result_mini_sprite) return ReceiveResultMiniSprite(std::move(sprite), bytes);
     KeepDelivery(item.type, bytes, std::move(sprite));
 }
 
 void ContentControl::DispatchVideo(const queued_download& item, const engine::Bytes& bytes) {
     if (item.type == request_type::base_creature_video) return ReceiveBaseCreatureVideo(item.animalA, bytes);
+    if (item.type == request_type::result_video) return ReceiveResultVideo(bytes);
     KeepDelivery(item.type, bytes, nullptr);
 }
 

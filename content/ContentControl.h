@@ -7,6 +7,8 @@
 // and expects is one table (ContentControl.cpp); successful answers go, by
 // kind, to the receivers below.
 #include "content/BaseVideoRequests.h"
+#include "content/ShinyHunterCache.h"
+#include "core/CreatureStats.h"
 #include "engine/core/Time.h"
 #include "engine/core/WorldLocal.h"
 #include "engine/io/Files.h"
@@ -189,6 +191,10 @@ public:
     void KeepDelivery(request_type t, engine::Bytes bytes, std::shared_ptr<engine::Sprite> sprite);
     void ReceiveBaseCreatureVideo(const std::string& animal_name, const engine::Bytes& bytes);
     void ReceiveBaseCreatureSeed(const std::string& animal_name, const std::string& text);
+    void ReceiveResultTranslated(const std::string& text);
+    void ReceiveResultShared(const std::string& text);
+    void ReceiveResultMiniSprite(std::shared_ptr<engine::Sprite> sprite, const engine::Bytes& bytes);
+    void ReceiveResultVideo(const engine::Bytes& bytes);
 
     // --- Base animal videos (ContentControl_BaseVideos.cpp).
     BaseVideoRequests base_videos;
@@ -196,9 +202,32 @@ public:
     bool ShouldDownloadCreatureGraphic(const std::string& animal_name);
     void TryDownloadCreatureGraphic(const std::string& animal_name);
     void ReceivedBaseAnimalVideo(const std::string& animal_name, bool update_cache);
-    // --- The pair's result: asked for by the fuse screen, answered by the result screen to come.
-    std::pair<std::string, std::string> last_result_request;
-    void SendRequestResult(const std::string& animal_a, const std::string& animal_b);
+
+    // --- The pair's result (ContentControl_Result.cpp): its translated and
+    // shared stats texts and its picture, checked against the seeds; the shiny
+    // draw; its video, checked and written to temp_result_video_path. A result
+    // that cannot be made ends with the hub's notice, never with a wait.
+    // The pair whose files are awaited, in cross order; a file of any other
+    // pair, or of a kind no longer awaited, is dropped when it arrives.
+    std::pair<std::string, std::string> result_pair;
+    ShinyHunterCache shiny_hunter_cache;
+    // The seed of a file: its two middle bytes as four upper-case hex digits.
+    static std::string GetMiddleTwoBytesAsHexString(const engine::Bytes* data);
+    static std::string ExtractSeeds(const CreatureStats& stats, int index);
+    static bool IsResultKind(request_type t);
+    void SendRequestResult(const std::string& attempt_animal_a, const std::string& attempt_animal_b);
+    void RequestResultVideo();
+    void ReceivedResultTextFilesAndMiniSprite();
+    void ReceivedResultAll();
+    const ShinyHunterCacheEntry* GetFromShinyHunterCache(const std::string& animal_a, const std::string& animal_b);
+    // Keeps a regular result; `downloaded_stats` are its stats as they came, before the reveal added to them.
+    void TryCacheForShinyHunters(const CreatureStats& downloaded_stats);
+    std::string GetUniqueShinyVideoFileName() const;
+    // Ends the result on its way: nothing of it is awaited or queued any more,
+    // and the hub tells the player.
+    void AbandonResult(const std::string& reason);
+    // Forgets the result's awaited files and drops those still queued.
+    void ClearResultRequests();
 
     static void Reflect(engine::TypeBuilder<ContentControl>& type);
 
@@ -207,6 +236,8 @@ protected:
     void Update() override;
 
 private:
+    // False for a file of the result that is not the one awaited now.
+    bool TakesArrival(const queued_download& item) const;
     void TakeBaseVideoArrival(const std::string& animal_name, BaseVideoRequests::Arrival arrival);
     engine::Routine ProcessDownloads();
     engine::Routine HandleDownload(queued_download item);

@@ -67,9 +67,4 @@ void ContentControl::ReceivedBaseAnimalVideo(const std::string& animal_name, boo
     if (hub && hub->prev_clicked_breeder_animal == animal_name) hub->ShowPickedAnimal(animal_name, 0);
 }
 
-void ContentControl::SendRequestResult(const std::string& animal_a, const std::string& animal_b) {
-    // The pair's result (its files, the shiny draw) is the result screen's; the fuse screen waits for it.
-    last_result_request = {animal_a, animal_b};
-}
-
 }  // namespace zorbel

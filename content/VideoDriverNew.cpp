@@ -11,10 +11,17 @@ std::string VideoDriverNew::GetColorStringAt(int32_t id) const {
     return default_clips_color_strings[static_cast<size_t>(id)];
 }
 
-void VideoDriverNew::PlayPickVideo(bool, const std::string&) {}
+void VideoDriverNew::PlayVideoDadAnimal(const std::string&, std::function<void()> on_started) {
+    if (on_started) on_started();
+}
+void VideoDriverNew::PlayVideoMomAnimal(const std::string&, std::function<void()> on_started) {
+    if (on_started) on_started();
+}
+void VideoDriverNew::PlayVideoSavedAnimal(const std::string&) {}
 void VideoDriverNew::StopDadAnimalVideo(bool) {}
 void VideoDriverNew::StopMomAnimalVideo(bool) {}
 void VideoDriverNew::StopResultVideo() {}
+void VideoDriverNew::PlayVideoResultAnimal() {}
 void VideoDriverNew::PlayVideoArenaBg(int32_t) {}
 
 }  // namespace zorbel

@@ -13,6 +13,13 @@ public:
 
     // True while the panel animates its background's height (the layout leaves that height alone then).
     bool animating_info_bar_height = false;
+
+    // The panel's clip event: the result screen's bottom buttons come in.
+    void ShowCreateMoreButtons();
+
+    static void Reflect(engine::TypeBuilder<AnimationCommandsInfobar>& type) {
+        type.Method("ShowCreateMoreButtons", &AnimationCommandsInfobar::ShowCreateMoreButtons);
+    }
 };
 
 }  // namespace zorbel

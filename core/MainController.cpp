@@ -57,6 +57,7 @@ void InitIfBound(void (T::*init)()) {
 void MainController::Reflect(engine::TypeBuilder<MainController>& type) {
     ReflectBreed(type);
     ReflectLayout(type);
+    ReflectResult(type);
     type.Field("connecting_screen", &MainController::connecting_screen)
         .Field("connecting_text", &MainController::connecting_text)
         .Field("infobar", &MainController::infobar)

@@ -5,11 +5,14 @@
 // log, the restart popup, the store page). Later topics of the hub (roster,
 // combining, saving, the version check) live in MainController_<Topic>.cpp.
 #include "core/BreederState.h"
+#include "core/CreatureStats.h"
 #include "core/ErrorLog.h"
 #include "core/HeaderText.h"
 #include "core/LiveAnimal.h"
+#include "core/ShinyDraw.h"
 #include "engine/core/WorldLocal.h"
 #include "engine/graphics/AnimationCurve.h"
+#include "engine/graphics/Color.h"
 #include "engine/scene/Component.h"
 #include "engine/text/DateTime.h"
 
@@ -220,8 +223,16 @@ public:
     void ReleaseResultSprite();
     // The picked animal on its big image, the NEXT button, its name and sound.
     void ShowPickedAnimal(const std::string& animal, float sfx_delay);
-    void ShowCreatureImageOrVideo(const std::string& animal, std::shared_ptr<const engine::Sprite> sprite,
+    // The big picture of the grid's selection in every grid state (MainController_BigPicture.cpp).
+    void ShowCreatureImageOrVideo(const std::string& animal_name, std::shared_ptr<const engine::Sprite> sprite_image,
                                   const std::string& shiny_str);
+    void ShowPickVideo(const std::string& animal_name);
+    void ShowSavedVideo(const std::string& animal_name);
+    void ShowInPreviewSlots(const std::string& animal_name, std::shared_ptr<const engine::Sprite> sprite_image,
+                            const std::string& shiny_str);
+    // The white splash behind the saved list's big picture has been hidden.
+    bool white_hidden = false;
+    engine::Ref<engine::GameObject> loading_saved_spinner;
     void StopPickVideo(breeder_state_t state);
 
     engine::Color GetHeaderCol(header_text_col_t header_text_col) const;
@@ -247,6 +258,45 @@ public:
     // The grid cell showing that animal now, or null.
     BreedButton* FindBreedButton(const std::string& animal) const;
     static void ReflectBreed(engine::TypeBuilder<MainController>& type);
+
+    // --- The combination's result (MainController_Result.cpp, MainController_Shiny.cpp).
+    using draw_type = zorbel::draw_type;
+    // The stats of the creature on show: filled from the downloads, completed by Inject.
+    CreatureStats result_data;
+    std::shared_ptr<engine::Sprite> result_spr_;
+    std::vector<uint8_t> result_mini_spr_bytes;
+    std::string result_translated_text_raw;
+    draw_type shiny_type = draw_type::regular;
+    // Replaces the next draw once, inside the editor only.
+    draw_type override_next_draw = draw_type::regular;
+    // A double in [0, 1) for the golden draw; from its own generator, seeded from the engine random.
+    std::function<double()> draw_random;
+    engine::Color result_color_A = engine::Color::white();
+    engine::Color result_color_B = engine::Color::white();
+    engine::Ref<engine::Image> result_animal;
+
+    void DetermineShiny(int32_t start_stars);
+    draw_type DrawCard(int32_t startStars);
+    void InitDrawRandom();
+    // "1 in N" (translated) for a creature of that kind shown with `startStars`; "???" for no kind.
+    static std::string GetOddsString(const std::string& shiny_str, int32_t startStars, bool add_plus);
+    void PressViewRarityTable();
+    void ShowResult();
+    void Inject();
+    std::string GetResultData(const std::string& key) const;
+    void LoadResultColorScheme(const std::string& colors_str);
+    // A result that cannot be made: the fuse screen stops and a notice leads back to the dad pick.
+    void ResultCouldNotBeMade();
+    void ShowCreateMoreButtons();
+    void PressCreateMore();
+    void PressBackToMenu();
+    void HideCreateMore();
+    engine::Routine DelayedDestroyStars();
+    // The result screen's Save and the info panel belong to the saved collection's screens.
+    void PressSaveCreature();
+    void DrawInfoBarArea(bool saved_screen);
+    void HideAndResetInfobar();
+    static void ReflectResult(engine::TypeBuilder<MainController>& type);
 
     // --- What the background, the colour scheme and the layout place or paint (MainController_Layout.cpp).
     engine::Ref<engine::Image> background_gradient_img;

@@ -5,6 +5,7 @@
 
 #include "content/ContentControl.h"
 #include "content/VideoDriverNew.h"
+#include "core/AnimalAnimationCommands.h"
 #include "core/AnimalGridOrder.h"
 #include "core/Blobblable.h"
 #include "core/BreedGridLayout.h"
@@ -149,6 +150,9 @@ static void PlayTransition(MainController& hub, const std::string& clip) {
     }
     if (clip == kSwapToMom) hub.MomToDadTransitionComplete();
     if (clip == kCancelMom) hub.MomCancelTransitionComplete();
+    if (clip == kResultV1 || clip == kResultV1Tablet) {
+        if (AnimalAnimationCommands* reveal = hub.animal_animation_commands.get()) reveal->MergeParticlesAppeared();
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -357,13 +361,13 @@ engine::Routine MainController::DelayedGotoMom() {
 
 engine::Routine MainController::DelayedGotoResult() {
     co_await engine::Wait(0.35f);
+    // A result given up meanwhile has left the screen already.
+    if (breeder_state != breeder_state_t::pick_a_mom) co_return;
     breeder_state = breeder_state_t::fuse;
     if (auto* gradients = GradientController::Instance.get()) gradients->CycleFuseGradient();
     // The reveal's clip events take it from here: the generating header, the
     // wait for the result's files, the result.
     PlayTransition(*this, ScreenResolutionUtils::is_tablet() ? kResultV1Tablet : kResultV1);
-    FullShowHeader(Translated("GENERATING RESULT"), PhoneOrTabletHeader(),
-                   TranslatedAnimal(dad_animal_selected) + " + " + TranslatedAnimal(mom_animal_selected));
 }
 
 void MainController::PressCancelOnPickMom() {
@@ -402,18 +406,6 @@ void MainController::ShowPickedAnimal(const std::string& animal, float sfx_delay
                     GetHeaderCol(ScreenResolutionUtils::is_tablet() ? MenuController::header_text_col_t::white_header_text
                                                                   : MenuController::header_text_col_t::dark_header_text));
     if (auto* audio = AudioControl::Instance.get()) audio->PlaySfxShowAnimal(sfx_delay);
-}
-
-void MainController::ShowCreatureImageOrVideo(const std::string& animal, std::shared_ptr<const engine::Sprite>,
-                                              const std::string&) {
-    // The base video plays on the pick's own image; the players are the result display's.
-    const bool dad = breeder_state == breeder_state_t::pick_a_dad;
-    const bool mom = breeder_state == breeder_state_t::pick_a_mom;
-    if (!dad && !mom) return;
-    if (auto* picture = (dad ? dad_animal_ : mom_animal).get()) picture->color = engine::Color::white();
-    if (auto* spinner = (dad ? loading_dad_spinner : loading_mom_spinner).get()) spinner->SetActive(false);
-    if (auto* videos = VideoDriverNew::Instance.get()) videos->PlayPickVideo(dad, animal);
-    main_graphic_greyed_out = false;
 }
 
 void MainController::StopPickVideo(breeder_state_t state) {

@@ -1,10 +1,66 @@
-// The shiny kinds' display materials.
+// The shiny draw of each combination, its odds texts and the shiny kinds'
+// display materials.
 #include "core/MainController.h"
 
+#include "core/ShinyDraw.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/assets/AssetTypes.h"
+#include "engine/core/Application.h"
+#include "engine/core/Random.h"
+#include "engine/core/World.h"
+#include "engine/io/KeyValueStore.h"
+#include "framework/AudioControl.h"
+#include "framework/PopupController.h"
+#include "framework/TranslationControl.h"
+
+#include <limits>
 
 namespace zorbel {
+
+void MainController::DetermineShiny(int32_t start_stars) {
+    const engine::KeyValueStore& prefs = engine::World::Current().prefs();
+    const ShinyDrawCounts counts{prefs.GetInt("total_breeds", 0), prefs.GetInt("when_get_first_shiny", 0),
+                                 prefs.GetInt("got_first_shiny", 0)};
+    // "got_first_shiny" is stored when the guaranteed golden is shown
+    // (ShowResult), so a result that fails on its way does not spend it.
+    if (!draw_random) InitDrawRandom();
+    shiny_type = DrawShinyKind(counts, start_stars, draw_random);
+    if (engine::Application::isEditor() && override_next_draw != draw_type::regular) {
+        shiny_type = override_next_draw;
+        override_next_draw = draw_type::regular;
+    }
+}
+
+MainController::draw_type MainController::DrawCard(int32_t startStars) {
+    if (!draw_random) InitDrawRandom();
+    return zorbel::DrawCard(startStars, draw_random);
+}
+
+void MainController::InitDrawRandom() {
+    // Its own generator, seeded from the engine random so that a seeded run draws the same.
+    auto generator = std::make_shared<engine::RandomGenerator>(
+        static_cast<uint32_t>(engine::Random::Range(0, std::numeric_limits<int>::max())));
+    draw_random = [generator] {
+        constexpr int kSteps = 1 << 30;
+        return static_cast<double>(generator->Range(0, kSteps)) / kSteps;
+    };
+}
+
+std::string MainController::GetOddsString(const std::string& shiny_str, int32_t startStars, bool add_plus) {
+    const std::optional<int32_t> n = OddsNumber(shiny_str, startStars);
+    if (!n) return "???";
+    auto* translations = TranslationControl::Instance.get();
+    std::string text = translations ? translations->TranslateShiny("1 in 100") : "1 in 100";
+    const size_t at = text.find("100");
+    const std::string number = std::to_string(*n) + (add_plus ? "+" : "");
+    if (at != std::string::npos) text.replace(at, 3, number);
+    return text;
+}
+
+void MainController::PressViewRarityTable() {
+    if (auto* audio = AudioControl::Instance.get()) audio->PlaySfxPopup();
+    if (auto* popups = PopupController::Instance.get()) popups->ShowRarityTablePopup();
+}
 
 std::shared_ptr<const engine::Material> MainController::ShinyToMaterial(const std::string& shiny_str, bool arena) {
     if (shiny_str != "golden" && shiny_str != "diamond" && shiny_str != "iridescent") return nullptr;

@@ -1,5 +1,6 @@
 #include "framework/PopupController.h"
 
+#include "core/AnimalAnimationCommands.h"
 #include "core/MainController.h"
 #include "engine/core/World.h"
 #include "engine/graphics/Sprite.h"
@@ -31,6 +32,11 @@ void ShowObjectOf(const engine::Ref<T>& component, bool shown) {
 
 void SetText(const engine::Ref<engine::Text>& text, const std::string& value) {
     if (text) text->SetText(value);
+}
+
+AnimalAnimationCommands* RevealAnimations() {
+    const MainController* hub = MainController::Instance.get();
+    return hub ? hub->animal_animation_commands.get() : nullptr;
 }
 
 // What tearing a popup kind down hides or destroys.
@@ -129,6 +135,8 @@ void PopupController::Reflect(engine::TypeBuilder<PopupController>& type) {
 void PopupController::OpenMessage(popup kind, const std::string& header_text, engine::Color header_color) {
     if (curr_popup != popup::none) DestroyCurrPopupElements();
     curr_popup = kind;
+    // Sparkles never draw over a popup.
+    if (auto* reveal = RevealAnimations()) reveal->HideVariousParticles();
     DrawPopupHeight(0);
     ShowHeader(engine::ToUpper(header_text), header_color);
 }
@@ -226,6 +234,7 @@ void PopupController::ShowPopupUpdateGame() {
 void PopupController::HidePopupSimple() {
     DestroyCurrPopupElements();
     curr_popup = popup::none;
+    if (auto* reveal = RevealAnimations()) reveal->TryShowVariousParticles();
     Show(popup_obj, false);
 }
 

@@ -154,6 +154,10 @@ public:
 
     // An animal that is not on offer was picked.
     void ShowLockedPopup();
+    // The congratulation at the end of a shiny creature's star count-up.
+    void ShowShinyCongratsPopup(const std::string& shiny_str);
+    // The odds of every shiny kind by star count; it comes with the menus' own popups.
+    void ShowRarityTablePopup();
 
 
     static void Reflect(engine::TypeBuilder<PopupController>& type);

@@ -12,6 +12,9 @@ public:
     static inline thread_local engine::Ref<AchievementsControl> Instance;
 
     void Init();
+    // Counts the combination ("total_breeds", which the shiny draw reads); the
+    // achievements it would unlock come with their screen.
+    void CheckAchievements();
 };
 
 }  // namespace zorbel

@@ -3,6 +3,14 @@
 // Start-up binds its Instance; the screens that own it fill it in.
 #include "engine/scene/Component.h"
 
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace engine {
+class Texture2D;
+}
+
 namespace zorbel {
 
 class JournalControl : public engine::Component {
@@ -12,6 +20,9 @@ public:
     static inline thread_local engine::Ref<JournalControl> Instance;
 
     void Init();
+    // Records a pair made; the journal's files come with its screen.
+    void AttemptSaveMiniImage(const std::string& animal_a, const std::string& animal_b, const std::string& result_name,
+                              int32_t n_stars, std::shared_ptr<engine::Texture2D> full_tex);
 };
 
 }  // namespace zorbel

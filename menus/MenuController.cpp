@@ -120,6 +120,9 @@ void MenuController::DelayedReturnToMenu(float delay) {
 
 void MenuController::RedrawCountdownText() {}
 
+void MenuController::RecolorSortAndSearchButtons() {}
+void MenuController::RecolorViewDetailsButton() {}
+
 }  // namespace zorbel
 
 ENGINE_REGISTER_COMPONENT(zorbel::MenuController);

@@ -66,6 +66,10 @@ public:
     void PressCreateCreatures();
     // Tears down what a screen left and shows the menu again after `delay` seconds.
     void DelayedReturnToMenu(float delay);
+    // The saved list recolours its sort, search and details buttons to the
+    // selected creature; they come with the saved list.
+    void RecolorSortAndSearchButtons();
+    void RecolorViewDetailsButton();
     // The roster countdown line (the menu's clock and cogs are still to come).
     void RedrawCountdownText();
 

@@ -2,6 +2,8 @@
 
 #include "framework/WindowControl.h"
 
+#include <algorithm>
+
 namespace zorbel {
 
 void ArenaControl::Reflect(engine::TypeBuilder<ArenaControl>& type) {
@@ -11,7 +13,11 @@ void ArenaControl::Reflect(engine::TypeBuilder<ArenaControl>& type) {
         .Field("kill_enemies_instantly", &ArenaControl::kill_enemies_instantly);
 }
 
-void ArenaControl::Init() {}
+void ArenaControl::Init() { added_fighters = {-1, -1, -1}; }
+
+int32_t ArenaControl::NumAddedCompanions() const {
+    return static_cast<int32_t>(std::count_if(added_fighters.begin(), added_fighters.end(), [](int32_t id) { return id != -1; }));
+}
 
 ArenaControl::rank ArenaControl::GetRankFromLevel(int32_t level) const {
     for (const rank& entry : ranks) {

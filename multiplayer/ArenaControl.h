@@ -37,6 +37,10 @@ public:
 
     void Init();
 
+    // The saved ids picked for the arena, left to right; -1 for an empty slot.
+    std::array<int32_t, 3> added_fighters{-1, -1, -1};
+    int32_t NumAddedCompanions() const;
+
     // The six creatures of the battle about to start, filled before it begins.
     AnimalImageStatsPair ally_0_data, ally_1_data, ally_2_data;
     AnimalImageStatsPair enemy_0_data, enemy_1_data, enemy_2_data;

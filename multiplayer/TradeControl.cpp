@@ -2,9 +2,15 @@
 
 #include "framework/WindowControl.h"
 
+#include <algorithm>
+
 namespace zorbel {
 
-void TradeControl::Init() {}
+void TradeControl::Init() { added_animals = {-1, -1, -1}; }
+
+int32_t TradeControl::NumAddedAnimals() const {
+    return static_cast<int32_t>(std::count_if(added_animals.begin(), added_animals.end(), [](int32_t id) { return id != -1; }));
+}
 
 }  // namespace zorbel
 

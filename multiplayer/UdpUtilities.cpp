@@ -1,6 +1,6 @@
 #include "multiplayer/UdpUtilities.h"
 
-#include "content/BaseVideoRequests.h"
+#include "content/ResultChecks.h"
 #include "content/ContentControl.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -21,7 +21,7 @@ constexpr size_t kStatsBytes = 2 * ContentControl::MaxBodyBytes(Category::Text);
 constexpr size_t kPictureBytes = ContentControl::MaxBodyBytes(Category::Image);
 constexpr size_t kEnvelopeBytes = 4096;  // keys, type tags, level and index fields
 static_assert(UdpGameChannel::max_message_body >=
-              kPictureBytes + kStatsBytes + BaseVideoRequests::kMaxVideoBytes + kEnvelopeBytes);
+              kPictureBytes + kStatsBytes + kMaxVideoBytes + kEnvelopeBytes);
 static_assert(UdpGameChannel::max_message_body >= 3 * (kPictureBytes + kStatsBytes) + kEnvelopeBytes);
 }  // namespace
 

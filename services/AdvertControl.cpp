@@ -4,6 +4,8 @@ namespace zorbel {
 
 void AdvertControl::TryInitAds() {}
 
+void AdvertControl::TryAd(ad_context) {}
+
 }  // namespace zorbel
 
 ENGINE_REGISTER_COMPONENT(zorbel::AdvertControl);

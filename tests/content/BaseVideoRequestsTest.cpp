@@ -93,7 +93,7 @@ TEST_F(BaseVideoRequestsTest, EachCheckRejectsWithItsOwnLine) {
         {good, "x, " + hex, "DANGER! vid_middle_bytes != seed"},  // base seeds are not trimmed
         {good, hex, "DANGER! vid_middle_bytes != seed"},          // no item 1
         {oversized, "x,0000", "DANGER! video_bytes.Length > 350kb (video_bytes.Length=360000) for base animal 'cat'"},
-        {small_clip, "x," + GetMiddleTwoBytesAsHexString(small_clip), "DANGER! video not 7 seconds long (duration=2)"},
+        {small_clip, "x," + GetMiddleTwoBytesAsHexString(small_clip), "DANGER! video not 7 seconds long (duration=00:00:02"},
     };
     for (const Case& c : cases) {
         FullCreatureRequest request("cat");

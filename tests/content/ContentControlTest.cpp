@@ -120,7 +120,7 @@ TEST_F(ContentControlTest, ChecksStatusMediaTypeAndBodyOfEveryAnswer) {
     };
     const auto path = [](const Case& c) { return ContentControl::RequestPath(c.kind, c.a, c.b); };
     std::vector<Case> cases = {
-        {"cat", "dog", request_type::result_text_SHARED, {}, ""},  // "text/plain; charset=utf-8" passes
+        {"cat", "dog", request_type::journal_SHARED, {}, ""},  // "text/plain; charset=utf-8" passes
         {"bat", "bee", request_type::enemy_0_text_SHARED, {"--type", "=TEXT/PLAIN"}, "Unexpected content-type: TEXT/PLAIN"},
         {"bat", "cactus", request_type::enemy_0_text_SHARED, {"--no-type", ""}, "Unexpected content-type: none"},
         {"cat", "dog", request_type::enemy_0_sprite, {"--type", "=text/plain"}, "Unexpected content-type: text/plain"},
@@ -139,7 +139,7 @@ TEST_F(ContentControlTest, ChecksStatusMediaTypeAndBodyOfEveryAnswer) {
     ContentHostProcess host(testing::SampleContent(), switches);
     Start(host);
     // Failing kinds stay awaited, so they are retried; the passing one has a kind of its own.
-    content->awaiting_result_text_SHARED = true;
+    content->awaiting_journal_SHARED = true;
     content->awaiting_enemy0_text_SHARED = content->awaiting_enemy0_sprite = content->awaiting_result_video = true;
     for (const auto& c : cases) content->RequestFile(c.kind, c.a, c.b);
 
@@ -151,7 +151,7 @@ TEST_F(ContentControlTest, ChecksStatusMediaTypeAndBodyOfEveryAnswer) {
         EXPECT_TRUE(StepUntil([&] { return Logged(line); })) << line;
     }
     ASSERT_EQ(content->deliveries.size(), 1u);
-    EXPECT_EQ(content->deliveries[0].type, request_type::result_text_SHARED);
+    EXPECT_EQ(content->deliveries[0].type, request_type::journal_SHARED);
     const auto expected = engine::ReadAllBytes(testing::SampleContent() / Shared("cat", "dog").substr(1));
     ASSERT_TRUE(expected);
     EXPECT_EQ(content->deliveries[0].bytes, *expected);
@@ -198,14 +198,15 @@ TEST_F(ContentControlTest, FetchesEveryKindFromItsOwnPath) {
     EXPECT_TRUE(host.Requests()[0].user_agent.starts_with("TivvleApp/1.0 (ZorbelEngine 1.0; "))
         << host.Requests()[0].user_agent;
 
-    // Every kind but the version file (answered by the version check) and the
-    // base video's two files (taken by the base-video requests) reached its
-    // receiver with the file's bytes.
+    // Every kind but the version file (answered by the version check), the
+    // base video's two files (taken by the base-video requests) and the
+    // result's four (taken only for the pair whose result is on its way)
+    // reached its receiver with the file's bytes.
     const auto kept_elsewhere = [](request_type kind) {
         return kind == request_type::version || kind == request_type::base_creature_video ||
-               kind == request_type::base_creature_seed;
+               kind == request_type::base_creature_seed || ContentControl::IsResultKind(kind);
     };
-    ASSERT_EQ(content->deliveries.size(), std::size(kinds) - 3);
+    ASSERT_EQ(content->deliveries.size(), std::size(kinds) - 7);
     size_t next = 0;
     for (const auto& [kind, path] : kinds) {
         if (kept_elsewhere(kind)) continue;
@@ -271,16 +272,16 @@ TEST_F(ContentControlTest, ARequestThatCannotBeHandledDoesNotStopTheQueue) {
     const std::string video = ContentControl::PairFilePath(kCat, kDog, ContentControl::kVideoTail);
     ContentHostProcess host(testing::SampleContent(), {"--type", video + "=image/webp"});
     Start(host);
-    content->awaiting_result_sprite = content->awaiting_result_text_SHARED = true;
+    content->awaiting_journal_image = content->awaiting_journal_SHARED = true;
     content->Download(content->ContentUrl(Shared(kCat, kDog)), kCat, kDog, request_type(40),
                       ContentControl::add_at::rear_of_queue);
-    content->Download(content->ContentUrl(video), kCat, kDog, request_type::result_mini_sprite,
+    content->Download(content->ContentUrl(video), kCat, kDog, request_type::journal_image,
                       ContentControl::add_at::rear_of_queue);
-    content->RequestFile(request_type::result_text_SHARED, kCat, kDog);
-    ASSERT_TRUE(StepUntil([&] { return Delivered(request_type::result_text_SHARED) == 1; }));
+    content->RequestFile(request_type::journal_SHARED, kCat, kDog);
+    ASSERT_TRUE(StepUntil([&] { return Delivered(request_type::journal_SHARED) == 1; }));
     EXPECT_TRUE(Logged("cannot decode the picture"));
-    EXPECT_EQ(Delivered(request_type::result_mini_sprite), 0u);
-    EXPECT_TRUE(content->awaiting_result_sprite) << "not retried, and left as it was";
+    EXPECT_EQ(Delivered(request_type::journal_image), 0u);
+    EXPECT_TRUE(content->awaiting_journal_image) << "not retried, and left as it was";
     EXPECT_TRUE(content->downloadQueue.empty());
 }
 

@@ -158,7 +158,7 @@ TEST_F(CombiningScreenTest, TwoPicksReachTheFuseScreen) {
     Hub().PressNext();
     game.world().StepSeconds(0.4);
     EXPECT_EQ(Hub().breeder_state, State::fuse);
-    EXPECT_EQ(Content().last_result_request, (std::pair<std::string, std::string>("cat", "dog")));
+    EXPECT_EQ(Content().result_pair, (std::pair<std::string, std::string>("cat", "dog")));
     EXPECT_EQ(Hub().animal_name->text(), "GENERATING RESULT");
     EXPECT_EQ(Hub().animal_name2->text(), "cat + dog");
 }

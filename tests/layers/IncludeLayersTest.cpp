@@ -55,6 +55,11 @@ constexpr Allowed kAllowed[] = {
     {"core/MainController*.cpp", "*", "the hub binds every controller at start-up and drives the screens"},
     {"content/ContentControl*", "core/MainController.h",
      "the queue answers the hub: the version check's outcomes, the restart popup, a base video for the pick on show"},
+    {"content/*", "core/CreatureStats.h", "plain data: a result's stats texts parse into the hub's map"},
+    {"content/ShinyHunterCache.h", "core/AnimalImageStatsPair.h", "plain data: a recent result is kept as a creature"},
+    {"content/ContentControl_Result.cpp", "core/*",
+     "a result's files fill the hub's result, parsed as creature stats, and hand over to its reveal"},
+    {"core/AnimalAnimationCommands.cpp", "menus/AchievementsControl.h", "the reveal counts the combination"},
     // The framework's services that paint or place every screen.
     {"framework/ColorSchemeControl.cpp", "*", "a colour scheme paints the windows of every screen"},
     {"framework/DebugCanvasLines_Routines.cpp", "*", "the re-arranging routines place the windows of every screen"},
@@ -64,6 +69,8 @@ constexpr Allowed kAllowed[] = {
     {"framework/GradientController.cpp", "content/VideoDriverNew.h", "the menu's background takes the colours of its clip"},
     // Single calls up from the framework.
     {"framework/PopupController.cpp", "core/MainController.h", "the update popup's YES opens the store page"},
+    {"framework/PopupController.cpp", "core/AnimalAnimationCommands.h", "the reveal's sparkles never draw over a popup"},
+    {"framework/PopupController_Shiny.cpp", "core/MainController.h", "the congratulation names the result's stars and odds"},
     {"framework/ResourceControl.cpp", "core/MainController.h", "a grid picture goes to the cell that shows its animal"},
     {"framework/ResourceControl.cpp", "menus/BreedButton.h", "a grid picture goes to the cell that shows its animal"},
     {"framework/TranslationControl.cpp", "menus/MenuController.h", "a new language redraws the menu's settings labels"},

@@ -1,0 +1,231 @@
+// The content service's part of a combination: the pair's result fetched,
+// checked against its seeds and its video limits, and handed to the hub; the
+// recent results that spare a repeated pair its downloads.
+#include "content/ContentControl.h"
+
+#include "content/ResultChecks.h"
+#include "core/AnimalAnimationCommands.h"
+#include "core/MainController.h"
+#include "core/StatsText.h"
+#include "engine/core/Log.h"
+#include "engine/io/Files.h"
+#include "engine/text/Numbers.h"
+
+#include <algorithm>
+
+namespace zorbel {
+
+namespace {
+
+using request_type = ContentControl::request_type;
+
+MainController* Hub() { return MainController::Instance.get(); }
+
+int32_t StarsOf(const CreatureStats& stats) { return engine::ParseInt32(stats.Get("Stars")).value_or(0); }
+
+std::string PairName(const MainController& hub) { return hub.dad_animal_selected + " x " + hub.mom_animal_selected; }
+
+}  // namespace
+
+std::string ContentControl::GetMiddleTwoBytesAsHexString(const engine::Bytes* data) {
+    if (!data) {
+        engine::Debug::LogError("ERROR: data == null");
+        return "0000";
+    }
+    if (data->size() < 2) {
+        engine::Debug::LogError("ERROR: Array must contain at least two elements");
+        return "0000";
+    }
+    return zorbel::GetMiddleTwoBytesAsHexString(*data);
+}
+
+std::string ContentControl::ExtractSeeds(const CreatureStats& stats, int index) {
+    return zorbel::ExtractSeeds(stats, index, [](std::string line) {
+        if (line.find("null or empty") != std::string::npos) engine::Debug::LogWarning(std::move(line));
+        else engine::Debug::LogError(std::move(line));
+    });
+}
+
+bool ContentControl::IsResultKind(request_type t) {
+    return t == request_type::result_mini_sprite || t == request_type::result_text_translated ||
+           t == request_type::result_text_SHARED || t == request_type::result_video;
+}
+
+bool ContentControl::TakesArrival(const queued_download& item) const {
+    if (!IsResultKind(item.type)) return true;
+    if (IsStillAwaiting(item.type) && item.animalA == result_pair.first && item.animalB == result_pair.second) return true;
+    // A file of a result given up, or of an earlier pair, must not slip into the result now on its way.
+    engine::Debug::Log("dropped a file of '" + item.animalA + " x " + item.animalB + "' that is no longer awaited");
+    return false;
+}
+
+void ContentControl::ClearResultRequests() {
+    awaiting_result_text_translated = awaiting_result_text_SHARED = awaiting_result_sprite = awaiting_result_video = false;
+    std::erase_if(downloadQueue, [](const queued_download& item) { return IsResultKind(item.type); });
+    result_pair = {};
+}
+
+void ContentControl::AbandonResult(const std::string& reason) {
+    MainController* hub = Hub();
+    engine::Debug::LogError("ERROR: the result of '" + result_pair.first + " x " + result_pair.second +
+                            "' cannot be made: " + reason);
+    ClearResultRequests();
+    if (hub) hub->ResultCouldNotBeMade();
+}
+
+// ---- Starting a result ------------------------------------------------------
+
+void ContentControl::SendRequestResult(const std::string& attempt_animal_a, const std::string& attempt_animal_b) {
+    MainController* hub = Hub();
+    if (attempt_animal_a.empty() || attempt_animal_b.empty() || !hub) {
+        MainController::LogError("Error: blank animalA or animalB requested");
+        return;
+    }
+    ClearResultRequests();
+    hub->GetCrosses(attempt_animal_a, attempt_animal_b, result_pair.first, result_pair.second);
+
+    if (const ShinyHunterCacheEntry* hit = GetFromShinyHunterCache(attempt_animal_a, attempt_animal_b)) {
+        hub->result_spr_ = hit->animal_data.image_sprite;
+        hub->result_mini_spr_bytes = hit->animal_data.mini_image_bytes;
+        hub->result_data = hit->animal_data.stats;
+        hub->DetermineShiny(StarsOf(hub->result_data));
+        if (hub->shiny_type != MainController::draw_type::regular) {
+            RequestResultVideo();
+            engine::Debug::Log("Result was in 'Shiny Hunter Cache'! But we rolled a 'Special' - downloading just the video...");
+            return;
+        }
+        if (engine::Status copied = engine::CopyFile(hit->video_url, temp_result_video_path); !copied) {
+            AbandonResult("the recent result's video cannot be copied: " + copied.error().message);
+            return;
+        }
+        ReceivedResultAll();
+        engine::Debug::Log("Result was in 'Shiny Hunter Cache'! Rolled 'Regular' - serving it up now...");
+        return;
+    }
+
+    hub->result_data = CreatureStats{};
+    hub->result_spr_ = nullptr;
+    hub->result_mini_spr_bytes.clear();
+    awaiting_result_text_translated = awaiting_result_text_SHARED = awaiting_result_sprite = true;
+    (void)engine::DeleteFile(temp_result_video_path);
+    const auto& [a, b] = result_pair;
+    DownloadTranslatedText(a, b, request_type::result_text_translated);
+    RequestFile(request_type::result_mini_sprite, a, b);
+    RequestFile(request_type::result_text_SHARED, a, b);
+}
+
+// ---- The texts and the picture ----------------------------------------------
+
+void ContentControl::ReceiveResultTranslated(const std::string& text) {
+    MainController* hub = Hub();
+    if (!hub) return;
+    ParseAndInjectStatsString(hub->result_data, text);
+    hub->result_translated_text_raw = text;
+    awaiting_result_text_translated = false;
+    if (!awaiting_result_sprite && !awaiting_result_text_SHARED) ReceivedResultTextFilesAndMiniSprite();
+}
+
+void ContentControl::ReceiveResultShared(const std::string& text) {
+    MainController* hub = Hub();
+    if (!hub) return;
+    ParseAndInjectStatsString(hub->result_data, text);
+    awaiting_result_text_SHARED = false;
+    if (!awaiting_result_sprite && !awaiting_result_text_translated) ReceivedResultTextFilesAndMiniSprite();
+}
+
+void ContentControl::ReceiveResultMiniSprite(std::shared_ptr<engine::Sprite> sprite, const engine::Bytes& bytes) {
+    MainController* hub = Hub();
+    if (!hub) return;
+    hub->result_spr_ = std::move(sprite);
+    hub->result_mini_spr_bytes = bytes;
+    awaiting_result_sprite = false;
+    if (!awaiting_result_text_translated && !awaiting_result_text_SHARED) ReceivedResultTextFilesAndMiniSprite();
+}
+
+void ContentControl::ReceivedResultTextFilesAndMiniSprite() {
+    MainController* hub = Hub();
+    if (!hub) return;
+    // Without seeds or a star count the creature cannot be checked or shown.
+    if (const auto problem = ResultStatsProblem(hub->result_data)) return AbandonResult(*problem);
+    const std::string hex = GetMiddleTwoBytesAsHexString(&hub->result_mini_spr_bytes);
+    const std::string seed = ExtractSeeds(hub->result_data, 1);
+    if (hex != seed) {
+        if (show_seed) {
+            MainController::LogError("DANGER! mini_img_middle_bytes != seed (" + hex + " != " + seed + ") for '" +
+                                     PairName(*hub) + "'");
+        }
+        return AbandonResult("its picture does not match its seed");
+    }
+    hub->DetermineShiny(StarsOf(hub->result_data));
+    RequestResultVideo();
+}
+
+// ---- The video --------------------------------------------------------------
+
+void ContentControl::RequestResultVideo() {
+    MainController* hub = Hub();
+    if (!hub) return;
+    std::string_view tail;
+    switch (hub->shiny_type) {
+        case MainController::draw_type::regular: tail = kVideoTail; break;
+        case MainController::draw_type::golden: tail = kGoldenVideoTail; break;
+        default:
+            MainController::LogError("Unsupported Shiny Type");
+            return AbandonResult("no video is made for its shiny kind");
+    }
+    const auto& [a, b] = result_pair;
+    awaiting_result_video = true;
+    Download(ContentUrl(PairFilePath(a, b, tail)), a, b, request_type::result_video, add_at::rear_of_queue);
+}
+
+void ContentControl::ReceiveResultVideo(const engine::Bytes& bytes) {
+    MainController* hub = Hub();
+    if (!hub) return;
+    const bool golden = hub->shiny_type == MainController::draw_type::golden;
+    const auto failures = ResultVideoFailures(bytes, ExtractSeeds(hub->result_data, golden ? 3 : 2), PairName(*hub));
+    if (!failures.empty()) {
+        if (show_seed) {
+            for (const std::string& failure : failures) MainController::LogError(failure);
+        }
+        return AbandonResult("its video fails its checks");
+    }
+    if (engine::Status written = engine::WriteFileAtomic(temp_result_video_path, bytes); !written) {
+        return AbandonResult("its video cannot be written: " + written.error().message);
+    }
+    awaiting_result_video = false;
+    ReceivedResultAll();
+}
+
+void ContentControl::ReceivedResultAll() {
+    MainController* hub = Hub();
+    if (!hub) return;
+    hub->all_result_files_received = true;
+    AnimalAnimationCommands* reveal = hub->animal_animation_commands.get();
+    if (reveal && reveal->show_result_on_received) {
+        reveal->show_result_on_received = false;
+        hub->ShowResult();
+    }
+}
+
+// ---- Recent results ---------------------------------------------------------
+
+const ShinyHunterCacheEntry* ContentControl::GetFromShinyHunterCache(const std::string& animal_a,
+                                                                     const std::string& animal_b) {
+    return shiny_hunter_cache.Find(animal_a, animal_b);
+}
+
+void ContentControl::TryCacheForShinyHunters(const CreatureStats& downloaded_stats) {
+    MainController* hub = Hub();
+    if (!hub) return;
+    if (hub->shiny_type != MainController::draw_type::regular) {
+        engine::Debug::Log("don't cache: special material!");
+        return;
+    }
+    shiny_hunter_cache.Add(AnimalImageStatsPair(hub->result_spr_, downloaded_stats, hub->result_mini_spr_bytes, -1),
+                           hub->dad_animal_selected, hub->mom_animal_selected, temp_result_video_path,
+                           [](std::string line) { engine::Debug::Log(std::move(line)); });
+}
+
+std::string ContentControl::GetUniqueShinyVideoFileName() const { return shiny_hunter_cache.GetUniqueShinyVideoFileName(); }
+
+}  // namespace zorbel

@@ -1,0 +1,210 @@
+// The big picture of whatever the grid has selected, in every grid state: the
+// base animal's video on the dad and mom picks, the saved creature's video
+// and colours in the saved list, and the three-slot previews of the arena's
+// fighter pick and of a trade.
+#include "core/MainController.h"
+
+#include "content/BaseVideoRequests.h"
+#include "content/ContentControl.h"
+#include "content/VideoDriverNew.h"
+#include "core/RestartClip.h"
+#include "engine/animation/Animation.h"
+#include "engine/core/World.h"
+#include "engine/graphics/Material.h"
+#include "engine/graphics/Sprite.h"
+#include "engine/io/Files.h"
+#include "engine/io/KeyValueStore.h"
+#include "engine/scene/GameObject.h"
+#include "engine/text/Numbers.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "framework/GradientController.h"
+#include "framework/PopupController.h"
+#include "framework/ScreenResolutionUtils.h"
+#include "framework/WindowControl.h"
+#include "menus/MenuController.h"
+#include "multiplayer/AnimatedXPBar.h"
+#include "multiplayer/ArenaControl.h"
+#include "multiplayer/TradeControl.h"
+
+#include <algorithm>
+#include <array>
+
+namespace zorbel {
+
+namespace {
+
+constexpr float kVideoPictureSize = 1100;
+constexpr std::array<const char*, 3> kSlots = {"Animal Left", "Animal Middle", "Animal Right"};
+
+template <class T>
+T* ChildComponent(engine::GameObject& object, const char* path) {
+    engine::GameObject* child = object.Find(path);
+    return child ? child->GetComponent<T>() : nullptr;
+}
+
+void SetChildActive(engine::GameObject& object, const char* path, bool active) {
+    if (engine::GameObject* child = object.Find(path)) child->SetActive(active);
+}
+
+// A number of the creature's stats, or `fallback` when it is missing; one that does not parse is logged.
+int32_t StatNumber(const CreatureStats& stats, const char* key, int32_t fallback, bool log_bad) {
+    const std::string* text = stats.Find(key);
+    if (!text) return fallback;
+    if (const auto number = engine::ParseInt32(*text)) return *number;
+    if (log_bad) MainController::LogError("ERROR: the creature's " + std::string(key) + " is not a number: '" + *text + "'");
+    return fallback;
+}
+
+}  // namespace
+
+void MainController::ShowCreatureImageOrVideo(const std::string& animal_name, std::shared_ptr<const engine::Sprite> sprite_image,
+                                              const std::string& shiny_str) {
+    switch (breeder_state) {
+        case breeder_state_t::pick_a_dad:
+        case breeder_state_t::pick_a_mom: ShowPickVideo(animal_name); break;
+        case breeder_state_t::saved_animals_view_: ShowSavedVideo(animal_name); break;
+        case breeder_state_t::saved_animals_pick_fighters:
+        case breeder_state_t::trade_animals: ShowInPreviewSlots(animal_name, std::move(sprite_image), shiny_str); break;
+        default: break;
+    }
+    if (loading_saved_spinner) loading_saved_spinner->SetActive(false);
+    if (ShowsSavedCreatures(breeder_state)) return;
+    if (!CurrAnimalIsLocked()) {
+        HideCountdownSubtext();
+        return;
+    }
+    showing_countdown_subtext = true;
+    RedrawCountdownSubtext();
+    engine::KeyValueStore& prefs = engine::World::Current().prefs();
+    if (prefs.GetInt("showed_locked_popup", 0) == 0) {
+        if (auto* popups = PopupController::Instance.get()) popups->ShowLockedPopup();
+        prefs.SetInt("showed_locked_popup", 1);
+    }
+}
+
+void MainController::ShowPickVideo(const std::string& animal_name) {
+    const bool dad = breeder_state == breeder_state_t::pick_a_dad;
+    const ContentControl* content = ContentControl::Instance.get();
+    auto* videos = VideoDriverNew::Instance.get();
+    if (!content || !videos) return;
+    const auto file = BaseVideoRequests::VideoPath(content->base_animal_videos_folder, animal_name);
+    // An animal given up for this run has no video: its picture stays the placeholder.
+    if (!engine::FileExists(file)) {
+        main_graphic_greyed_out = false;
+        if (auto* spinner = (dad ? loading_dad_spinner : loading_mom_spinner).get()) spinner->SetActive(false);
+        if (auto* picture = (dad ? dad_animal_ : mom_animal).get()) picture->color = engine::Color::white();
+        return;
+    }
+    // The start may come later: it is dropped when the selection has changed since.
+    auto on_started = [this, animal_name, dad] {
+        if (prev_clicked_breeder_animal != animal_name) return;
+        const VideoDriverNew* driver = VideoDriverNew::Instance.get();
+        if (engine::Image* picture = (dad ? dad_animal_ : mom_animal).get()) {
+            picture->sprite = nullptr;
+            picture->material = driver ? (dad ? driver->mat_video_player_1 : driver->mat_video_player_2) : nullptr;
+            picture->color = engine::Color::white();
+            picture->rectTransform().SetSizeDelta({kVideoPictureSize, kVideoPictureSize});
+        }
+        RestartClip((dad ? breed_dad_graphic_ : breed_mom_graphic).get(), "Animal Graphic - Show");
+        main_graphic_greyed_out = false;
+        if (auto* spinner = (dad ? loading_dad_spinner : loading_mom_spinner).get()) spinner->SetActive(false);
+    };
+    if (dad) videos->PlayVideoDadAnimal(file.string(), on_started);
+    else videos->PlayVideoMomAnimal(file.string(), on_started);
+}
+
+void MainController::ShowSavedVideo(const std::string& animal_name) {
+    const auto file = std::filesystem::path(saved_videos_folder) / ("creature_" + animal_name + ".mp4");
+    if (engine::FileExists(file)) {
+        if (auto* videos = VideoDriverNew::Instance.get()) videos->PlayVideoSavedAnimal(file.string());
+    }
+    // On the saved screens the grid points result_data at the selected creature's cached stats.
+    const bool golden = result_data.Get("Shiny") == "golden";
+    try {
+        LoadResultColorScheme(result_data.Get(golden ? "color_scheme_golden" : "color_scheme"));
+    } catch (const std::exception& error) {
+        LogError(error.what());
+    }
+    if (auto* gradients = GradientController::Instance.get()) {
+        gradients->SetTargetGradient(GradientController::GetGradientFromColors(result_color_A, result_color_B), 0.1f, true);
+    }
+    if (auto* menu = MenuController::Instance.get()) {
+        menu->RecolorSortAndSearchButtons();
+        menu->RecolorViewDetailsButton();
+    }
+    if (!white_hidden) {
+        if (engine::Animation* transitions = switch_breed_states_animation.get()) {
+            transitions->Stop();
+            transitions->Play(ScreenResolutionUtils::is_tablet() ? "Animal Graphics - Hide White Splash (tablet)"
+                                                                 : "Animal Graphics - Hide White Splash");
+        }
+        white_hidden = true;
+    }
+    main_graphic_greyed_out = false;
+}
+
+void MainController::ShowInPreviewSlots(const std::string& animal_name, std::shared_ptr<const engine::Sprite> sprite_image,
+                                        const std::string& shiny_str) {
+    const bool trade = breeder_state == breeder_state_t::trade_animals;
+    std::array<int32_t, 3> ids{-1, -1, -1};
+    if (trade && TradeControl::Instance) ids = TradeControl::Instance->added_animals;
+    if (!trade && ArenaControl::Instance) ids = ArenaControl::Instance->added_fighters;
+    WindowControl* windows = WindowControl::Instance.get();
+    engine::GameObject* window =
+        windows ? windows->GetWindow(trade ? "Trade - Animal Pick Graphics" : "Arena - Fighter Pick Graphics").get() : nullptr;
+    engine::GameObject* root = window && trade ? window->Find("anm_scale/self") : window;
+    main_graphic_greyed_out = false;
+    if (!root) return;
+    std::array<engine::GameObject*, 3> slots{};
+    for (size_t i = 0; i < slots.size(); ++i) slots[i] = root->Find(kSlots[i]);
+
+    const std::optional<int32_t> selected = engine::ParseInt32(animal_name);
+    const auto in_slot = std::find(ids.begin(), ids.end(), selected.value_or(-1));
+    if (selected && in_slot != ids.end()) {
+        RestartClip(slots[static_cast<size_t>(in_slot - ids.begin())], "Animal Graphic - Show");
+        for (size_t i = 0; i < slots.size(); ++i) {
+            if (ids[i] != -1 || !slots[i]) continue;
+            if (auto* picture = ChildComponent<engine::Image>(*slots[i], "Animate/Animal_Img")) {
+                picture->sprite = spr_no_animal_set;
+                picture->material = nullptr;
+            }
+            SetChildActive(*slots[i], "Level Bar", false);
+            if (trade) SetChildActive(*slots[i], "Star", false);
+        }
+        return;
+    }
+    const auto empty = std::find(ids.begin(), ids.end(), -1);
+    if (empty == ids.end()) return;
+    engine::GameObject* slot = slots[static_cast<size_t>(empty - ids.begin())];
+    if (!slot) return;
+    if (auto* picture = ChildComponent<engine::Image>(*slot, "Animate/Animal_Img")) {
+        picture->sprite = std::move(sprite_image);
+        const auto shiny = ShinyToMaterial(shiny_str, false);
+        picture->material = shiny ? std::make_shared<engine::Material>(*shiny) : nullptr;
+    }
+    RestartClip(slot, "Animal Graphic - Show");
+    // The grid points result_data at the selected creature's cached stats.
+    const int32_t level = StatNumber(result_data, "level", 1, false);
+    const int32_t next_exp = StatNumber(result_data, "next_exp", 5, true);
+    const int32_t curr_exp = StatNumber(result_data, "curr_exp", 0, true);
+    const bool level_shown = !trade || level > 1;
+    SetChildActive(*slot, "Level Bar", level_shown);
+    if (level_shown) {
+        if (auto* text = ChildComponent<engine::Text>(*slot, "Level Bar/Text")) text->SetText("Lvl " + std::to_string(level));
+        engine::GameObject* bar = slot->Find("Level Bar/xp bar");
+        if (!bar) bar = slot->Find("xp bar");
+        if (auto* xp = bar ? bar->GetComponent<AnimatedXPBar>() : nullptr) {
+            xp->SetInitialExp(0, next_exp, nullptr, nullptr);
+            xp->AddXp(curr_exp);
+        }
+    }
+    if (trade) {
+        SetChildActive(*slot, "Star", true);
+        if (auto* text = ChildComponent<engine::Text>(*slot, "Star/Text")) {
+            text->SetText(std::to_string(StatNumber(result_data, "Stars", 3, false)));
+        }
+    }
+}
+
+}  // namespace zorbel

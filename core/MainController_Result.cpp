@@ -1,0 +1,262 @@
+// The combination's result on the hub: the creature shown with its colours,
+// its reveal clip and its journal entry; the result screen's exits; and the
+// way back to the dad pick when a result cannot be made.
+#include "core/MainController.h"
+
+#include "content/ContentControl.h"
+#include "content/VideoDriverNew.h"
+#include "core/AnimalAnimationCommands.h"
+#include "core/RestartClip.h"
+#include "core/ResultStats.h"
+#include "engine/animation/Animation.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/graphics/Material.h"
+#include "engine/graphics/Sprite.h"
+#include "engine/io/KeyValueStore.h"
+#include "engine/scene/GameObject.h"
+#include "engine/text/DateTime.h"
+#include "engine/text/Numbers.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "framework/AudioControl.h"
+#include "framework/ColorSchemeControl.h"
+#include "framework/ColorUtils.h"
+#include "framework/DebugCanvasLines.h"
+#include "framework/GradientController.h"
+#include "framework/PopupController.h"
+#include "framework/ScreenResolutionUtils.h"
+#include "framework/TranslationControl.h"
+#include "menus/JournalControl.h"
+#include "menus/MenuController.h"
+#include "services/AdvertControl.h"
+
+namespace zorbel {
+
+namespace {
+
+constexpr const char* kShowResult = "Animal Graphics - Show Reult";
+constexpr const char* kShowResultTablet = "Animal Graphics - Show Reult (tablet)";
+constexpr const char* kBackToBreeder = "Animal Graphics - Back To Breeder";
+constexpr const char* kBackToBreederTablet = "Animal Graphics - Back To Breeder (tablet)";
+
+engine::KeyValueStore& Prefs() { return engine::World::Current().prefs(); }
+
+void PlayHeaderClip(const MainController& hub, const std::string& clip) {
+    RestartClip(hub.animal_name ? hub.animal_name->gameObject().parent() : nullptr, clip);
+}
+
+// The creature's two colours when its stats carry none that parse: the ends
+// of the scheme's dad-pick background, which every scheme has.
+void DefaultResultColors(engine::Color& first, engine::Color& second) {
+    const engine::Gradient& fallback = ColorSchemeControl::Current().dad_gradient;
+    first = fallback.Evaluate(0);
+    second = fallback.Evaluate(1);
+}
+
+}  // namespace
+
+void MainController::ReflectResult(engine::TypeBuilder<MainController>& type) {
+    type.Field("result_animal", &MainController::result_animal)
+        .Method("PressCreateMore", &MainController::PressCreateMore)
+        .Method("PressBackToMenu", &MainController::PressBackToMenu)
+        .Method("PressSaveCreature", &MainController::PressSaveCreature)
+        .Method("ShowCreateMoreButtons", &MainController::ShowCreateMoreButtons)
+        .Method("PressViewRarityTable", &MainController::PressViewRarityTable);
+}
+
+std::string MainController::GetResultData(const std::string& key) const { return result_data.Get(key, "???"); }
+
+void MainController::LoadResultColorScheme(const std::string& colors_str) {
+    if (colors_str.empty()) return;
+    LoadTwoColors(colors_str, result_color_A, result_color_B);
+}
+
+// ---------------------------------------------------------------------------
+// Showing the result.
+
+void MainController::Inject() {
+    // The recent results keep the stats as downloaded, so a repeat of the
+    // pair is dated and ordered anew by the Inject of its own reveal.
+    const CreatureStats downloaded = result_data;
+    ResultInjection injection;
+    injection.kind = shiny_type;
+    if (shiny_type != draw_type::regular) {
+        auto* translations = TranslationControl::Instance.get();
+        const std::string word(ShinyWord(shiny_type));
+        const std::string label = translations ? translations->TranslateShiny(word) : word;
+        injection.label = Translated(label);
+    }
+    injection.date_saved = engine::FormatGeneral(engine::Time::LocalNowDateTime());
+    injection.animal_a = dad_animal_selected;
+    injection.animal_b = mom_animal_selected;
+    InjectResultStats(result_data, injection);
+    if (auto* content = ContentControl::Instance.get()) content->TryCacheForShinyHunters(downloaded);
+}
+
+void MainController::ShowResult() {
+    breeder_state = breeder_state_t::show_results;
+    // The download side let only a whole star count from 1 to 22 through.
+    const int32_t stars = engine::ParseInt32(result_data.Get("Stars")).value_or(0);
+    try {
+        Inject();
+    } catch (const std::exception& error) {
+        LogError(std::string("ERROR: ShowResult could not complete the stats: ") + error.what());
+    }
+    const bool golden = result_data.Get("Shiny") == "golden";
+    try {
+        LoadResultColorScheme(result_data.Get(golden ? "color_scheme_golden" : "color_scheme"));
+    } catch (const std::exception& error) {
+        // The reveal goes on in the scheme's colours.
+        LogError(error.what());
+        DefaultResultColors(result_color_A, result_color_B);
+    }
+    // The guaranteed golden is spent only once it is on screen.
+    if (golden && Prefs().GetInt("got_first_shiny", 0) == 0) {
+        Prefs().SetInt("got_first_shiny", 1);
+        if (engine::Status saved = Prefs().Save(); !saved) LogError("ERROR: cannot save the settings: " + saved.error().message);
+    }
+    if (result_animal) {
+        result_animal->gameObject().SetActive(true);
+        result_animal->sprite = result_spr_;
+        const auto shiny = ShinyToMaterial(result_data.Get("Shiny"), false);
+        result_animal->material = shiny ? std::make_shared<engine::Material>(*shiny) : nullptr;
+    }
+    if (auto* videos = VideoDriverNew::Instance.get()) videos->PlayVideoResultAnimal();
+    PlayHeaderClip(*this, "Animal Name - Disappear");
+    const std::string clip = ScreenResolutionUtils::is_tablet() ? kShowResultTablet : kShowResult;
+    engine::Animation* transitions = switch_breed_states_animation.get();
+    if (transitions && transitions->GetClip(clip)) {
+        transitions->Stop();
+        transitions->Play(clip);
+    } else if (AnimalAnimationCommands* reveal = animal_animation_commands.get()) {
+        // Without the clip its two events come at once.
+        reveal->ShowHeaderOnResult();
+        reveal->ShowStars();
+    }
+    if (auto* gradients = GradientController::Instance.get()) {
+        gradients->SetTargetGradient(GradientController::GetGradientFromColors(result_color_A, result_color_B), 1, true);
+    }
+    if (auto* audio = AudioControl::Instance.get()) audio->PlayRevealSfx();
+    if (auto* journal = JournalControl::Instance.get()) {
+        journal->AttemptSaveMiniImage(dad_animal_selected, mom_animal_selected, JournalName(result_data.Get("Name")), stars,
+                                      result_spr_ ? result_spr_->texture() : nullptr);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// A result that cannot be made.
+
+void MainController::ResultCouldNotBeMade() {
+    if (AnimalAnimationCommands* reveal = animal_animation_commands.get()) reveal->StopMakeThemWait();
+    if (engine::Animation* transitions = switch_breed_states_animation.get()) transitions->Stop();
+    // Moving the background on ends the fuse cycle.
+    if (auto* gradients = GradientController::Instance.get()) gradients->SetTargetGradientDad(1);
+    breeder_state = breeder_state_t::none;
+    all_result_files_received = false;
+    result_data = CreatureStats{};
+    result_spr_ = nullptr;
+    result_mini_spr_bytes.clear();
+    shiny_type = draw_type::regular;
+    if (auto* audio = AudioControl::Instance.get()) audio->PlaySfxPopup();
+    auto* popups = PopupController::Instance.get();
+    if (!popups) return;
+    popups->ShowPopupOkay(Translated("ERROR"), Translated("We could not make this creature right now. Please try again!"),
+                          PopupController::popup_color::undefined, [] {
+                              MainController* hub = Instance.get();
+                              if (!hub) return;
+                              RestartClip(hub->switch_breed_states_animation ? &hub->switch_breed_states_animation->gameObject()
+                                                                        : nullptr,
+                                     ScreenResolutionUtils::is_tablet() ? kBackToBreederTablet : kBackToBreeder);
+                              hub->GoToDadScreen(0);
+                          },
+                          "OKAY");
+}
+
+// ---------------------------------------------------------------------------
+// The result screen's exits.
+
+void MainController::ShowCreateMoreButtons() {
+    if (ShowsSavedCreatures(breeder_state)) return;
+    engine::GameObject* buttons = create_more_bottom_buttons.get();
+    if (!buttons) return;
+    buttons->SetActive(true);
+    auto* group = buttons->GetComponent<engine::CanvasGroup>();
+    if (group) group->alpha = 0;
+    RestartClip(buttons, "Create More Button Appear");
+    const engine::Color accent = ColorUtils::MatchDarkness(result_color_A, {0.23f, 0.8f, 0.89f, 1});
+    for (const char* path : {"Battle_stats/icon", "Create More/icon"}) {
+        if (engine::GameObject* icon = buttons->Find(path)) {
+            if (auto* image = icon->GetComponent<engine::Image>()) image->color = accent;
+        }
+    }
+    if (engine::GameObject* label = buttons->Find("Save/Text")) {
+        if (auto* text = label->GetComponent<engine::Text>()) text->color = accent;
+    }
+    if (auto* lines = DebugCanvasLines::Instance.get()) {
+        lines->OverwriteTopPositionAndMiddleHeight(46, 6.5f);
+        lines->ReArrange("ReArrangeCreateMoreButtons");
+    }
+}
+
+void MainController::PressCreateMore() {
+    const auto* popups = PopupController::Instance.get();
+    if (popups && popups->curr_popup != PopupController::popup::none) return;
+    if (auto* adverts = AdvertControl::Instance.get()) adverts->TryAd(AdvertControl::ad_context::fuse_creatures);
+    HideCreateMore();
+    if (auto* gradients = GradientController::Instance.get()) gradients->SetTargetGradientDad(1);
+    GoToDadScreen(0.9f);
+}
+
+void MainController::PressBackToMenu() {
+    if (auto* adverts = AdvertControl::Instance.get()) adverts->TryAd(AdvertControl::ad_context::fuse_creatures);
+    HideCreateMore();
+    if (auto* gradients = GradientController::Instance.get()) gradients->SetTargetGradientMenu();
+    if (auto* menu = MenuController::Instance.get()) menu->DelayedReturnToMenu(0.8f);
+}
+
+void MainController::HideCreateMore() {
+    if (create_more_bottom_buttons) create_more_bottom_buttons->SetActive(false);
+    RestartClip(switch_breed_states_animation ? &switch_breed_states_animation->gameObject() : nullptr,
+           ScreenResolutionUtils::is_tablet() ? kBackToBreederTablet : kBackToBreeder);
+    if (auto* audio = AudioControl::Instance.get()) audio->PlaySFX("Whoosh 13", 1, 1, 0);
+    AnimalAnimationCommands* reveal = animal_animation_commands.get();
+    if (reveal) reveal->HideVariousParticles();
+    PlayHeaderClip(*this, "Animal Name - Disappear");
+    HideAndResetInfobar();
+    // The next combination starts clean: nothing of this result is kept or awaited.
+    result_data = CreatureStats{};
+    result_spr_ = nullptr;
+    result_mini_spr_bytes.clear();
+    result_translated_text_raw.clear();
+    shiny_type = draw_type::regular;
+    all_result_files_received = false;
+    already_pressed_save = false;
+    if (auto* content = ContentControl::Instance.get()) content->ClearResultRequests();
+    if (reveal) {
+        reveal->show_result_on_received = false;
+        reveal->StopAnimateStars();
+        if (reveal->stars_anm) RestartClip(reveal->stars_anm.get(), "Hide Stars GUI");
+    }
+    if (result_animal) result_animal->gameObject().SetActive(false);
+    StartRoutine(DelayedDestroyStars());
+}
+
+engine::Routine MainController::DelayedDestroyStars() {
+    co_await engine::Wait(0.8f);
+    AnimalAnimationCommands* reveal = animal_animation_commands.get();
+    if (!reveal) co_return;
+    if (reveal->stars_parent) reveal->stars_parent->SetActive(false);
+    reveal->DestroyStars();
+}
+
+// The saved collection's screens fill these in; the result screen calls them already.
+void MainController::PressSaveCreature() {}
+void MainController::DrawInfoBarArea(bool) {}
+void MainController::HideAndResetInfobar() {
+    if (infobar) infobar->SetActive(false);
+}
+
+}  // namespace zorbel
