@@ -14,6 +14,7 @@ std::string_view LogLevelName(LogLevel level) {
         case LogLevel::Error: return "Error";
         case LogLevel::Exception: return "Exception";
         case LogLevel::Assert: return "Assert";
+        case LogLevel::Debug: return "Debug";
     }
     return "Log";
 }
@@ -23,6 +24,7 @@ void EngineLog::Write(LogLevel level, std::string message) {
     bool echo;
     {
         std::lock_guard lock(mutex_);
+        if (level == LogLevel::Debug && !debug_enabled_) return;
         if (entries_.size() == kKeptEntries) entries_.pop_front();
         entries_.push_back({level, message});
         listeners.reserve(listeners_.size());
@@ -51,6 +53,11 @@ void EngineLog::SetEchoToStderr(bool echo) {
     echo_ = echo;
 }
 
+void EngineLog::SetDebugEnabled(bool enabled) {
+    std::lock_guard lock(mutex_);
+    debug_enabled_ = enabled;
+}
+
 std::vector<LogEntry> EngineLog::Entries() const {
     std::lock_guard lock(mutex_);
     return {entries_.begin(), entries_.end()};
@@ -73,12 +80,13 @@ namespace Debug {
 void Write(LogLevel level, std::string message) {
     if (World* world = World::TryCurrent()) {
         world->log().Write(level, std::move(message));
-    } else {
+    } else if (level != LogLevel::Debug) {
         std::fprintf(stderr, "[%s] %s\n", LogLevelName(level).data(), message.c_str());
     }
 }
 
 void Log(std::string message) { Write(LogLevel::Log, std::move(message)); }
+void LogDebug(std::string message) { Write(LogLevel::Debug, std::move(message)); }
 void LogWarning(std::string message) { Write(LogLevel::Warning, std::move(message)); }
 void LogError(std::string message) { Write(LogLevel::Error, std::move(message)); }
 void LogAssert(std::string message) { Write(LogLevel::Assert, std::move(message)); }

@@ -13,7 +13,10 @@
 
 namespace engine {
 
-enum class LogLevel { Log, Warning, Error, Exception, Assert };
+// Debug lines are for a developer's eyes: the log keeps them only while its
+// debug switch is on, so what they quote (a device's location) stays out of
+// the log of a normal run.
+enum class LogLevel { Log, Warning, Error, Exception, Assert, Debug };
 
 std::string_view LogLevelName(LogLevel level);
 
@@ -34,6 +37,8 @@ public:
 
     // Echo every entry to stderr (the game does; tests leave it off).
     void SetEchoToStderr(bool echo);
+    // Keep Debug lines (off unless a developer asks for them).
+    void SetDebugEnabled(bool enabled);
 
     // The most recent entries, oldest first, for tests and diagnostics.
     std::vector<LogEntry> Entries() const;
@@ -49,12 +54,14 @@ private:
     std::vector<std::pair<ListenerId, std::shared_ptr<Listener>>> listeners_;
     ListenerId next_id_ = 1;
     bool echo_ = false;
+    bool debug_enabled_ = false;
 };
 
 // Writes to the log of the World of the calling thread; a thread without a
 // World (a worker that was not handed a log) writes to stderr.
 namespace Debug {
 void Log(std::string message);
+void LogDebug(std::string message);
 void LogWarning(std::string message);
 void LogError(std::string message);
 void LogException(const std::exception& exception);

@@ -32,6 +32,9 @@ protected:
     testing::GameWorld game;
 
     void SetUp() override {
+        // A player who answered the age gate: nothing covers the grid.
+        Prefs().SetString("age_gate", "is_adult");
+        Prefs().SetInt("terms_accepted", 1);
         ASSERT_TRUE(game.StartUp());
         Content().needs_to_check_version = false;
         // A roster of known animals, so that tests know what is locked.

@@ -24,6 +24,9 @@ GameWorld::GameWorld(const std::function<void(engine::WorldOptions&)>& adjust) {
         EXPECT_TRUE(installed) << (installed ? "" : installed.error().message);
         const engine::Status settings = engine::PackSettings::Of(*world_).Load();
         EXPECT_TRUE(settings) << (settings ? "" : settings.error().message);
+        // No test reaches a geolocation service outside the machine: the age gate's
+        // lookup fails at once unless a test points it at a loopback host.
+        engine::PackSettings::Of(*world_).Override("geolocation_service", "");
     });
 }
 

@@ -30,6 +30,9 @@ ScriptOutcome RunZorbelScript(const std::filesystem::path& folder, const std::st
                           Quoted(ZORBEL_BINARY_DIR "/app/zorbel") + " --script " + Quoted(script_file.string()) +
                           " --data " + Quoted((folder / "data").string()) + " --cache " +
                           Quoted((folder / "cache").string());
+    // No test reaches a geolocation service outside the machine; a test that
+    // wants the lookup points it at the content host (a later --set wins).
+    command += " --set geolocation_service=";
     for (const std::string& option : options) command += " " + Quoted(option);
     command += " 2>" + Quoted(err_file.string()) + " </dev/null";
 

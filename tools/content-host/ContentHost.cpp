@@ -97,6 +97,15 @@ void ContentHost::Handle(const httplib::Request& request, httplib::Response& res
         response.status = 503;
         return;
     }
+    if (request.path == "/json/") {
+        // A keyed lookup as the age gate sends it; without a key the service refuses.
+        if (request.get_param_value("key").empty()) {
+            response.set_content(R"({"status":"fail","message":"invalid key"})", "application/json");
+        } else {
+            response.set_content(location_reply_, "application/json");
+        }
+        return;
+    }
     const auto file = FileFor(root_, request.path);
     const auto body = file ? ReadFile(*file) : std::nullopt;
     if (!body) {

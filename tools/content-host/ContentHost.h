@@ -1,7 +1,8 @@
 #pragma once
 // A static file host for a content tree, on 127.0.0.1 only. Besides serving
 // files with the media types the game expects, it can make chosen paths
-// misbehave, so that tests see every way a download can fail.
+// misbehave, so that tests see every way a download can fail. It also stands
+// in for the geolocation service of the age gate, at "/json/".
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -43,6 +44,9 @@ public:
 
     // Faults are keyed by the decoded request path, e.g. "/cat/x dog/cat x dog (mini_2).webp".
     void AddFault(std::string path, Fault fault);
+    // The body of the geolocation lookup's reply ("/json/?fields=...&key=..."),
+    // answered as JSON to a request that carries a key.
+    void SetLocationReply(std::string body) { location_reply_ = std::move(body); }
     // Appends "GET <decoded path>\t<user agent>" per request, written before the answer goes out.
     bool OpenLog(const std::filesystem::path& file);
 
@@ -59,6 +63,7 @@ private:
 
     std::filesystem::path root_;
     std::map<std::string, Fault> faults_;
+    std::string location_reply_ = R"({"status":"success","countryCode":"US","region":"CA"})";
     std::unique_ptr<httplib::Server> server_;
     std::mutex log_mutex_;
     std::ofstream log_;

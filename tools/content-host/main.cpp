@@ -13,6 +13,8 @@
 //   --cut-body PATH      send half the body, then drop the connection
 //   --empty PATH         answer 200 with an empty body
 //   --endless PATH       send the file over and over, without end
+// The geolocation lookup at "/json/" answers {"status":"success","countryCode":"US","region":"CA"}
+// unless --location-reply TEXT gives another body.
 #include "ContentHost.h"
 
 #include <csignal>
@@ -32,7 +34,7 @@ int Usage(const char* message) {
     std::cerr << "content-host: " << message << "\n"
               << "usage: content-host --root DIR [--port N] [--log FILE] [--status PATH=CODE] [--type PATH=TYPE]\n"
               << "       [--no-type PATH] [--stall PATH] [--slow-body PATH] [--cut-body PATH] [--empty PATH]\n"
-              << "       [--endless PATH]\n";
+              << "       [--endless PATH] [--location-reply TEXT]\n";
     return 2;
 }
 
@@ -62,6 +64,7 @@ int main(int argc, char** argv) {
     std::string log;
     int port = 0;
     std::vector<std::pair<std::string, Fault>> faults;
+    std::optional<std::string> location_reply;
     for (int i = 1; i < argc; ++i) {
         const std::string_view option = argv[i];
         if (i + 1 >= argc) return Usage("every option takes a value");
@@ -92,6 +95,8 @@ int main(int argc, char** argv) {
             faults.push_back({value, Fault{Fault::Kind::cut_body}});
         } else if (option == "--empty") {
             faults.push_back({value, Fault{Fault::Kind::empty}});
+        } else if (option == "--location-reply") {
+            location_reply = value;
         } else if (option == "--endless") {
             faults.push_back({value, Fault{Fault::Kind::endless}});
         } else {
@@ -109,6 +114,7 @@ int main(int argc, char** argv) {
 
     ContentHost host(root);
     for (auto& [path, fault] : faults) host.AddFault(path, fault);
+    if (location_reply) host.SetLocationReply(*location_reply);
     if (!log.empty() && !host.OpenLog(log)) return Usage("cannot open the log file");
     const auto bound = host.Bind(port);
     if (!bound) {
