@@ -41,7 +41,10 @@ void BM_WholeBotBattle(benchmark::State& state) {
     for (auto _ : state) {
         testing::FillMatchRecord({Contender("Owlbear"), Contender("Catfish"), Contender("Dogfrog")},
                                  {Contender("Batcow"), Contender("Snakehen"), Contender("Ratgoat")}, seed % 2 == 0);
-        if (!arena.BeginBotBattle("Bot")) {
+        // The record's own levels and first move: entered as BeginBotBattle does after its draws.
+        arena.enemy_username = "Bot";
+        arena.is_bot = true;
+        if (!arena.BeginBattleGeneric()) {
             state.SkipWithError("the battle was refused");
             return;
         }
@@ -63,6 +66,7 @@ void BM_WholeBotBattle(benchmark::State& state) {
         }
         simulated += game.world().clock().frameTime() - start;
         arena.DestroyBattleElements();
+        arena.DestroyRemainingBattleElements();
         game.world().Step();
     }
     state.SetItemsProcessed(state.iterations());

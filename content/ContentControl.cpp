@@ -186,6 +186,11 @@ std::string_view ContentControl::ExpectedMediaType(request_type t) { return RowO
 
 ContentControl::DownloadCategory ContentControl::CategoryOf(request_type t) { return RowOf(t).category; }
 
+bool* ContentControl::AwaitedFlag(request_type t) {
+    const auto flag = RowOf(t).awaited;
+    return flag ? &(this->*flag) : nullptr;
+}
+
 bool ContentControl::IsStillAwaiting(request_type t) const {
     const auto flag = RowOf(t).awaited;
     return flag ? this->*flag : true;
@@ -257,6 +262,11 @@ engine::Routine ContentControl::HandleDownload(queued_download item) {
         case DownloadCategory::Image: {
             auto texture = WebPTextureLoader::LoadTexture(bytes, true, true);
             if (!texture && item.type == request_type::result_mini_sprite) AbandonResult("its picture does not decode");
+            if (!texture && EnemySlotOf(item.type) >= 0) {
+                MainController::LogError("cannot decode the picture from " + item.url + ": " + texture.error().message);
+                ReceiveEnemySprite(EnemySlotOf(item.type), nullptr, bytes);
+                break;
+            }
             if (!texture) throw std::runtime_error("cannot decode the picture from " + item.url + ": " +
                                                    texture.error().message);
             DispatchImage(item, engine::Sprite::Create(std::move(*texture), glm::vec2(0.5f, 0.5f)), bytes);
@@ -356,13 +366,19 @@ void ContentControl::SendRequestVersion() { RequestFile(request_type::version, "
 
 // ---- Receivers ---------------------------------------------------------------
 
-// The version file, the base files and the pair's result have receivers of
-// their own; every other kind is kept for its screen.
+// The version file, the base files, the pair's result, the opponents' and the
+// journal's files have receivers of their own; every other kind is kept for
+// its screen.
 void ContentControl::DispatchText(const queued_download& item, const std::string& text) {
+    if (const int32_t slot = EnemySlotOf(item.type); slot >= 0) {
+        if (item.type == enemy_kinds[slot].text_translated) return ReceiveEnemyTranslated(slot, text);
+        return ReceiveEnemyShared(slot, text);
+    }
     switch (item.type) {
     case request_type::version: return ReceiveVersion(text);
     case request_type::result_text_translated: return ReceiveResultTranslated(text);
     case request_type::result_text_SHARED: return ReceiveResultShared(text);
+    case request_type::journal_SHARED: return ReceiveJournalShared(text);
     case request_type::base_creature_seed: return ReceiveBaseCreatureSeed(item.animalA, text);
     default: return KeepDelivery(item.type, engine::Bytes(text.begin(), text.end()), nullptr);
     }
@@ -371,6 +387,8 @@ void ContentControl::DispatchText(const queued_download& item, const std::string
 void ContentControl::DispatchImage(const queued_download& item, std::shared_ptr<engine::Sprite> sprite,
                                    const engine::Bytes& bytes) {
     if (item.type == request_type::result_mini_sprite) return ReceiveResultMiniSprite(std::move(sprite), bytes);
+    if (const int32_t slot = EnemySlotOf(item.type); slot >= 0) return ReceiveEnemySprite(slot, std::move(sprite), bytes);
+    if (item.type == request_type::journal_image) return ReceiveJournalImage(std::move(sprite), bytes);
     KeepDelivery(item.type, bytes, std::move(sprite));
 }
 

@@ -15,6 +15,7 @@
 #include "engine/net/HttpClient.h"
 #include "engine/scene/Component.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -195,6 +196,43 @@ public:
     void ReceiveResultShared(const std::string& text);
     void ReceiveResultMiniSprite(std::shared_ptr<engine::Sprite> sprite, const engine::Bytes& bytes);
     void ReceiveResultVideo(const engine::Bytes& bytes);
+
+    // --- Opponent and journal downloads (ContentControl_Opponents.cpp): a
+    // pair's small picture and stats texts for one of the arena's three
+    // opponent slots, or the journal's picture and shared stats of a pair,
+    // each collected until all have come and then handed to its screen, which
+    // checks them.
+    struct enemy_request_kinds {
+        request_type sprite, text_translated, text_SHARED;
+    };
+    static constexpr std::array<enemy_request_kinds, 3> enemy_kinds = {{
+        {request_type::enemy_0_sprite, request_type::enemy_0_text_translated, request_type::enemy_0_text_SHARED},
+        {request_type::enemy_1_sprite, request_type::enemy_1_text_translated, request_type::enemy_1_text_SHARED},
+        {request_type::enemy_2_sprite, request_type::enemy_2_text_translated, request_type::enemy_2_text_SHARED},
+    }};
+    // The opponent slot of a kind, or -1.
+    static int32_t EnemySlotOf(request_type t);
+    // Whether any of the slot's three files is still awaited.
+    bool EnemySlotAwaiting(int32_t slot) const;
+    void DownloadEnemy(int32_t slot, const std::string& attempt_animal_a, const std::string& attempt_animal_b);
+    void DownloadEnemyGeneric(const std::string& animalA, const std::string& animalB, request_type image_type,
+                              request_type text_translated_type, request_type text_SHARED_type);
+    // A picture that did not decode arrives as none, so the slot still completes and its check refuses it.
+    void ReceiveEnemySprite(int32_t slot, std::shared_ptr<engine::Sprite> sprite, const engine::Bytes& bytes);
+    void ReceiveEnemyTranslated(int32_t slot, const std::string& text);
+    void ReceiveEnemyShared(int32_t slot, const std::string& text);
+    // Forgets every opponent file still awaited and drops those still queued.
+    void CancelEnemyDownloads();
+
+    std::shared_ptr<engine::Sprite> journal_spr;
+    engine::Bytes journal_spr_bytes;
+    std::string journal_SHARED;
+    void RequestHiResJournalEntry(const std::string& animalA, const std::string& animalB);
+    void ReceiveJournalImage(std::shared_ptr<engine::Sprite> sprite, const engine::Bytes& bytes);
+    void ReceiveJournalShared(const std::string& text);
+
+    // The awaited flag of a kind (none for the version file and the base files).
+    bool* AwaitedFlag(request_type t);
 
     // --- Base animal videos (ContentControl_BaseVideos.cpp).
     BaseVideoRequests base_videos;

@@ -23,6 +23,8 @@ void VideoDriverNew::StopMomAnimalVideo(bool) {}
 void VideoDriverNew::StopResultVideo() {}
 void VideoDriverNew::PlayVideoResultAnimal() {}
 void VideoDriverNew::PlayVideoArenaBg(int32_t) {}
+// Ends what PlayVideoArenaBg starts; both come with the video players.
+void VideoDriverNew::StopVideoArenaBg() {}
 
 }  // namespace zorbel
 

@@ -39,6 +39,7 @@ public:
     std::shared_ptr<engine::RenderTexture> rt_2;
     // The arena's background video; played by the video player work to come.
     void PlayVideoArenaBg(int32_t arena_id);
+    void StopVideoArenaBg();
     // The built-in menu clips' colour texts ("#RRGGBB,#RRGGBB"), one per clip.
     std::vector<std::string> default_clips_color_strings;
     // Chooses the menu clips; the menu's video player work fills it in.

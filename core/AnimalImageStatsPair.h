@@ -2,6 +2,7 @@
 // One creature in memory: as decoded from its record, or assembled from
 // downloads. Plain data; the saved-creature store reads and writes it.
 #include "core/CreatureStats.h"
+#include "engine/core/Result.h"
 
 #include <cstdint>
 #include <memory>
@@ -34,6 +35,9 @@ struct AnimalImageStatsPair {
     int32_t save_id = -1;
     // The picture file (PNG or WebP) the sprite was decoded from.
     std::vector<uint8_t> mini_image_bytes;
+
+    // Writes a saved creature back to its file (nothing for save id -1); the error says why it could not.
+    engine::Status Resave() const;
 };
 
 }  // namespace zorbel

@@ -1,6 +1,7 @@
 #pragma once
 // The journal of every pair the player has made.
 // Start-up binds its Instance; the screens that own it fill it in.
+#include "engine/io/Files.h"
 #include "engine/scene/Component.h"
 
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <string>
 
 namespace engine {
+class Sprite;
 class Texture2D;
 }
 
@@ -23,6 +25,9 @@ public:
     // Records a pair made; the journal's files come with its screen.
     void AttemptSaveMiniImage(const std::string& animal_a, const std::string& animal_b, const std::string& result_name,
                               int32_t n_stars, std::shared_ptr<engine::Texture2D> full_tex);
+    // The full picture of a pair and its shared stats, asked for by the journal's entry view.
+    void GotFullResImage(std::shared_ptr<engine::Sprite> picture, const engine::Bytes& picture_bytes,
+                         const std::string& shared_text);
 };
 
 }  // namespace zorbel

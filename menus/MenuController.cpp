@@ -9,6 +9,7 @@
 #include "engine/io/KeyValueStore.h"
 #include "framework/AudioControl.h"
 #include "framework/PopupController.h"
+#include "multiplayer/ArenaControl.h"
 
 namespace zorbel {
 
@@ -114,6 +115,10 @@ void MenuController::DelayedReturnToMenu(float delay) {
     StartRoutine([](MenuController* menu, float wait) -> engine::Routine {
         co_await engine::Wait(wait);
         if (auto* hub = MainController::Instance.get()) hub->HideBreedButtonsAndClearSavedAnimals();
+        if (auto* arena = ArenaControl::Instance.get()) {
+            arena->DestroyRemainingBattleElements();
+            arena->HideFighterSelectEntirely();
+        }
         menu->ShowMenu(false);
     }(this, delay));
 }

@@ -1,8 +1,8 @@
-// The hand-over into a battle: the check of the match record, the match
-// start that builds the battle's windows and binds their Instances, and the
-// arena's side of a battle's end (the opponent leaving, the round-over screen,
-// a desync). The lightning, the sliding names and the round-over screen
-// itself belong to the arena's screens.
+// The hand-over into a battle and the match start: the check of the match
+// record, then the sequence that lays the lightning across the screen with
+// the background's arena gradients inside its bolts, slides the two names in,
+// builds the battle's windows and binds their Instances, and lets the battle
+// begin once the bolts fly apart (about 3.3 s in all).
 #include "multiplayer/ArenaControl.h"
 
 #include "battle/Battle3DController.h"
@@ -13,16 +13,30 @@
 #include "battle/rules/BattleShared.h"
 #include "core/InstanceBinding.h"
 #include "core/LogError.h"
-#include "engine/core/Log.h"
-#include "engine/core/Random.h"
+#include "core/MainController.h"
+#include "engine/animation/Animation.h"
+#include "engine/io/KeyValueStore.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RichText.h"
+#include "engine/ui/Text.h"
 #include "framework/AudioControl.h"
+#include "framework/ColorSchemeControl.h"
+#include "framework/ColorSchemeTemplate.h"
 #include "framework/DebugCanvasLines.h"
+#include "framework/GradientController.h"
 #include "framework/PopupController.h"
 #include "framework/TranslationControl.h"
 #include "framework/WindowControl.h"
+#include "multiplayer/AnimatedLightning.h"
+#include "multiplayer/ArenaUsernamesAnimation.h"
 #include "menus/MenuController.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
+
+#include <glm/geometric.hpp>
 
 namespace zorbel {
 namespace {
@@ -35,6 +49,24 @@ engine::GameObject* CreateWindow(const char* name, positioning where) {
     if (windows == nullptr) return nullptr;
     windows->CreateWindow(name, where);
     return windows->GetWindow(name).get();
+}
+
+engine::GameObject* Window(std::string_view name) {
+    WindowControl* windows = WindowControl::Instance.get();
+    return windows ? windows->GetWindow(name).get() : nullptr;
+}
+
+void SetChildText(engine::GameObject* parent, std::string_view path, const std::string& text) {
+    engine::GameObject* child = parent ? parent->Find(path) : nullptr;
+    if (auto* label = child ? child->GetComponent<engine::Text>() : nullptr) label->SetText(text);
+}
+
+void PlayClip(engine::GameObject* object, const std::string& clip) {
+    if (auto* animation = object ? object->GetComponent<engine::Animation>() : nullptr) animation->Play(clip);
+}
+
+void ReArrange(std::string_view routine) {
+    if (DebugCanvasLines* lines = DebugCanvasLines::Instance.get()) lines->ReArrange(routine);
 }
 
 }  // namespace
@@ -54,9 +86,9 @@ engine::Status ArenaControl::CheckMatchRecord() const {
 }
 
 engine::Status ArenaControl::BeginBotBattle(const std::string& override_enemy_username) {
-    // Generated names and levels come with the arena's opponent search; until
-    // then an unnamed opponent is the undisguised "Bot".
-    enemy_username = override_enemy_username.empty() ? "Bot" : override_enemy_username;
+    enemy_username = override_enemy_username.empty() ? GetRandUsername() : override_enemy_username;
+    CalcEnemyLevels();
+    you_go_first = CalcYouGoFirst();
     is_bot = true;
     BattleShared::CreateNewSessionRand();
     return BeginBattleGeneric();
@@ -80,9 +112,41 @@ engine::Status ArenaControl::BeginBattleGeneric() {
 }
 
 engine::Routine ArenaControl::BeginBattleRoutine() {
+    // Step 0: the search window (a friends match and the offline fallback have none) says so; the snap points.
+    engine::GameObject* search = Window("Arena - Searching For Match");
+    SetChildText(search, "Window/Text", "Preparing");
     if (DebugCanvasLines* lines = DebugCanvasLines::Instance.get()) lines->OverwriteTopPositionAndMiddleHeight(100, -1);
-    // The fighter cards wait on the names' arrows until the battle area takes them.
-    CreateWindow("Arena - Usernames", positioning::right_before_popup);
+    for (const char* snap : {"Arena - Snap Lightning Bottom Left", "Arena - Snap Lightning Top Right",
+                             "Arena - Snap Lightning Bottom Right", "Arena - Snap Lightning Top Left"}) {
+        CreateWindow(snap, positioning::right_before_popup);
+    }
+    ReArrange("ReArrangeArenaLightningBottomSnaps");
+    co_await engine::Wait(draws->Uniform(0.05f, 0.08f));
+
+    // Step 1: the lightning with the arena gradients inside its bolts, the names, the battle's windows.
+    if (WindowControl* windows = WindowControl::Instance.get()) windows->DestroyWindow("Arena - Searching For Match");
+    engine::GameObject* lightning_window = CreateWindow("Arena - Lightning", positioning::right_before_popup);
+    ReArrange("ReArrangeArenaLightningBolt");
+    std::string started = TranslatedArena("MATCH~STARTED!");
+    std::replace(started.begin(), started.end(), '~', '\n');
+    SetChildText(lightning_window, "Text", started);
+    if (AudioControl* audio = AudioControl::Instance.get()) audio->PlaySFX("arena_start", 1, 1, 0);
+    ShowGradientCopies(lightning_window);
+
+    engine::GameObject* names_window = CreateWindow("Arena - Usernames", positioning::right_before_popup);
+    ArenaUsernamesAnimation* names = names_window ? names_window->GetComponent<ArenaUsernamesAnimation>() : nullptr;
+    ReArrange("ReArrangeArenaUsernames");
+    if (names) {
+        // Both names came from outside (a download list, a peer, the player): shown as text, never as tags.
+        if (names->arrow_upper) SetChildText(names->arrow_upper.get(), "Username/Text", engine::EscapeRichText(enemy_username));
+        if (names->arrow_lower) {
+            SetChildText(names->arrow_lower.get(), "Username/Text",
+                         engine::EscapeRichText(engine::PlayerPrefs::GetString("username")));
+        }
+        PlayClip(names_window, "Arena - Show Usernames");
+    }
+    AimBolts(lightning_window);
+    PlayClip(lightning_window, "Arena - Match Found");
 
     if (engine::GameObject* shared = CreateWindow("Battle - Shared", positioning::no_parent)) {
         BindInstance<BattleSharedView>(*shared);
@@ -93,18 +157,116 @@ engine::Routine ArenaControl::BeginBattleRoutine() {
     BindInstance<BattleController>(*controller);
     BindInstance<Battle3DController>(*controller);
     BindInstance<TempAudioControl>(*controller);
-    if (DebugCanvasLines* lines = DebugCanvasLines::Instance.get()) lines->ReArrange("ReArrange3DBattleCamHeight");
+    ReArrange("ReArrange3DBattleCamHeight");
     BattleController* battle = BattleController::Instance.get();
     if (battle == nullptr) co_return;
     battle->CreateBattleWindows();
-
     co_await engine::Wait(1);
+
+    // Step 2: the battle's music.
     if (AudioControl* audio = AudioControl::Instance.get()) audio->StartBattleMusic();
     co_await engine::Wait(1.25f);
+
+    // Step 3: the bolts fly apart and the names slide to their places.
+    if (engine::GameObject* bolts = Window("Arena - Lightning")) {
+        if (auto* effect = bolts->GetComponent<AnimatedLightning>()) effect->lerp_bolts_to_edges = true;
+        PlayClip(bolts, "Arena - Match Found End");
+    }
+    PlayClip(Window("Arena - Usernames"), "Arena - Shift Usernames");
     co_await engine::Wait(1);
+
+    // Step 4: the battle begins.
     if ((battle = BattleController::Instance.get()) == nullptr) co_return;
     battle->DumpAlliesIntoBattleArea();
     battle->StartBattle();
+}
+
+void ArenaControl::ShowGradientCopies(engine::GameObject* lightning_window) {
+    MainController* hub = MainController::Instance.get();
+    engine::Image* background = hub ? hub->background_gradient_img.get() : nullptr;
+    if (background == nullptr || lightning_window == nullptr) return;
+    engine::GameObject& original = background->gameObject();
+    original_gradient_ = original;
+    const ColorSchemeTemplate& scheme = ColorSchemeControl::Current();
+    const std::array<std::pair<engine::Ref<engine::GameObject>*, const engine::Gradient*>, 2> copies = {
+        {{&background_gradient_clone, &scheme.arena_gradient}, {&background_gradient_clone2_, &scheme.arena_gradient_2}}};
+    for (const auto& [copy, gradient] : copies) {
+        engine::GameObject& made = engine::Instantiate(original, original.transform().parent()
+                                                                     ? &original.transform().parent()->gameObject()
+                                                                     : nullptr);
+        *copy = made;
+        if (auto* image = made.GetComponent<engine::Image>()) {
+            image->material = nullptr;
+            GradientController::GenerateAndAssignVerticalGradient(*gradient, *image, 128);
+        }
+    }
+    SetToOriginalGradient();
+    original.SetActive(false);
+    engine::GameObject* mask_1 = lightning_window->Find("Lightning/mask");
+    engine::GameObject* mask_2 = lightning_window->Find("Lightning (1)/mask");
+    lightning_mask_ = mask_1 ? &mask_1->transform() : nullptr;
+    lightning_mask2 = mask_2 ? &mask_2->transform() : nullptr;
+    two_gradients_visible = true;
+}
+
+void ArenaControl::AimBolts(engine::GameObject* lightning_window) {
+    engine::GameObject* bottom_left = Window("Arena - Snap Lightning Bottom Left");
+    engine::GameObject* top_right = Window("Arena - Snap Lightning Top Right");
+    if (lightning_window == nullptr || bottom_left == nullptr || top_right == nullptr) return;
+    glm::vec2 v = glm::vec2(bottom_left->transform().localPosition() - top_right->transform().localPosition());
+    v = glm::length(v) > 0.00001f ? glm::normalize(v) : glm::vec2(0);
+    const float degrees = std::atan2(-v.y, -v.x) * 57.29578f;
+    for (const char* bolt : {"Lightning", "Lightning (1)"}) {
+        if (engine::GameObject* child = lightning_window->Find(bolt)) {
+            glm::vec3 euler = child->transform().localEulerAngles();
+            child->transform().SetLocalEulerAngles({euler.x, euler.y, degrees});
+        }
+    }
+    auto* effect = lightning_window->GetComponent<AnimatedLightning>();
+    // The corners the bolts fly to move with the lightning, keeping their place on screen.
+    const std::pair<const char*, engine::Ref<engine::Transform> AnimatedLightning::*> kept[] = {
+        {"Arena - Snap Lightning Bottom Right", &AnimatedLightning::snap_bottom_right},
+        {"Arena - Snap Lightning Top Left", &AnimatedLightning::snap_top_left}};
+    for (const auto& [name, field] : kept) {
+        if (engine::GameObject* snap = Window(name)) {
+            snap->transform().SetParent(&lightning_window->transform(), true);
+            if (effect) effect->*field = &snap->transform();
+        }
+    }
+    if (WindowControl* windows = WindowControl::Instance.get()) {
+        windows->DestroyWindow("Arena - Snap Lightning Bottom Left");
+        windows->DestroyWindow("Arena - Snap Lightning Top Right");
+    }
+}
+
+void ArenaControl::SetToOriginalGradient() {
+    engine::GameObject* original = original_gradient_.get();
+    if (original == nullptr) return;
+    engine::Transform& from = original->transform();
+    for (engine::GameObject* copy : {background_gradient_clone.get(), background_gradient_clone2_.get()}) {
+        if (copy == nullptr) continue;
+        engine::Transform& to = copy->transform();
+        to.SetParent(from.parent(), false);
+        to.SetLocalPosition(from.localPosition());
+        to.SetLocalRotation(from.localRotation());
+        to.SetLocalScale(from.localScale());
+        to.SetSiblingIndex(from.GetSiblingIndex() + 1);
+        if (auto* rect = copy->rectTransform()) {
+            rect->SetOffsetMin({0, 0});
+            rect->SetOffsetMax({0, 0});
+        }
+    }
+}
+
+void ArenaControl::FixedUpdate() {
+    if (!two_gradients_visible) return;
+    // The copies stay over the background while the moving masks show them where the bolts are.
+    SetToOriginalGradient();
+    const std::pair<engine::GameObject*, engine::Transform*> into[] = {
+        {background_gradient_clone.get(), lightning_mask_.get()}, {background_gradient_clone2_.get(), lightning_mask2.get()}};
+    for (const auto& [copy, mask] : into) {
+        if (copy && mask) copy->transform().SetParent(mask, true);
+    }
 }
 
 void ArenaControl::OpponentLeave() {
@@ -115,20 +277,17 @@ void ArenaControl::OpponentLeave() {
     if (BattleController::Instance) {
         opponent_left = true;
         ShowRoundOver(1.25f);
+        return;
     }
-}
-
-void ArenaControl::ShowRoundOver(float delay) {
-    round_over_delay = delay;
-    StartRoutine(DelayedRoundOver(delay));
-}
-
-engine::Routine ArenaControl::DelayedRoundOver(float delay) {
-    co_await engine::Wait(delay);
-    // The round-over screen with its experience comes with the arena's screens.
-    const BattleController* battle = BattleController::Instance.get();
-    engine::Debug::Log("round over: match_result=" +
-                       std::to_string(battle ? static_cast<int>(battle->match_result) : 0));
+    // The friend left during the pick or the sync.
+    ResetVariablesPart1(true);
+    DestroyBattleElements();
+    if (WindowControl* windows = WindowControl::Instance.get()) windows->DestroyWindow("Friends - Waiting For Selection");
+    AudioControl* audio = AudioControl::Instance.get();
+    if (audio && !(audio->music_source && audio->music_source->isPlaying())) audio->StartMenuMusic();
+    BeginHideFighterPickElementsAnimation(true);
+    if (GradientController* gradients = GradientController::Instance.get()) gradients->SetTargetGradientMenu();
+    if (MenuController* menu = MenuController::Instance.get()) menu->DelayedReturnToMenu(1.75f);
 }
 
 void ArenaControl::EndMatchOnDesync() {
@@ -138,8 +297,12 @@ void ArenaControl::EndMatchOnDesync() {
                               TranslatedArena("The two devices no longer agree on the battle. The match has ended."),
                               popup_color::red,
                               [] {
-                                  if (ArenaControl* arena = ArenaControl::Instance.get()) arena->DestroyBattleElements();
-                                  if (MenuController* menu = MenuController::Instance.get()) menu->ShowMenu(false);
+                                  if (ArenaControl* arena = ArenaControl::Instance.get()) {
+                                      arena->ResetVariablesPart1(true);
+                                      arena->DestroyBattleElements();
+                                      arena->HideVideoBackground();
+                                  }
+                                  if (MenuController* menu = MenuController::Instance.get()) menu->DelayedReturnToMenu(0);
                               },
                               "OKAY");
     }
@@ -152,9 +315,11 @@ void ArenaControl::DestroyBattleElements() {
     for (const char* name : {"Arena - Round Over BG", "Arena - Round Over", "Arena - Round Over Bottom Buttons",
                              "Arena - Notifs BG", "Arena - Notifs", "Arena - Usernames", "Arena - Decision Section",
                              "Battle - intro and mod animations", "Battle - attack animations", "Battle - projectiles",
-                             "Battle - CONTROLLER", "Battle - Shared", "Battle - 3D Elements", "Battle - battle_area"}) {
+                             "Battle - CONTROLLER", "Battle - Shared", "Battle - 3D Elements"}) {
         windows->DestroyWindow(name);
     }
+    // The battle area plays its way out; the next screen destroys it (DestroyRemainingBattleElements).
+    PlayClip(Window("Battle - battle_area"), "Arena - Hide Battle Area");
 }
 
 }  // namespace zorbel

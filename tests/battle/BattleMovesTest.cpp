@@ -128,11 +128,13 @@ TEST_F(BattleMovesTest, TheHandOverRefusesABadCreatureBeforeBuildingAnything) {
     EXPECT_FALSE(WindowControl::Instance->GetWindow("Battle - CONTROLLER").alive());
     EXPECT_EQ(PopupController::Instance->popup_header_text->text(), "BATTLE REFUSED");
 
+    // The levels are the record's own here, not drawn as BeginBotBattle draws them.
     arena.enemy_1_data = MakeCreature(Sturdy("Snakehen"));
     arena.enemy_levels[2] = 0;  // no level a battle can use
-    EXPECT_FALSE(arena.BeginBotBattle("Bot"));
+    EXPECT_FALSE(arena.BeginBattleGeneric());
     arena.enemy_levels[2] = 12;
-    EXPECT_TRUE(arena.BeginBotBattle("Bot"));
+    EXPECT_TRUE(arena.BeginBattleGeneric());
+    Step(10);
     EXPECT_TRUE(BattleController::Instance.alive());
 }
 

@@ -93,7 +93,7 @@ TEST_F(ContentControlTest, SendsOneRequestAtATimeInQueueOrderAndCancelsOneThatTi
     EXPECT_TRUE(Logged("Request timed out after 5s: " + host.base_url() + engine::PercentEncodePath(held)));
 
     // The retry waits 2 s at the rear; the two behind it, due now, go first.
-    ASSERT_TRUE(step_watching([&] { return Delivered(request_type::enemy_1_text_SHARED) == 1; }));
+    ASSERT_TRUE(step_watching([&] { return !content->awaiting_enemy1_text_SHARED; }));
     EXPECT_EQ(host.RequestedPaths(), (std::vector<std::string>{held, Shared("bat", "bee"), Shared("bat", "cactus")}));
     ASSERT_TRUE(step_watching([&] { return host.RequestedPaths().size() == 4; }));
     EXPECT_EQ(host.RequestedPaths().back(), held);
@@ -150,11 +150,10 @@ TEST_F(ContentControlTest, ChecksStatusMediaTypeAndBodyOfEveryAnswer) {
         const std::string line = names_url ? c.logged + url(c) : c.logged;
         EXPECT_TRUE(StepUntil([&] { return Logged(line); })) << line;
     }
-    ASSERT_EQ(content->deliveries.size(), 1u);
-    EXPECT_EQ(content->deliveries[0].type, request_type::journal_SHARED);
-    const auto expected = engine::ReadAllBytes(testing::SampleContent() / Shared("cat", "dog").substr(1));
+    ASSERT_TRUE(StepUntil([&] { return !content->awaiting_journal_SHARED; }));
+    const auto expected = engine::ReadAllText(testing::SampleContent() / Shared("cat", "dog").substr(1));
     ASSERT_TRUE(expected);
-    EXPECT_EQ(content->deliveries[0].bytes, *expected);
+    EXPECT_EQ(content->journal_SHARED, *expected);
     // Every failure was put back for another try.
     EXPECT_EQ(content->downloadQueue.size() + content->client->running_count(), cases.size() - 1);
 }
@@ -199,14 +198,19 @@ TEST_F(ContentControlTest, FetchesEveryKindFromItsOwnPath) {
         << host.Requests()[0].user_agent;
 
     // Every kind but the version file (answered by the version check), the
-    // base video's two files (taken by the base-video requests) and the
-    // result's four (taken only for the pair whose result is on its way)
-    // reached its receiver with the file's bytes.
+    // base video's two files (taken by the base-video requests), the result's
+    // four (taken only for the pair whose result is on its way), the
+    // opponents' and the journal's (collected for their screens) reached its
+    // receiver with the file's bytes.
     const auto kept_elsewhere = [](request_type kind) {
         return kind == request_type::version || kind == request_type::base_creature_video ||
-               kind == request_type::base_creature_seed || ContentControl::IsResultKind(kind);
+               kind == request_type::base_creature_seed || ContentControl::IsResultKind(kind) ||
+               ContentControl::EnemySlotOf(kind) >= 0 || kind == request_type::journal_image ||
+               kind == request_type::journal_SHARED;
     };
-    ASSERT_EQ(content->deliveries.size(), std::size(kinds) - 7);
+    ASSERT_EQ(content->deliveries.size(), 0u);
+    EXPECT_EQ(content->journal_spr_bytes, *engine::ReadAllBytes(testing::SampleContent() / (pair.substr(1) + " (mini_2).webp")));
+    EXPECT_NE(content->journal_spr, nullptr);
     size_t next = 0;
     for (const auto& [kind, path] : kinds) {
         if (kept_elsewhere(kind)) continue;
@@ -278,9 +282,9 @@ TEST_F(ContentControlTest, ARequestThatCannotBeHandledDoesNotStopTheQueue) {
     content->Download(content->ContentUrl(video), kCat, kDog, request_type::journal_image,
                       ContentControl::add_at::rear_of_queue);
     content->RequestFile(request_type::journal_SHARED, kCat, kDog);
-    ASSERT_TRUE(StepUntil([&] { return Delivered(request_type::journal_SHARED) == 1; }));
+    ASSERT_TRUE(StepUntil([&] { return !content->awaiting_journal_SHARED; }));
     EXPECT_TRUE(Logged("cannot decode the picture"));
-    EXPECT_EQ(Delivered(request_type::journal_image), 0u);
+    EXPECT_EQ(content->journal_spr, nullptr);
     EXPECT_TRUE(content->awaiting_journal_image) << "not retried, and left as it was";
     EXPECT_TRUE(content->downloadQueue.empty());
 }

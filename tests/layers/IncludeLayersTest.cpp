@@ -60,6 +60,10 @@ constexpr Allowed kAllowed[] = {
     {"content/ContentControl_Result.cpp", "core/*",
      "a result's files fill the hub's result, parsed as creature stats, and hand over to its reveal"},
     {"core/AnimalAnimationCommands.cpp", "menus/AchievementsControl.h", "the reveal counts the combination"},
+    {"content/ContentControl*", "core/StatsText.h", "a downloaded stats text is parsed into its creature's map"},
+    {"content/ContentControl_Opponents.cpp", "multiplayer/ArenaControl.h",
+     "an opponent slot's files go to the arena, which checks them"},
+    {"content/ContentControl_Opponents.cpp", "menus/JournalControl.h", "a pair's full picture goes to the journal"},
     // The framework's services that paint or place every screen.
     {"framework/ColorSchemeControl.cpp", "*", "a colour scheme paints the windows of every screen"},
     {"framework/DebugCanvasLines_Routines.cpp", "*", "the re-arranging routines place the windows of every screen"},
@@ -80,7 +84,9 @@ constexpr Allowed kAllowed[] = {
      "the terms popup and the debug window show the content's versions"},
     {"framework/DebugButtons.cpp", "services/*", "the debug window's buttons call the ad and rating services"},
     // The arena starts the battle and returns to the menu; a friends match hands it the moves.
-    {"multiplayer/ArenaControl_Battle.cpp", "*", "the arena's battle routine starts the battle and leads back to the menu"},
+    {"multiplayer/ArenaControl*.cpp", "*",
+     "the arena's screens start the battle, show its end, and lead to and from the menu and the saved grid"},
+    {"multiplayer/RoundOverAlly.cpp", "battle/Ally.h", "a round-over card shows its fighter as the battle does"},
     {"multiplayer/PlayWithFriendsControl.cpp", "battle/BattleController.h", "a friends match hands the battle its moves"},
     {"battle/CustomParticleSystem2.cpp", "prototype/SimulatorControl.h",
      "the particles serve the crowd prototype too, with its templates"},

@@ -90,10 +90,17 @@ void FillMatchRecord(const std::array<Fighter, 3>& mine, const std::array<Fighte
 void BattleFlowTest::EnterBotBattle(const std::array<Fighter, 3>& mine, const std::array<Fighter, 3>& theirs,
                                     bool you_go_first, std::vector<double> draws, const std::string& name) {
     FillRecord(mine, theirs, you_go_first);
-    ASSERT_TRUE(ArenaControl::Instance->BeginBotBattle(name));
+    // The record is the test's own: the opponent's name, levels and first move
+    // are not drawn, so the battle is entered as BeginBotBattle does after its draws.
+    ArenaControl& arena = *ArenaControl::Instance;
+    arena.enemy_username = name;
+    arena.is_bot = true;
+    ASSERT_TRUE(arena.BeginBattleGeneric());
     auto scripted = std::make_unique<CyclingRandom>(std::move(draws));
     session = scripted.get();
     BattleShared::session_rand = std::move(scripted);
+    // The match start builds the battle a few hundredths of a second in.
+    for (int frame = 0; frame < 30 && !BattleController::Instance; ++frame) game.world().Step();
     ASSERT_TRUE(BattleController::Instance.alive());
 }
 
