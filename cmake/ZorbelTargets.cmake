@@ -9,6 +9,14 @@ function(zorbel_compile_options target)
   endif()
 endfunction()
 
+# Debug information is written compressed: every test program, tool and fuzz
+# target links the whole game, and uncompressed the sanitizer build alone takes
+# about ten gigabytes. Links are few at a time, each one needs much memory.
+add_compile_options(-gz)
+add_link_options(-gz)
+set_property(GLOBAL APPEND PROPERTY JOB_POOLS zorbel_link=4)
+set(CMAKE_JOB_POOL_LINK zorbel_link)
+
 if(ZORBEL_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)

@@ -186,6 +186,13 @@ bool Session::Refused(const ScreenItem& item, const std::string& name) {
     return false;
 }
 
+bool Session::UnderPassingCover(const ScreenItem& item) const {
+    const int top = TopLayer(items_);
+    if (item.layer >= top) return false;
+    return std::none_of(items_.begin(), items_.end(),
+                        [top](const ScreenItem& other) { return other.layer == top && other.tappable(); });
+}
+
 Session::Progress Session::Tap(const Command& command) {
     engine::Input& input = engine::UiSystem::Of(world_).input();
     if (begun_) {
@@ -201,6 +208,11 @@ Session::Progress Session::Tap(const Command& command) {
     if (!item) {
         Fail(Quoted(target->label) + " is no longer on the screen", 1);
         return Progress::Done;
+    }
+    if (UnderPassingCover(*item)) {
+        // A cover with nothing to answer, as the loading screen, goes by itself.
+        const std::chrono::duration<double> waited = std::chrono::steady_clock::now() - started_real_time_;
+        if (waited.count() < options_.expect_timeout) return Progress::Waiting;
     }
     if (Refused(*item, target->label)) return Progress::Done;
     input.InjectPointerDown(item->center());

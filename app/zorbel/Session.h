@@ -67,6 +67,7 @@ private:
     Progress Expect(const std::string& text);
     const ViewButton* FindPrinted(const Command& command);
     const engine::ScreenItem* OnScreen(const ViewButton& button) const;
+    bool UnderPassingCover(const engine::ScreenItem& item) const;
     bool Refused(const engine::ScreenItem& item, const std::string& name);
     void WatchForNoChange();
     void PrintOpenedUrls();

@@ -82,6 +82,25 @@ TEST_F(TerminalTest, AFadeInIsPrintedOnceItHasEnded) {
     EXPECT_EQ(out.str(), "--- screen ---\n[1] CREATE\n");
 }
 
+TEST_F(TerminalTest, ATapUnderACoverWithNothingToAnswerWaitsForItToGo) {
+    // A loading screen over a popup that has already come up under it.
+    Build(Canvas(ButtonObject("Create", 0, -600, "CREATE") + "," +
+                 R"({"name": "Cover", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+                     "components": [{"type": "Image", "color": [0, 0, 0, 1]}],
+                     "children": [)" + TextObject("Loading", 0, 0, "Loading Menu") + "]}"));
+    int& create = CountPresses("Canvas/Create");
+    Start();
+    world_.StepSeconds(1);
+    Type("tap \"CREATE\"");
+    EXPECT_EQ(create, 0);
+    EXPECT_THAT(err.str(), Not(HasSubstr("under the popup")));
+
+    Find("Canvas/Cover").SetActive(false);
+    world_.StepSeconds(1);
+    EXPECT_EQ(create, 1);
+    EXPECT_EQ(err.str(), "");
+}
+
 TEST_F(TerminalTest, APopupPrintsAsABlockAndTapsUnderItAreRefused) {
     Build(Canvas(ButtonObject("Create", 0, -600, "CREATE") + "," + PopupObject("LOCKED")));
     int& create = CountPresses("Canvas/Create");
