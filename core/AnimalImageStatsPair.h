@@ -36,7 +36,9 @@ struct AnimalImageStatsPair {
     // The picture file (PNG or WebP) the sprite was decoded from.
     std::vector<uint8_t> mini_image_bytes;
 
-    // Writes a saved creature back to its file (nothing for save id -1); the error says why it could not.
+    // Writes a saved creature back under its save id, its record and its index
+    // entry (after a battle changed its level or experience); nothing for save
+    // id -1. The error says why it could not.
     engine::Status Resave() const;
 };
 

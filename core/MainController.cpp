@@ -186,14 +186,7 @@ void MainController::BindInstances() {
 void MainController::Init() {
     parse_culture = "en-US";
 
-    const auto data = engine::World::Current().dataFolder();
-    saved_animals_folder = (data / "SavedAnimals").string();
-    saved_videos_folder = (data / "SavedAnimals_Vid").string();
-    for (const auto& folder : {saved_animals_folder, saved_videos_folder}) {
-        if (engine::Status made = engine::CreateDirectories(folder); !made) {
-            LogError("ERROR: cannot create " + folder + ": " + made.error().message);
-        }
-    }
+    InitSavedCreatures();
 
     if (auto* popup = PopupController::Instance.get()) {
         if (popup->popup_obj) popup->popup_obj->SetActive(false);
@@ -208,6 +201,7 @@ void MainController::Init() {
     error_log->SetShowErrors(Prefs().GetInt("show_error_log", 0) == 1);
     if (error_obj) error_obj->SetActive(error_log->show_errors());
     InitIfBound(&MenuController::RedrawShowErrorLog);
+    LoadAllQuickFacts();
     // The catalogue, the current roster and its countdown, and the animal grid.
     InitBreeder();
 }

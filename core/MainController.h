@@ -9,6 +9,7 @@
 #include "core/ErrorLog.h"
 #include "core/HeaderText.h"
 #include "core/LiveAnimal.h"
+#include "core/SavedCreatureStore.h"
 #include "core/ShinyDraw.h"
 #include "engine/core/WorldLocal.h"
 #include "engine/graphics/AnimationCurve.h"
@@ -20,6 +21,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -318,6 +320,22 @@ public:
     // Parses "colourA,colourB" (HTML colours); throws std::invalid_argument on anything else.
     static void LoadTwoColors(const std::string& line, engine::Color& firstColor, engine::Color& secondColor);
     static void ReflectLayout(engine::TypeBuilder<MainController>& type);
+
+    // --- The saved creature store (MainController_Save.cpp).
+    using animal_quick_facts = zorbel::animal_quick_facts;
+    // The player's saved creatures on disk and their quick-facts index
+    // (`saved_creatures.loaded_quick_facts_`), made by Init.
+    SavedCreatureStore saved_creatures;
+
+    int32_t NumSavedCreatures() const;
+    // -1, logged, when the saved creatures' folder cannot be listed.
+    int32_t GetNextCreatureId() const;
+    engine::Status SaveCreature(std::span<const uint8_t> mini_image_bytes, const CreatureStats& stats, int32_t save_id);
+    engine::Status SaveAllQuickFact_();
+    void LoadAllQuickFacts();
+    AnimalImageStatsPair LoadSavedAnimal(const std::string& creature_name) const;
+    // The store over the World's data folder, its two folders made.
+    void InitSavedCreatures();
 
     static void Reflect(engine::TypeBuilder<MainController>& type);
 

@@ -60,12 +60,6 @@ void SetChildText(engine::GameObject* window, std::string_view path, const std::
     if (engine::Text* label = TextOf(window ? window->Find(path) : nullptr)) label->SetText(text);
 }
 
-void Replace(std::string& text, std::string_view from, std::string_view to) {
-    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
-        text.replace(at, from.size(), to);
-    }
-}
-
 }  // namespace
 
 void PopupController::ClearCallbacks() {
@@ -187,7 +181,7 @@ void PopupController::ActuallyShowTermsAndConditions() {
             "Because you’re under 13, a parent or guardian must agree the new <link><b><u>Terms & "
             "Conditions</u></b></link> and <link><b><u>Privacy Policy</u></b></link> on your behalf for you to keep "
             "using Zorbel. Please have them press 'Continue' to confirm acceptance and proceed.");
-        Replace(text, "13", std::to_string(Prefs::GetInt("age_gate_min_age", 0)));
+        engine::ReplaceAll(text, "13", std::to_string(Prefs::GetInt("age_gate_min_age", 0)));
     } else {
         text = Translated(
             "To continue using Zorbel, you must agree to the new <link><b><u>Terms & Conditions</u></b></link> and "
@@ -195,7 +189,7 @@ void PopupController::ActuallyShowTermsAndConditions() {
             "acknowledge and proceed.");
     }
     // Both links lead to the terms page; the address is a setting, never text from outside.
-    Replace(text, "<link>", "<link=\"" + LinkOpener::TermsPage() + "\">");
+    engine::ReplaceAll(text, "<link>", "<link=\"" + LinkOpener::TermsPage() + "\">");
     ShowPopupOkay(Translated("UPDATE"), "<size=50>" + headline + "\n\n" + text + "</size>", popup_color::blue,
                   [this] { WriteAcceptedTerms(); }, "CONTINUE");
 }

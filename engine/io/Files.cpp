@@ -1,5 +1,7 @@
 #include "engine/io/Files.h"
 
+#include "engine/text/Text.h"
+
 #include <algorithm>
 #include <atomic>
 #include <limits>
@@ -192,17 +194,7 @@ Result<std::string> ReadAllText(const fs::path& path) {
 Result<std::vector<std::string>> ReadAllLines(const fs::path& path) {
     auto text = ReadAllText(path);
     if (!text) return text.error();
-    std::vector<std::string> lines;
-    std::string_view rest = *text;
-    while (!rest.empty()) {
-        size_t end = rest.find_first_of("\r\n");
-        lines.emplace_back(rest.substr(0, end));
-        if (end == std::string_view::npos) break;
-        size_t next = end + 1;
-        if (rest[end] == '\r' && next < rest.size() && rest[next] == '\n') ++next;
-        rest.remove_prefix(next);
-    }
-    return lines;
+    return SplitLines(*text);
 }
 
 bool FileExists(const fs::path& path) {

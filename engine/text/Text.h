@@ -2,6 +2,7 @@
 // White space and letter case as the game's texts need them. Strings are UTF-8.
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -36,5 +37,8 @@ std::string ToLower(std::string_view text);
 // Ordinal comparison after upper-casing both sides with ToUpper.
 bool EqualsIgnoreCase(std::string_view a, std::string_view b);
 bool ContainsIgnoreCase(std::string_view text, std::string_view part);
+
+// Lines split at LF, CRLF or CR; no trailing empty line for a final line break.
+std::vector<std::string> SplitLines(std::string_view text);
 
 }  // namespace engine

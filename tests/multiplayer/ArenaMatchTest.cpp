@@ -40,6 +40,18 @@ constexpr const char* kPair = "/alpaca/x bear/alpaca x bear";
 
 const std::string kBite = testing::PlainMove("Bite", "APL_NOW(Bite,ENM)", "Bite|Effect=EFF_DEC_HP(high)");
 
+// A fighter as the saved collection keeps it: the keys every saved creature
+// has, and a picture the game decodes.
+AnimalImageStatsPair SavedFighter(const Fighter& fighter, int32_t save_id) {
+    AnimalImageStatsPair creature = testing::MakeCreature(fighter);
+    creature.stats.Set("Stars", "5");
+    creature.stats.Set("animal_a", "cat");
+    creature.stats.Set("animal_b", "dog");
+    creature.mini_image_bytes = *engine::ReadAllBytes(fs::path(ZORBEL_SOURCE_DIR) / "assets/Images/ButtonGraphics/cat.png");
+    creature.save_id = save_id;
+    return creature;
+}
+
 Fighter Strong(const std::string& name, int32_t level) {
     return Fighter{.name = name, .moves = {kBite, kBite, kBite, kBite}, .level = level, .attack = 1000,
                    .accuracy = 1000, .luck = 0};
@@ -96,10 +108,9 @@ protected:
         const fs::path folder = MainController::Instance->saved_animals_folder;
         for (int32_t slot = 0; slot < 3; ++slot) {
             AnimalImageStatsPair creature =
-                testing::MakeCreature(Strong("Fighter" + std::to_string(slot), level_and_exp[slot].first));
+                SavedFighter(Strong("Fighter" + std::to_string(slot), level_and_exp[slot].first), slot + 1);
             creature.stats.Set("curr_exp", std::to_string(level_and_exp[slot].second));
             creature.stats.Set("next_exp", "30");
-            creature.save_id = slot + 1;
             ASSERT_TRUE(creature.Resave());
             Arena().AllyData(slot) = creature;
         }
@@ -316,8 +327,7 @@ TEST_P(RoundOverCardTest, TheBarRaisesLevelsAndSavesOnce) {
     engine::GameObject* screen = WindowControl::Instance->GetWindow("Arena - Round Over").get();
     ASSERT_NE(screen, nullptr);
     AnimalImageStatsPair& fighter = arena.ally_0_data;
-    fighter = testing::MakeCreature(Fighter{.name = "Card", .moves = {kBite, kBite, kBite, kBite}});
-    fighter.save_id = 9;
+    fighter = SavedFighter(Fighter{.name = "Card", .moves = {kBite, kBite, kBite, kBite}}, 9);
     auto* card = screen->Find(c.player ? "Player Level" : "Round Over Ally 1")->GetComponent<RoundOverAlly>();
     card->Init(c.curr_exp, c.next_exp, c.level, c.player ? nullptr : &fighter, nullptr);
     card->ShowXPGainText(c.award, c.player ? 4 : 1);

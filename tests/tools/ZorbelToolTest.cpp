@@ -134,5 +134,20 @@ TEST_F(ZorbelTool, RefusesRecordsThatYieldNoCreature) {
     EXPECT_NE(duplicate.err.find("twice"), std::string::npos) << duplicate.err;
 }
 
+TEST_F(ZorbelTool, IndexDumpShowsEntriesInFileOrderAndReportsSkippedOnes) {
+    std::string index = Write("quick_facts2.txt",
+                              "[7]\n5\n3/14/2024 9:26:53 AM\n2\ncat\ndog\nBlorp\n\n"
+                              "[8]\nfive\nx\n1\na\nb\nBad\n\n"
+                              "[3]\n9\n14.03.2024 09:26:53\n1\n\nbee\n[not a header]\n\n");
+    Run run = Tool({"index", "dump", index});
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(ordered_json::parse(run.out).dump(),
+              R"([{"id":7,"stars":5,"date_saved":"3/14/2024 9:26:53 AM","level":2,"animal_a":"cat","animal_b":"dog","name":"Blorp"},)"
+              R"({"id":3,"stars":9,"date_saved":"14.03.2024 09:26:53","level":1,"animal_a":"","animal_b":"bee","name":"[not a header]"}])");
+    EXPECT_NE(run.err.find("line 9: the entry [8] has stars that are not a whole number"), std::string::npos) << run.err;
+
+    EXPECT_EQ(Tool({"index", "dump", (folder_ / "missing.txt").string()}).exit_code, 1);
+}
+
 }  // namespace
 }  // namespace zorbel
