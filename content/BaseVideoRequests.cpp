@@ -100,9 +100,13 @@ BaseVideoRequests::Arrival BaseVideoRequests::Settle(const std::string& animal, 
     const auto found = pending_.find(animal);
     const FullCreatureRequest& request = found->second;
     if (!request.got_video_bytes || !request.got_seed) return Arrival::waiting;
-    const bool accepted = request.Inspect(show_seed, log);
+    bool accepted = request.Inspect(show_seed, log);
     if (accepted) {
-        if (engine::Status written = request.Commit(folder_); !written && log) log(written.error().message);
+        if (engine::Status written = request.Commit(folder_); !written) {
+            // Not stored: its version file must not mark an older video as current.
+            if (log) log("ERROR: cannot store the base video of '" + animal + "': " + written.error().message);
+            accepted = false;
+        }
     }
     pending_.erase(found);
     if (accepted) return Arrival::accepted;

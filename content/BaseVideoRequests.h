@@ -4,9 +4,9 @@
 // beside a file holding the content version it was fetched for, and fetched
 // again when the catalogue names a newer version.
 //
-// A rejected video releases its pending entry, so that the next tap fetches
-// again; after a second rejection the animal is given up for the run and the
-// pick goes on without its video.
+// A rejected video (one that fails a check, or cannot be written) releases its
+// pending entry, so that the next tap fetches again, and the pick goes on
+// without it; after a second rejection the animal is given up for the run.
 #include "engine/core/Result.h"
 #include "engine/io/Files.h"
 
@@ -49,7 +49,7 @@ public:
     enum class Arrival {
         waiting,   // the other file has not come yet
         accepted,  // written; the version file is the caller's next step
-        rejected,  // not written; the entry is released so a later tap fetches again
+        rejected,  // failed a check or its write; released, so a later tap fetches again
         given_up,  // rejected a second time: shown without its video for the rest of the run
         unknown,   // no fetch of this animal is pending
     };

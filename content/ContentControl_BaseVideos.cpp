@@ -34,6 +34,7 @@ void ContentControl::TakeBaseVideoArrival(const std::string& animal_name, BaseVi
         case BaseVideoRequests::Arrival::accepted:
             ReceivedBaseAnimalVideo(animal_name, true);
             break;
+        case BaseVideoRequests::Arrival::rejected:
         case BaseVideoRequests::Arrival::given_up:
             // Shown without its video, so that the pick can go on.
             ReceivedBaseAnimalVideo(animal_name, false);
@@ -42,7 +43,6 @@ void ContentControl::TakeBaseVideoArrival(const std::string& animal_name, BaseVi
             MainController::LogError("ERROR: base video file for '" + animal_name + "' that nobody asked for");
             break;
         case BaseVideoRequests::Arrival::waiting:
-        case BaseVideoRequests::Arrival::rejected:
             break;
     }
 }

@@ -93,7 +93,13 @@ engine::Status Mp4Parser::ParseBoxes(Reader& reader, uint64_t containerEnd, Mp4M
         if (size32 == 1 && !reader.ReadUInt64BE(size)) return Truncated("a 64-bit box size", start);
         // Size 0 ("to the end of the file") and nonsense sizes end this container.
         if (size < 8) return {};
-        uint64_t end = SaturatingAdd(start, size);
+        // Positions are signed 64-bit numbers in the format's own model: a size
+        // that carries the end past that range turns it negative, before the
+        // start of the data, and the file is broken.
+        if (size > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()) - start) {
+            return engine::Error{"the box at byte " + std::to_string(start) + " ends beyond any position"};
+        }
+        uint64_t end = start + size;
 
         if (IsContainer(type)) {
             engine::Status inner = ParseBoxes(reader, end, meta, depth + 1);

@@ -14,14 +14,18 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/Text.h"
+#include "framework/AssetContract.h"
 #include "framework/AudioControl.h"
 #include "framework/ColorSchemeControl.h"
 #include "framework/CustomParticleSystem.h"
 #include "framework/DebugCanvasLines.h"
 #include "framework/PopupController.h"
+#include "framework/ResourceControl.h"
 #include "framework/ScreenResolutionUtils.h"
 #include "framework/TranslationControl.h"
 #include "menus/AchievementsControl.h"
+
+#include <array>
 
 namespace zorbel {
 
@@ -51,6 +55,13 @@ void AnimalAnimationCommands::Reflect(engine::TypeBuilder<AnimalAnimationCommand
 
 namespace {
 
+constexpr const char* kLockInStars = "Lock In Stars";
+constexpr const char* kShowInfobar = "Show Infobar";
+constexpr const char* kStarOverlay = "overlay";
+constexpr const char* kStarSparkles = "sparkles_custom";
+// The sounds of the fusion and of the reveal.
+constexpr std::array<const char*, 6> kSounds = {"Whoosh 03", "collide", "merge1", "star", "achieve_get", "clapping"};
+
 void PlaySfx(const std::string& clip, float pitch, float volume) {
     if (auto* audio = AudioControl::Instance.get()) audio->PlaySFX(clip, pitch, volume, 0);
 }
@@ -77,7 +88,7 @@ engine::Image* ChildImage(engine::GameObject& object, const char* name) {
     return child ? child->GetComponent<engine::Image>() : nullptr;
 }
 
-engine::GameObject* Sparkles(engine::GameObject& star) { return star.Find("sparkles_custom"); }
+engine::GameObject* Sparkles(engine::GameObject& star) { return star.Find(kStarSparkles); }
 
 }  // namespace
 
@@ -200,7 +211,7 @@ engine::Routine AnimalAnimationCommands::AnimateStars(float speed_mod, bool is_s
             star.SetActive(true);
             star.transform().SetLocalRotation(glm::quat(1, 0, 0, 0));
             star.transform().SetLocalScale({1, 1, 1});
-            if (engine::Image* overlay = ChildImage(star, "overlay")) overlay->color = ColorSchemeControl::Current().stars_count_up_col;
+            if (engine::Image* overlay = ChildImage(star, kStarOverlay)) overlay->color = ColorSchemeControl::Current().stars_count_up_col;
             if (engine::GameObject* sparkles = Sparkles(star)) sparkles->SetActive(false);
             instantiated_stars.emplace_back(&star);
         }
@@ -249,14 +260,14 @@ void AnimalAnimationCommands::LockInStars(int32_t n, const StarCountUpPlan& plan
     const engine::Gradient sparkle_colors({{accent, 0}, {accent, 1}}, {{0, 0}, {0.8f, 0.666f}, {0, 1}});
     for (const auto& star : instantiated_stars) {
         if (!star) continue;
-        if (engine::Image* overlay = ChildImage(*star, "overlay")) overlay->color = accent;
+        if (engine::Image* overlay = ChildImage(*star, kStarOverlay)) overlay->color = accent;
         if (engine::GameObject* sparkles = Sparkles(*star)) {
             if (auto* emitter = sparkles->GetComponent<CustomParticleSystem>()) emitter->color_gradient = sparkle_colors;
             sparkles->SetActive(true);
         }
     }
     sparkles_on_ = true;
-    RestartClip(stars_anm.get(), "Lock In Stars");
+    RestartClip(stars_anm.get(), kLockInStars);
     if (bg_white && stars_bg) {
         Place(&bg_white->gameObject(), PlaceOf(stars_bg->gameObject()));
         bg_white->rectTransform().SetSizeDelta(stars_bg->rectTransform().sizeDelta());
@@ -290,9 +301,9 @@ void AnimalAnimationCommands::AfterCountUp() {
         lines->ReArrange("ReArrangeInfoBar");
     }
     hub->DrawInfoBarArea(false);
-    if (clips && clips->GetClip("Show Infobar")) {
+    if (clips && clips->GetClip(kShowInfobar)) {
         clips->Stop();
-        clips->Play("Show Infobar");
+        clips->Play(kShowInfobar);
     } else {
         // Without the panel's clip its event comes at once.
         hub->ShowCreateMoreButtons();
@@ -316,6 +327,29 @@ void AnimalAnimationCommands::TryShowVariousParticles() {
         if (!star) continue;
         if (engine::GameObject* sparkles = Sparkles(*star)) sparkles->SetActive(true);
     }
+}
+
+// ---------------------------------------------------------------------------
+// What the reveal looks up in the shipped scene and pack.
+
+ZORBEL_ASSET_CONTRACT(ResultReveal) {
+    const MainController& hub = *MainController::Instance;
+    const AnimalAnimationCommands* reveal = hub.animal_animation_commands.get();
+    if (!reveal) return;
+    contract.Reference("AnimalAnimationCommands.result_animal_img", reveal->result_animal_img);
+    contract.Reference("AnimalAnimationCommands.result_animal_img_large", reveal->result_animal_img_large);
+    contract.Reference("AnimalAnimationCommands.result_animal_img_tablet", reveal->result_animal_img_tablet);
+    contract.Reference("AnimalAnimationCommands.stars_parent", reveal->stars_parent);
+    contract.Reference("AnimalAnimationCommands.stars_instance_folder", reveal->stars_instance_folder);
+    contract.Reference("AnimalAnimationCommands.stars_bg", reveal->stars_bg);
+    contract.Reference("AnimalAnimationCommands.bg_white", reveal->bg_white);
+    contract.Reference("AnimalAnimationCommands.stars_text", reveal->stars_text);
+    contract.Reference("AnimalAnimationCommands.stars_count_text", reveal->stars_count_text);
+    contract.Object("the star row", reveal->stars_anm.get(), {.components = {"CanvasGroup"}, .clips = {kLockInStars}});
+    contract.Object("the star template", reveal->star_template.get(),
+                    {.children = {{kStarOverlay, "Image"}, {kStarSparkles, "CustomParticleSystem"}}, .components = {"Image"}});
+    contract.Object("the info panel", hub.infobar.get(), {.clips = {kShowInfobar}});
+    for (const char* sound : kSounds) contract.Asset(ResourceControl::SoundKey(sound));
 }
 
 }  // namespace zorbel

@@ -46,6 +46,10 @@ void Blobblable::SetLocalXY(glm::vec2 position) {
 
 void Blobblable::Blobble() {
     is_popping = false;
+    // A pop-out still on its way (the last cells of a long grid) would empty
+    // the cell again right after it jumped in.
+    StopRoutine(pop_);
+    if (auto* animation = GetComponent<engine::Animation>(); animation && animation->IsPlaying(pop_clip)) animation->Stop();
     const glm::vec3 at = transform().localPosition();
     blobble_animation_end = {at.x, at.y};
     // A uniform point inside the circle: the square root keeps the centre from crowding.

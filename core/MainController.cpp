@@ -16,6 +16,7 @@
 #include "engine/text/DateTime.h"
 #include "engine/text/Text.h"
 #include "framework/AnimatedSparkleControl.h"
+#include "framework/AssetContract.h"
 #include "framework/AudioControl.h"
 #include "framework/ColorSchemeControl.h"
 #include "framework/DebugCanvasLines.h"
@@ -355,6 +356,17 @@ void MainController::RestartGame() {
     if (engine::Status loaded = engine::World::Current().scenes().LoadScene("Game"); !loaded) {
         LogError("ERROR: cannot reload the game: " + loaded.error().message);
     }
+}
+
+// ---------------------------------------------------------------- shipped scene
+
+ZORBEL_ASSET_CONTRACT(StartUp) {
+    const MainController& hub = *MainController::Instance;
+    contract.Reference("MainController.connecting_screen", hub.connecting_screen);
+    contract.Reference("MainController.connecting_text", hub.connecting_text);
+    contract.Reference("MainController.error_obj", hub.error_obj);
+    contract.Reference("MainController.error_text", hub.error_text);
+    contract.Object("MainController.infobar", hub.infobar.get(), {.components = {"AnimationCommandsInfobar"}});
 }
 
 }  // namespace zorbel

@@ -4,6 +4,7 @@
 // initialises them, and offers the services most screens share (the error
 // log, the restart popup, the store page). Later topics of the hub (roster,
 // combining, saving, the version check) live in MainController_<Topic>.cpp.
+#include "core/AnimalImageStatsPair.h"
 #include "core/BreederState.h"
 #include "core/CreatureStats.h"
 #include "core/ErrorLog.h"
@@ -11,6 +12,7 @@
 #include "core/LiveAnimal.h"
 #include "core/SavedCreatureStore.h"
 #include "core/ShinyDraw.h"
+#include "engine/core/Result.h"
 #include "engine/core/WorldLocal.h"
 #include "engine/graphics/AnimationCurve.h"
 #include "engine/graphics/Color.h"
@@ -103,6 +105,12 @@ public:
     static std::shared_ptr<const engine::Material> ShinyToMaterial(const std::string& shiny_str, bool arena);
     void HandleLog(std::string_view logString, std::string_view stackTrace, engine::LogLevel type);
     void PrintLog(std::string str);
+
+    // --- Creature record and stats text (MainController_Record.cpp).
+    static engine::Result<std::vector<uint8_t>> CreatureToBytes(std::span<const uint8_t> mini_image_bytes,
+                                                                const CreatureStats& stats);
+    static engine::Result<AnimalImageStatsPair> BytesToCreatureSynchronous(std::span<const uint8_t> bytes, int32_t save_id);
+    static void ParseAndInjectStatsString(std::string_view text, CreatureStats& injectInto);
 
     // --- Update reminder.
     bool TryShowUpdateGamePopup();

@@ -1,5 +1,6 @@
 // The combining screen: the dad and mom picks over the shared animal grid,
 // the NEXT button and its refusals, the cancels, and the way to the fuse
+#include "framework/AssetContract.h"
 // screen; the header text service every screen uses; the grid as a whole.
 #include "core/MainController.h"
 
@@ -131,16 +132,10 @@ void MainController::InitBreeder() {
         grid->CreateDynamicNibs();
         grid->DisableScroll();
     }
-    // The transition clips hand over to the next pick screen when they end.
-    if (engine::Animation* transitions = switch_breed_states_animation.get()) {
-        transitions->clipEnded.AddListener([this](const std::string& clip) {
-            if (clip == kSwapToMom) MomToDadTransitionComplete();
-            if (clip == kCancelMom) MomCancelTransitionComplete();
-        });
-    }
 }
 
-// Plays one of the screen's transition clips; a clip the pack lacks ends at once.
+// Plays one of the screen's transition clips, whose events hand over to the
+// next pick; a clip the pack lacks hands over at once.
 static void PlayTransition(MainController& hub, const std::string& clip) {
     engine::Animation* transitions = hub.switch_breed_states_animation.get();
     if (transitions && transitions->GetClip(clip)) {
@@ -365,8 +360,8 @@ engine::Routine MainController::DelayedGotoResult() {
     if (breeder_state != breeder_state_t::pick_a_mom) co_return;
     breeder_state = breeder_state_t::fuse;
     if (auto* gradients = GradientController::Instance.get()) gradients->CycleFuseGradient();
-    // The reveal's clip events take it from here: the generating header, the
-    // wait for the result's files, the result.
+    // The clip's events take it from here: the generating header, the wait
+    // for the result's files, the result.
     PlayTransition(*this, ScreenResolutionUtils::is_tablet() ? kResultV1Tablet : kResultV1);
 }
 
@@ -607,6 +602,47 @@ void MainController::LoadMiniButtonGraphic(const std::string& animal) {
     } catch (const std::exception& error) {
         LogError(error.what());
     }
+}
+
+// ---------------------------------------------------------------------------
+// What the screen looks up in the shipped scene and templates.
+
+ZORBEL_ASSET_CONTRACT(CombiningScreen) {
+    const MainController& hub = *MainController::Instance;
+    contract.Reference("MainController.breed_dad_graphic_", hub.breed_dad_graphic_);
+    contract.Reference("MainController.breed_mom_graphic", hub.breed_mom_graphic);
+    contract.Reference("MainController.dad_animal_", hub.dad_animal_);
+    contract.Reference("MainController.mom_animal", hub.mom_animal);
+    contract.Reference("MainController.loading_dad_spinner", hub.loading_dad_spinner);
+    contract.Reference("MainController.loading_mom_spinner", hub.loading_mom_spinner);
+    contract.Reference("MainController.spr_no_animal_set", hub.spr_no_animal_set);
+    contract.Reference("MainController.switch_breed_states_animation", hub.switch_breed_states_animation);
+    contract.Reference("MainController.animal_animation_commands", hub.animal_animation_commands);
+    contract.Reference("MainController.animal_name", hub.animal_name);
+    contract.Reference("MainController.animal_name2", hub.animal_name2);
+    contract.Reference("MainController.animal_name_bg", hub.animal_name_bg);
+    contract.Reference("MainController.animal_name_bg2", hub.animal_name_bg2);
+    contract.Reference("MainController.breed_scroll_region", hub.breed_scroll_region);
+    contract.Reference("MainController.breed_buttons_parent", hub.breed_buttons_parent);
+    contract.Reference("MainController.breed_buttons_mask", hub.breed_buttons_mask);
+    contract.Reference("MainController.mask_fade_upper", hub.mask_fade_upper);
+    contract.Reference("MainController.mask_fade_lower", hub.mask_fade_lower);
+    contract.Reference("MainController.sprite_locked_dad", hub.sprite_locked_dad);
+    contract.Reference("MainController.sprite_locked_mom", hub.sprite_locked_mom);
+    contract.Reference("MainController.breed_button_bg_white", hub.breed_button_bg_white);
+    contract.Reference("MainController.breed_button_bg_fighter_selected", hub.breed_button_bg_fighter_selected);
+
+    contract.Object("MainController.bg_circle", hub.bg_circle.get(), {.children = {{"circle", "Image"}}, .clips = {"menu_show_center"}});
+    contract.Object("the dad picture", hub.breed_dad_graphic_.get(), {.clips = {"Animal Graphic - Initial Appear"}});
+    contract.Object("the mom picture", hub.breed_mom_graphic.get(), {.clips = {"Animal Graphic - Show"}});
+    contract.Object("the header plate", HeaderPlate(hub.animal_name),
+                    {.clips = {"Animal Name - Appear", "Animal Name - Disappear"}});
+    if (const engine::Animation* transitions = hub.switch_breed_states_animation.get()) {
+        contract.Object("the transition clips' object", &transitions->gameObject(),
+                        {.clips = {kSwapToMom, kCancelMom, kCancelDad, kResultV1, kResultV1Tablet}});
+    }
+    contract.Window(kNextWindow, {.children = {{"Text", "Text"}}, .components = {"CanvasGroup"}});
+    contract.Window(kNextWithBackWindow, {.children = {{"Next Button", "CanvasGroup"}, {"Next Button/Text", "Text"}, {"back", "Image"}}});
 }
 
 }  // namespace zorbel

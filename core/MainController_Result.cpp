@@ -21,17 +21,21 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "framework/AssetContract.h"
 #include "framework/AudioControl.h"
 #include "framework/ColorSchemeControl.h"
 #include "framework/ColorUtils.h"
 #include "framework/DebugCanvasLines.h"
 #include "framework/GradientController.h"
 #include "framework/PopupController.h"
+#include "framework/ResourceControl.h"
 #include "framework/ScreenResolutionUtils.h"
 #include "framework/TranslationControl.h"
 #include "menus/JournalControl.h"
 #include "menus/MenuController.h"
 #include "services/AdvertControl.h"
+
+#include <array>
 
 namespace zorbel {
 
@@ -41,6 +45,12 @@ constexpr const char* kShowResult = "Animal Graphics - Show Reult";
 constexpr const char* kShowResultTablet = "Animal Graphics - Show Reult (tablet)";
 constexpr const char* kBackToBreeder = "Animal Graphics - Back To Breeder";
 constexpr const char* kBackToBreederTablet = "Animal Graphics - Back To Breeder (tablet)";
+constexpr const char* kCreateMoreAppear = "Create More Button Appear";
+constexpr const char* kHideStars = "Hide Stars GUI";
+constexpr const char* kHideSound = "Whoosh 13";
+// The bottom buttons' parts tinted with the creature's colour.
+constexpr std::array<const char*, 2> kAccentIcons = {"Battle_stats/icon", "Create More/icon"};
+constexpr const char* kSaveLabel = "Save/Text";
 
 engine::KeyValueStore& Prefs() { return engine::World::Current().prefs(); }
 
@@ -185,14 +195,14 @@ void MainController::ShowCreateMoreButtons() {
     buttons->SetActive(true);
     auto* group = buttons->GetComponent<engine::CanvasGroup>();
     if (group) group->alpha = 0;
-    RestartClip(buttons, "Create More Button Appear");
+    RestartClip(buttons, kCreateMoreAppear);
     const engine::Color accent = ColorUtils::MatchDarkness(result_color_A, {0.23f, 0.8f, 0.89f, 1});
-    for (const char* path : {"Battle_stats/icon", "Create More/icon"}) {
+    for (const char* path : kAccentIcons) {
         if (engine::GameObject* icon = buttons->Find(path)) {
             if (auto* image = icon->GetComponent<engine::Image>()) image->color = accent;
         }
     }
-    if (engine::GameObject* label = buttons->Find("Save/Text")) {
+    if (engine::GameObject* label = buttons->Find(kSaveLabel)) {
         if (auto* text = label->GetComponent<engine::Text>()) text->color = accent;
     }
     if (auto* lines = DebugCanvasLines::Instance.get()) {
@@ -221,7 +231,7 @@ void MainController::HideCreateMore() {
     if (create_more_bottom_buttons) create_more_bottom_buttons->SetActive(false);
     RestartClip(switch_breed_states_animation ? &switch_breed_states_animation->gameObject() : nullptr,
            ScreenResolutionUtils::is_tablet() ? kBackToBreederTablet : kBackToBreeder);
-    if (auto* audio = AudioControl::Instance.get()) audio->PlaySFX("Whoosh 13", 1, 1, 0);
+    if (auto* audio = AudioControl::Instance.get()) audio->PlaySFX(kHideSound, 1, 1, 0);
     AnimalAnimationCommands* reveal = animal_animation_commands.get();
     if (reveal) reveal->HideVariousParticles();
     PlayHeaderClip(*this, "Animal Name - Disappear");
@@ -238,7 +248,7 @@ void MainController::HideCreateMore() {
     if (reveal) {
         reveal->show_result_on_received = false;
         reveal->StopAnimateStars();
-        if (reveal->stars_anm) RestartClip(reveal->stars_anm.get(), "Hide Stars GUI");
+        if (reveal->stars_anm) RestartClip(reveal->stars_anm.get(), kHideStars);
     }
     if (result_animal) result_animal->gameObject().SetActive(false);
     StartRoutine(DelayedDestroyStars());
@@ -257,6 +267,30 @@ void MainController::PressSaveCreature() {}
 void MainController::DrawInfoBarArea(bool) {}
 void MainController::HideAndResetInfobar() {
     if (infobar) infobar->SetActive(false);
+}
+
+// ---------------------------------------------------------------------------
+// What the result screen looks up in the shipped scene and pack.
+
+ZORBEL_ASSET_CONTRACT(ResultScreen) {
+    const MainController& hub = *MainController::Instance;
+    contract.Reference("MainController.result_animal", hub.result_animal);
+    contract.Reference("MainController.breed_result_graphic", hub.breed_result_graphic);
+    contract.Reference("MainController.breed_result_graphic_tablet", hub.breed_result_graphic_tablet);
+    contract.Reference("MainController.result_mask", hub.result_mask);
+    contract.Reference("MainController.result_mask_tablet", hub.result_mask_tablet);
+    if (const engine::Animation* transitions = hub.switch_breed_states_animation.get()) {
+        contract.Object("the transition clips' object", &transitions->gameObject(),
+                        {.clips = {kShowResult, kShowResultTablet, kBackToBreeder, kBackToBreederTablet}});
+    }
+    AssetContract::Lookups buttons{.components = {"CanvasGroup"}, .clips = {kCreateMoreAppear}};
+    for (const char* icon : kAccentIcons) buttons.children.push_back({icon, "Image"});
+    buttons.children.push_back({kSaveLabel, "Text"});
+    contract.Object("MainController.create_more_bottom_buttons", hub.create_more_bottom_buttons.get(), buttons);
+    if (const AnimalAnimationCommands* reveal = hub.animal_animation_commands.get()) {
+        contract.Object("the star row", reveal->stars_anm.get(), {.clips = {kHideStars}});
+    }
+    contract.Asset(ResourceControl::SoundKey(kHideSound));
 }
 
 }  // namespace zorbel

@@ -9,6 +9,7 @@
 #include "engine/core/World.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/text/Text.h"
+#include "framework/AssetContract.h"
 #include "framework/AudioControl.h"
 #include "framework/PopupController.h"
 #include "framework/ResourceControl.h"
@@ -201,6 +202,16 @@ void MainController::GetCrosses(const std::string& attempt_animal_a, const std::
     if (auto order = CrossOrder(attempt_animal_a, attempt_animal_b, crosses_of)) {
         actual_animal_a = std::move(order->first);
         actual_animal_b = std::move(order->second);
+    }
+}
+
+// The catalogue, the roster list and every roster it names ship with the game.
+ZORBEL_ASSET_CONTRACT(Roster) {
+    contract.Asset("Assets/TextFiles/all_animals.txt");
+    contract.Asset("Assets/TextFiles/all_rosters.txt");
+    bool exists = false;
+    for (const std::string& roster : TextAssetLines("all_rosters.txt", exists)) {
+        if (!engine::IsEmptyOrWhiteSpace(roster)) contract.Asset("Assets/TextFiles/Rosters/" + roster);
     }
 }
 

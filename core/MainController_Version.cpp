@@ -1,6 +1,7 @@
 // The content version check that guards the combining screen and the arena:
 // the host's version file against the version this build understands.
 #include "core/MainController.h"
+#include "framework/AssetContract.h"
 
 #include "content/ContentControl.h"
 #include "framework/AudioControl.h"
@@ -13,6 +14,8 @@
 namespace zorbel {
 
 namespace {
+
+constexpr const char* kUpdateWindow = "Startup - Update Available";
 
 // The text on the window's child at `path` ("Update Button/Text").
 engine::Text* ChildText(engine::GameObject& window, std::string_view path) {
@@ -59,13 +62,17 @@ void MainController::VersionCheckFailed() {
 void MainController::ShowUpdateNowScreen() {
     auto* windows = WindowControl::Instance.get();
     if (!windows) return;
-    windows->CreateWindow("Startup - Update Available", WindowControl::window_positioning::right_before_popup);
-    auto window = windows->GetWindow("Startup - Update Available");
+    windows->CreateWindow(kUpdateWindow, WindowControl::window_positioning::right_before_popup);
+    auto window = windows->GetWindow(kUpdateWindow);
     if (!window) return;
     if (auto* text = ChildText(*window, "Update Text")) text->SetText(Translated("An update is available!"));
     if (auto* text = ChildText(*window, "Update Button/Text")) text->SetText(Translated("UPDATE NOW"));
 }
 
 void MainController::PressUpdateGame() { GotoGamePage(); }
+
+ZORBEL_ASSET_CONTRACT(VersionCheck) {
+    contract.Window(kUpdateWindow, {.children = {{"Update Text", "Text"}, {"Update Button/Text", "Text"}}});
+}
 
 }  // namespace zorbel

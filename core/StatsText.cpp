@@ -1,5 +1,6 @@
 #include "core/StatsText.h"
 
+#include "core/Packet.h"
 #include "engine/text/Text.h"
 #include "engine/text/Utf8.h"
 
@@ -48,10 +49,11 @@ public:
 
     void Line(std::string_view line) { lines_.emplace_back(line); }
 
-    // A blank key would be written as the empty text in a record, and every
-    // string after it would then pair up shifted by one: drop it here.
+    // A key the record would write as the empty text (spaces, LF and tabs
+    // only) would pair every later string up shifted by one: drop it here.
+    // Other white space is content to the record, and kept.
     void Flush() {
-        if (!key_ || engine::IsEmptyOrWhiteSpace(*key_)) return;
+        if (!key_ || Packet::StringNullOrWhitespace(*key_)) return;
         std::string joined;
         for (size_t i = 0; i < lines_.size(); ++i) {
             if (i > 0) joined.push_back('\n');

@@ -18,7 +18,9 @@ inline constexpr std::array<char32_t, 8> LeadingJunk = {
 // Merges the sections of `text` (UTF-8) into `injectInto`. A key the map holds
 // already gets the new value appended after an LF, in its old place; keys the
 // text does not name are left alone. Lines before the first header, blank lines
-// and sections whose key is empty or blank are dropped. Any text is accepted.
+// and sections whose key is empty or made only of spaces and tabs (what a
+// creature record would write as the empty text) are dropped. Any text is
+// accepted.
 void ParseAndInjectStatsString(CreatureStats& injectInto, std::string_view text);
 
 }  // namespace zorbel

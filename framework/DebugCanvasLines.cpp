@@ -3,6 +3,8 @@
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/text/Numbers.h"
+#include "framework/AssetContract.h"
+#include "framework/WindowControl.h"
 
 #include <exception>
 
@@ -15,6 +17,7 @@ void DebugCanvasLines::Reflect(engine::TypeBuilder<DebugCanvasLines>& type) {
         .Field("lineMiddle", &DebugCanvasLines::lineMiddle)
         .Field("lineBottom", &DebugCanvasLines::lineBottom)
         .Field("canvas", &DebugCanvasLines::canvas)
+        .Field("text_percent", &DebugCanvasLines::text_percent)
         .Field("screenPercentageTop", &DebugCanvasLines::screenPercentageTop)
         .Field("screenPercentageMiddle", &DebugCanvasLines::screenPercentageMiddle)
         .Field("screenPercentageBottom", &DebugCanvasLines::screenPercentageBottom)
@@ -42,7 +45,7 @@ void DebugCanvasLines::OverwriteBottomPosition(float percentage) {
     screenPercentageMiddle = stored_middle_height == -1 ? (screenPercentageBottom + screenPercentageTop) * 0.5f
                                                         : screenPercentageBottom + stored_middle_height;
     if (text_percent) {
-        text_percent(engine::FloatToString(percentage) + "% (+" + engine::FloatToString(extra_padding_percent) + "%)");
+        text_percent->SetText(engine::FloatToString(percentage) + "% (+" + engine::FloatToString(extra_padding_percent) + "%)");
     }
     ReArrangeAllElements();
 }
@@ -61,7 +64,8 @@ void DebugCanvasLines::Init() {
 }
 
 void DebugCanvasLines::ReArrangeAllElements() {
-    if (can_arrange && !can_arrange()) return;
+    // Until start-up bound the window registry the lines only move: nothing can be placed yet.
+    if (!WindowControl::Instance) return;
     RunReArrangers(kReArrangeOrder);
 }
 
@@ -141,6 +145,11 @@ void DebugCanvasLines::StickToBottomLeft(engine::GameObject& object) const {
     const float scale = canvas->localScale().x;
     const float x = scale == 0 ? 0.0f : canvas->anchoredPosition().x / scale;
     rect->SetAnchoredPosition({-x, PercentageToY(screenPercentageBottom)});
+}
+
+ZORBEL_ASSET_CONTRACT(GuideLines) {
+    // Without the canvas every line converts to 0 and every screen piles up at its centre.
+    contract.Reference("DebugCanvasLines.canvas", DebugCanvasLines::Instance->canvas);
 }
 
 }  // namespace zorbel

@@ -13,6 +13,7 @@
 // replace one; a routine that fails is logged and the pass goes on.
 #include "engine/scene/Component.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/Text.h"
 
 #include <array>
 #include <functional>
@@ -62,11 +63,8 @@ public:
     float screenPercentageBottom = 100;
     float stored_middle_height = 0;
 
-    // Whether windows can be placed yet (the window registry is up); until
-    // then the overwrite calls only move the lines.
-    std::function<bool()> can_arrange;
     // Shows the bottom strip as "1% (+1.75%)" when set.
-    std::function<void(const std::string&)> text_percent;
+    engine::Ref<engine::Text> text_percent;
 
     float PercentageToY(float percentage) const;
     void OverwriteBottomPosition(float percentage);

@@ -9,6 +9,7 @@
 #include "engine/text/Text.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RichText.h"
+#include "framework/AssetContract.h"
 #include "framework/ColorSchemeControl.h"
 #include "framework/DebugCanvasLines.h"
 #include "framework/TranslationControl.h"
@@ -20,6 +21,8 @@
 
 namespace zorbel {
 namespace {
+
+constexpr const char* kUpdatesWindow = "Popup - Updates";
 
 void Show(const engine::Ref<engine::GameObject>& object, bool shown) {
     if (object) object->SetActive(shown);
@@ -70,7 +73,7 @@ constexpr std::array<Teardown, 24> kTeardowns = {{
     {.kind = P::reward_success, .okay = true, .header = true, .window = "Rewards - page Success"},
     {.kind = P::reward_unlocked_animal, .okay = true, .header = true, .window = "Rewards - Unlocked Animal"},
     {.kind = P::videos, .okay = true, .header = true, .window = "Popup - Videos"},
-    {.kind = P::update_game, .header = true, .yes_no = true, .window = "Popup - Updates"},
+    {.kind = P::update_game, .header = true, .yes_no = true, .window = kUpdatesWindow},
     {.kind = P::shuffle_tokens, .header = true, .body = true, .window = "Popup - Shuffle Tokens"},
     {.kind = P::get_shuffle_tokens, .okay = true, .window = "Popup - Get Shuffle Tokens"},
     {.kind = P::enable_notifications, .okay = true, .header = true, .window = "Popup - Notifications"},
@@ -211,8 +214,8 @@ void PopupController::ShowPopupUpdateGame() {
 
     auto* windows = WindowControl::Instance.get();
     if (windows == nullptr) return;
-    windows->CreateWindow("Popup - Updates", WindowControl::window_positioning::within_popup);
-    engine::GameObject* window = windows->GetWindow("Popup - Updates").get();
+    windows->CreateWindow(kUpdatesWindow, WindowControl::window_positioning::within_popup);
+    engine::GameObject* window = windows->GetWindow(kUpdatesWindow).get();
     if (window == nullptr) return;
     if (engine::GameObject* body = window->Find("body")) {
         if (auto* text = body->GetComponent<engine::Text>()) {
@@ -368,6 +371,24 @@ void PopupController::ShowLockedPopup() {
     const std::string time = "<color=#" + engine::ToHtmlStringRGB(col_game_blue) + ">" + Translated("3 hours") + "</color>";
     if (const size_t at = body.find("INSERT_TIME"); at != std::string::npos) body.replace(at, 11, time);
     ShowPopupOkay(Translated("LOCKED"), body, popup_color::lt_grey, nullptr, "OKAY");
+}
+
+ZORBEL_ASSET_CONTRACT(Popups) {
+    const PopupController& popups = *PopupController::Instance;
+    contract.Reference("PopupController.popup_obj", popups.popup_obj);
+    contract.Reference("PopupController.popup_sub_obj", popups.popup_sub_obj);
+    contract.Reference("PopupController.popup_bg", popups.popup_bg);
+    contract.Reference("PopupController.popup_header_text", popups.popup_header_text);
+    contract.Reference("PopupController.popup_body_text", popups.popup_body_text);
+    contract.Reference("PopupController.popup_okay_button", popups.popup_okay_button);
+    contract.Reference("PopupController.text_okay", popups.text_okay);
+    contract.Reference("PopupController.popup_yesno_buttons", popups.popup_yesno_buttons);
+    contract.Reference("PopupController.text_yes", popups.text_yes);
+    contract.Reference("PopupController.text_no", popups.text_no);
+    contract.Reference("PopupController.popup_transaction_spinner", popups.popup_transaction_spinner);
+    contract.Reference("PopupController.popup_settings_buttons", popups.popup_settings_buttons);
+    contract.Reference("PopupController.versions_text", popups.versions_text);
+    contract.Window(kUpdatesWindow, {.children = {{"body", "Text"}, {"platform_android", ""}, {"platform_ios", ""}}});
 }
 
 }  // namespace zorbel

@@ -5,6 +5,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/text/Numbers.h"
 #include "engine/text/Text.h"
+#include "framework/AssetContract.h"
 #include "menus/BreedButton.h"
 
 namespace zorbel {
@@ -106,7 +107,7 @@ template void ResourceControl::GenericDeloadUnused(LoadMaps<engine::Sprite, engi
 template void ResourceControl::GenericDeloadUnused(LoadMaps<engine::AudioClip, engine::AudioSource>&);
 
 void ResourceControl::AssignButtonSprite(const std::string& animal_name, engine::Ref<engine::Image> assign_to) {
-    LoadAndAssignSprite("Assets/Images/ButtonGraphics/" + animal_name + ".png", animal_name, sprite_type::button_sprite,
+    LoadAndAssignSprite(ButtonSpriteKey(animal_name), animal_name, sprite_type::button_sprite,
                         std::move(assign_to));
 }
 
@@ -146,7 +147,7 @@ void ResourceControl::LoadAndAssignSprite(const std::string& sprite_path, const 
 
 void ResourceControl::PlaySound(const std::string& sound_name, engine::Ref<engine::AudioSource> source, float volume,
                                 float delay, float pitch, std::function<void()> on_load_failed) {
-    LoadAndPlaySfx("Assets/SFX_loadable/" + sound_name + ".mp3", std::move(source), volume, delay, pitch,
+    LoadAndPlaySfx(SoundKey(sound_name), std::move(source), volume, delay, pitch,
                    std::move(on_load_failed));
 }
 
@@ -236,10 +237,23 @@ std::vector<std::string> ResourceControl::GetTextFileLines(const std::string& fi
     file_exists = false;
     engine::AssetStore* store = Store();
     if (store == nullptr) return {};
-    auto loaded = store->LoadNow<engine::TextAsset>("Assets/TextFiles/" + file_name);
+    // Text files are looked for, not required: a missing translation or
+    // crosses list is an empty one.
+    const std::string key = "Assets/TextFiles/" + file_name;
+    if (!store->catalog().Contains(key)) return {};
+    auto loaded = store->LoadNow<engine::TextAsset>(key);
     if (!loaded) return {};
     file_exists = true;
     return SplitTextFileLines((*loaded)->text);
+}
+
+ZORBEL_ASSET_CONTRACT(AssetLoader) {
+    contract.Reference("ResourceControl.null_image", ResourceControl::Instance->null_image);
+    contract.Asset(std::string(ResourceControl::probe_key));
+    // Every animal of the catalogue has its grid picture.
+    for (const LiveAnimal& animal : MainController::Instance->all_live_animals_quick_lookup) {
+        contract.Asset(ResourceControl::ButtonSpriteKey(animal.animal_name));
+    }
 }
 
 }  // namespace zorbel

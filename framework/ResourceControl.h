@@ -32,6 +32,12 @@ public:
     static inline engine::WorldLocal<bool> assets_ready{false};
 
     static constexpr std::string_view probe_key = "Assets/Images/ButtonGraphics/alpaca.png";
+    // The grid picture of an animal of the catalogue.
+    static std::string ButtonSpriteKey(const std::string& animal_name) {
+        return "Assets/Images/ButtonGraphics/" + animal_name + ".png";
+    }
+    // A sound effect played by its name.
+    static std::string SoundKey(const std::string& sound_name) { return "Assets/SFX_loadable/" + sound_name + ".mp3"; }
 
     enum class sprite_type { button_sprite = 0, reward_sprite = 1, test = 2 };
 

@@ -2,6 +2,7 @@
 
 #include "core/LogError.h"
 #include "engine/scene/Transform.h"
+#include "framework/AssetContract.h"
 #include "framework/ResourceControl.h"
 
 #include <utility>
@@ -133,6 +134,15 @@ void WindowControl::TriggerFunction(const std::string& component_name, const std
     if (engine::Component* controller = GetComponentByName(component_name)) {
         engine::SendMessage(controller->gameObject(), function_name, param);
     }
+}
+
+ZORBEL_ASSET_CONTRACT(Windows) {
+    const WindowControl& windows = *WindowControl::Instance;
+    contract.Reference("WindowControl.canvas", windows.canvas);
+    contract.Reference("WindowControl.popup_obj", windows.popup_obj);
+    contract.Reference("WindowControl.animal_graphics_obj", windows.animal_graphics_obj);
+    contract.Reference("WindowControl.popup_folder", windows.popup_folder);
+    contract.Reference("WindowControl.main_camera", windows.main_camera);
 }
 
 }  // namespace zorbel

@@ -1,6 +1,7 @@
 #include "menus/BreedButton.h"
 
 #include "content/ContentControl.h"
+#include "core/Blobblable.h"
 #include "core/LiveAnimal.h"
 #include "core/MainController.h"
 #include "core/Roster.h"
@@ -9,11 +10,12 @@
 #include "engine/io/KeyValueStore.h"
 #include "engine/scene/GameObject.h"
 #include "engine/text/Text.h"
+#include "framework/AssetContract.h"
 #include "framework/AudioControl.h"
 #include "framework/ColorSchemeControl.h"
 #include "framework/NibGeneric.h"
+#include "framework/ScrollRegion.h"
 #include "framework/TranslationControl.h"
-#include "core/Blobblable.h"
 
 #include <algorithm>
 
@@ -234,6 +236,33 @@ void BreedButton::ClickRosterAnimal() {
         return;
     }
     hub->ShowPickedAnimal(animal_name, 0.1f);
+}
+
+// The cell the grid copies for every place in it, and what a cell finds in itself.
+ZORBEL_ASSET_CONTRACT(GridCell) {
+    const ScrollRegion* grid = MainController::Instance->breed_scroll_region.get();
+    if (!grid) return;  // the combining screen's list reports the missing grid
+    contract.Reference("ScrollRegion.scroll_parent_", grid->scroll_parent_);
+    contract.Reference("ScrollRegion.dynamic_nib_template", grid->dynamic_nib_template);
+    engine::GameObject* cell = grid->dynamic_nib_template.get();
+    const auto* nib = cell ? cell->GetComponent<NibGeneric>() : nullptr;
+    const auto* button = cell ? cell->GetComponent<BreedButton>() : nullptr;
+    contract.Object("the grid cell", cell,
+                    {.components = {"NibGeneric", "BreedButton", "Blobblable", "CanvasGroup"},
+                     .clips = {BreedButton::click_clip, Blobblable::pop_clip},
+                     .messages = {nib ? nib->on_index_changed_method : "", nib ? nib->on_click_succeed_method : ""}});
+    if (!button) return;
+    contract.Reference("BreedButton.background_image", button->background_image);
+    contract.Reference("BreedButton.animal_image", button->animal_image);
+    contract.Reference("BreedButton.spinner", button->spinner);
+    contract.Reference("BreedButton.locked_", button->locked_);
+    contract.Reference("BreedButton.stars", button->stars);
+    contract.Reference("BreedButton.reward_icon", button->reward_icon);
+    contract.Reference("BreedButton.transparency_on_locked", button->transparency_on_locked);
+    contract.Reference("BreedButton.selected_check", button->selected_check);
+    contract.Reference("BreedButton.label", button->label);
+    contract.Object("BreedButton.level_number", button->level_number.get(), {.children = {{"Text", "Text"}}});
+    contract.Object("BreedButton.locked_", button->locked_.get(), {.components = {"Image"}});
 }
 
 }  // namespace zorbel

@@ -1,14 +1,15 @@
 #include "menus/MenuController.h"
 
+#include "core/MainController.h"
+#include "engine/io/KeyValueStore.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Text.h"
+#include "framework/AssetContract.h"
+#include "framework/AudioControl.h"
+#include "framework/GradientController.h"
+#include "framework/PopupController.h"
 #include "framework/TranslationControl.h"
 #include "framework/WindowControl.h"
-#include "core/MainController.h"
-#include "framework/GradientController.h"
-#include "engine/io/KeyValueStore.h"
-#include "framework/AudioControl.h"
-#include "framework/PopupController.h"
 #include "multiplayer/ArenaControl.h"
 
 namespace zorbel {
@@ -127,6 +128,10 @@ void MenuController::RedrawCountdownText() {}
 
 void MenuController::RecolorSortAndSearchButtons() {}
 void MenuController::RecolorViewDetailsButton() {}
+
+ZORBEL_ASSET_CONTRACT(MainMenu) {
+    contract.Window(MenuController::menu_window, {.children = {{"Title", "Text"}, {"Buttons", ""}, {"BEGIN", "Button"}}});
+}
 
 }  // namespace zorbel
 

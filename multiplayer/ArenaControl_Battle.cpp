@@ -20,12 +20,14 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/Text.h"
+#include "framework/AssetContract.h"
 #include "framework/AudioControl.h"
 #include "framework/ColorSchemeControl.h"
 #include "framework/ColorSchemeTemplate.h"
 #include "framework/DebugCanvasLines.h"
 #include "framework/GradientController.h"
 #include "framework/PopupController.h"
+#include "framework/ResourceControl.h"
 #include "framework/TranslationControl.h"
 #include "framework/WindowControl.h"
 #include "multiplayer/AnimatedLightning.h"
@@ -43,6 +45,25 @@ namespace {
 
 using positioning = WindowControl::window_positioning;
 using popup_color = PopupController::popup_color;
+
+// The match start's windows, clips and sound.
+constexpr const char* kSearchWindow = "Arena - Searching For Match";
+constexpr const char* kSearchText = "Window/Text";
+constexpr const char* kLightningWindow = "Arena - Lightning";
+constexpr const char* kUsernamesWindow = "Arena - Usernames";
+constexpr const char* kSnapBottomLeft = "Arena - Snap Lightning Bottom Left";
+constexpr const char* kSnapTopRight = "Arena - Snap Lightning Top Right";
+constexpr const char* kSnapBottomRight = "Arena - Snap Lightning Bottom Right";
+constexpr const char* kSnapTopLeft = "Arena - Snap Lightning Top Left";
+constexpr std::array<const char*, 2> kBolts = {"Lightning", "Lightning (1)"};
+constexpr const char* kBoltMask = "/mask";
+constexpr const char* kMatchFound = "Arena - Match Found";
+constexpr const char* kMatchFoundEnd = "Arena - Match Found End";
+constexpr const char* kShowUsernames = "Arena - Show Usernames";
+constexpr const char* kShiftUsernames = "Arena - Shift Usernames";
+constexpr const char* kBattleArea = "Battle - battle_area";
+constexpr const char* kHideBattleArea = "Arena - Hide Battle Area";
+constexpr const char* kStartSound = "arena_start";
 
 engine::GameObject* CreateWindow(const char* name, positioning where) {
     WindowControl* windows = WindowControl::Instance.get();
@@ -113,27 +134,26 @@ engine::Status ArenaControl::BeginBattleGeneric() {
 
 engine::Routine ArenaControl::BeginBattleRoutine() {
     // Step 0: the search window (a friends match and the offline fallback have none) says so; the snap points.
-    engine::GameObject* search = Window("Arena - Searching For Match");
-    SetChildText(search, "Window/Text", "Preparing");
+    engine::GameObject* search = Window(kSearchWindow);
+    SetChildText(search, kSearchText, "Preparing");
     if (DebugCanvasLines* lines = DebugCanvasLines::Instance.get()) lines->OverwriteTopPositionAndMiddleHeight(100, -1);
-    for (const char* snap : {"Arena - Snap Lightning Bottom Left", "Arena - Snap Lightning Top Right",
-                             "Arena - Snap Lightning Bottom Right", "Arena - Snap Lightning Top Left"}) {
+    for (const char* snap : {kSnapBottomLeft, kSnapTopRight, kSnapBottomRight, kSnapTopLeft}) {
         CreateWindow(snap, positioning::right_before_popup);
     }
     ReArrange("ReArrangeArenaLightningBottomSnaps");
     co_await engine::Wait(draws->Uniform(0.05f, 0.08f));
 
     // Step 1: the lightning with the arena gradients inside its bolts, the names, the battle's windows.
-    if (WindowControl* windows = WindowControl::Instance.get()) windows->DestroyWindow("Arena - Searching For Match");
-    engine::GameObject* lightning_window = CreateWindow("Arena - Lightning", positioning::right_before_popup);
+    if (WindowControl* windows = WindowControl::Instance.get()) windows->DestroyWindow(kSearchWindow);
+    engine::GameObject* lightning_window = CreateWindow(kLightningWindow, positioning::right_before_popup);
     ReArrange("ReArrangeArenaLightningBolt");
     std::string started = TranslatedArena("MATCH~STARTED!");
     std::replace(started.begin(), started.end(), '~', '\n');
     SetChildText(lightning_window, "Text", started);
-    if (AudioControl* audio = AudioControl::Instance.get()) audio->PlaySFX("arena_start", 1, 1, 0);
+    if (AudioControl* audio = AudioControl::Instance.get()) audio->PlaySFX(kStartSound, 1, 1, 0);
     ShowGradientCopies(lightning_window);
 
-    engine::GameObject* names_window = CreateWindow("Arena - Usernames", positioning::right_before_popup);
+    engine::GameObject* names_window = CreateWindow(kUsernamesWindow, positioning::right_before_popup);
     ArenaUsernamesAnimation* names = names_window ? names_window->GetComponent<ArenaUsernamesAnimation>() : nullptr;
     ReArrange("ReArrangeArenaUsernames");
     if (names) {
@@ -143,10 +163,10 @@ engine::Routine ArenaControl::BeginBattleRoutine() {
             SetChildText(names->arrow_lower.get(), "Username/Text",
                          engine::EscapeRichText(engine::PlayerPrefs::GetString("username")));
         }
-        PlayClip(names_window, "Arena - Show Usernames");
+        PlayClip(names_window, kShowUsernames);
     }
     AimBolts(lightning_window);
-    PlayClip(lightning_window, "Arena - Match Found");
+    PlayClip(lightning_window, kMatchFound);
 
     if (engine::GameObject* shared = CreateWindow("Battle - Shared", positioning::no_parent)) {
         BindInstance<BattleSharedView>(*shared);
@@ -168,11 +188,11 @@ engine::Routine ArenaControl::BeginBattleRoutine() {
     co_await engine::Wait(1.25f);
 
     // Step 3: the bolts fly apart and the names slide to their places.
-    if (engine::GameObject* bolts = Window("Arena - Lightning")) {
+    if (engine::GameObject* bolts = Window(kLightningWindow)) {
         if (auto* effect = bolts->GetComponent<AnimatedLightning>()) effect->lerp_bolts_to_edges = true;
-        PlayClip(bolts, "Arena - Match Found End");
+        PlayClip(bolts, kMatchFoundEnd);
     }
-    PlayClip(Window("Arena - Usernames"), "Arena - Shift Usernames");
+    PlayClip(Window(kUsernamesWindow), kShiftUsernames);
     co_await engine::Wait(1);
 
     // Step 4: the battle begins.
@@ -202,21 +222,21 @@ void ArenaControl::ShowGradientCopies(engine::GameObject* lightning_window) {
     }
     SetToOriginalGradient();
     original.SetActive(false);
-    engine::GameObject* mask_1 = lightning_window->Find("Lightning/mask");
-    engine::GameObject* mask_2 = lightning_window->Find("Lightning (1)/mask");
+    engine::GameObject* mask_1 = lightning_window->Find(std::string(kBolts[0]) + kBoltMask);
+    engine::GameObject* mask_2 = lightning_window->Find(std::string(kBolts[1]) + kBoltMask);
     lightning_mask_ = mask_1 ? &mask_1->transform() : nullptr;
     lightning_mask2 = mask_2 ? &mask_2->transform() : nullptr;
     two_gradients_visible = true;
 }
 
 void ArenaControl::AimBolts(engine::GameObject* lightning_window) {
-    engine::GameObject* bottom_left = Window("Arena - Snap Lightning Bottom Left");
-    engine::GameObject* top_right = Window("Arena - Snap Lightning Top Right");
+    engine::GameObject* bottom_left = Window(kSnapBottomLeft);
+    engine::GameObject* top_right = Window(kSnapTopRight);
     if (lightning_window == nullptr || bottom_left == nullptr || top_right == nullptr) return;
     glm::vec2 v = glm::vec2(bottom_left->transform().localPosition() - top_right->transform().localPosition());
     v = glm::length(v) > 0.00001f ? glm::normalize(v) : glm::vec2(0);
     const float degrees = std::atan2(-v.y, -v.x) * 57.29578f;
-    for (const char* bolt : {"Lightning", "Lightning (1)"}) {
+    for (const char* bolt : kBolts) {
         if (engine::GameObject* child = lightning_window->Find(bolt)) {
             glm::vec3 euler = child->transform().localEulerAngles();
             child->transform().SetLocalEulerAngles({euler.x, euler.y, degrees});
@@ -225,8 +245,7 @@ void ArenaControl::AimBolts(engine::GameObject* lightning_window) {
     auto* effect = lightning_window->GetComponent<AnimatedLightning>();
     // The corners the bolts fly to move with the lightning, keeping their place on screen.
     const std::pair<const char*, engine::Ref<engine::Transform> AnimatedLightning::*> kept[] = {
-        {"Arena - Snap Lightning Bottom Right", &AnimatedLightning::snap_bottom_right},
-        {"Arena - Snap Lightning Top Left", &AnimatedLightning::snap_top_left}};
+        {kSnapBottomRight, &AnimatedLightning::snap_bottom_right}, {kSnapTopLeft, &AnimatedLightning::snap_top_left}};
     for (const auto& [name, field] : kept) {
         if (engine::GameObject* snap = Window(name)) {
             snap->transform().SetParent(&lightning_window->transform(), true);
@@ -234,8 +253,8 @@ void ArenaControl::AimBolts(engine::GameObject* lightning_window) {
         }
     }
     if (WindowControl* windows = WindowControl::Instance.get()) {
-        windows->DestroyWindow("Arena - Snap Lightning Bottom Left");
-        windows->DestroyWindow("Arena - Snap Lightning Top Right");
+        windows->DestroyWindow(kSnapBottomLeft);
+        windows->DestroyWindow(kSnapTopRight);
     }
 }
 
@@ -313,13 +332,29 @@ void ArenaControl::DestroyBattleElements() {
     WindowControl* windows = WindowControl::Instance.get();
     if (windows == nullptr) return;
     for (const char* name : {"Arena - Round Over BG", "Arena - Round Over", "Arena - Round Over Bottom Buttons",
-                             "Arena - Notifs BG", "Arena - Notifs", "Arena - Usernames", "Arena - Decision Section",
+                             "Arena - Notifs BG", "Arena - Notifs", kUsernamesWindow, "Arena - Decision Section",
                              "Battle - intro and mod animations", "Battle - attack animations", "Battle - projectiles",
                              "Battle - CONTROLLER", "Battle - Shared", "Battle - 3D Elements"}) {
         windows->DestroyWindow(name);
     }
     // The battle area plays its way out; the next screen destroys it (DestroyRemainingBattleElements).
-    PlayClip(Window("Battle - battle_area"), "Arena - Hide Battle Area");
+    PlayClip(Window(kBattleArea), kHideBattleArea);
+}
+
+// ---------------------------------------------------------------------------
+// What the match start looks up in the shipped pack.
+
+ZORBEL_ASSET_CONTRACT(ArenaMatchStart) {
+    contract.Window(kSearchWindow, {.children = {{kSearchText, "Text"}}});
+    for (const char* snap : {kSnapBottomLeft, kSnapTopRight, kSnapBottomRight, kSnapTopLeft}) contract.Window(snap);
+    AssetContract::Lookups lightning{.children = {{"Text", "Text"}},
+                                     .components = {"AnimatedLightning"},
+                                     .clips = {kMatchFound, kMatchFoundEnd}};
+    for (const char* bolt : kBolts) lightning.children.push_back({std::string(bolt) + kBoltMask, ""});
+    contract.Window(kLightningWindow, lightning);
+    contract.Window(kUsernamesWindow, {.components = {"ArenaUsernamesAnimation"}, .clips = {kShowUsernames, kShiftUsernames}});
+    contract.Window(kBattleArea, {.clips = {kHideBattleArea}});
+    contract.Asset(ResourceControl::SoundKey(kStartSound));
 }
 
 }  // namespace zorbel

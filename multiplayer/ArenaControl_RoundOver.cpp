@@ -15,6 +15,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "framework/AssetContract.h"
 #include "framework/AudioControl.h"
 #include "framework/ColorSchemeControl.h"
 #include "framework/ColorSchemeTemplate.h"
@@ -33,6 +34,21 @@ namespace zorbel {
 namespace {
 
 using positioning = WindowControl::window_positioning;
+
+// The round-over screen's windows, cards, buttons and clips.
+constexpr const char* kBackdropWindow = "Arena - Round Over BG";
+constexpr const char* kBackdropShow = "Arena - Round Over BG show";
+constexpr const char* kScreenWindow = "Arena - Round Over";
+constexpr const char* kButtonsWindow = "Arena - Round Over Bottom Buttons";
+constexpr const char* kShowCard = "Arena - Show Round Over Ally";
+constexpr const char* kFighterCard = "Round Over Ally ";  // and its slot from 1
+constexpr const char* kFighterView = "/Graphic/fighter";
+constexpr const char* kPlayerCard = "Player Level";
+constexpr const char* kPlayerLevel = "Player Level/level_number";
+constexpr const char* kPlayerRank = "Player Level/rank_bg/rank-icon";
+constexpr const char* kNewMatchButton = "Button - New Match";
+constexpr const char* kChangeFightersButton = "Button - Change Fighters";
+constexpr const char* kMenuButton = "Button - Menu";
 
 engine::GameObject* CreateWindow(const char* name) {
     WindowControl* windows = WindowControl::Instance.get();
@@ -89,26 +105,26 @@ engine::Routine ArenaControl::RoundOver(float delay) {
     co_await engine::Wait(delay);
 
     // Step 1: the screen, built hidden.
-    if (engine::GameObject* backdrop = CreateWindow("Arena - Round Over BG")) {
-        if (auto* animation = backdrop->GetComponent<engine::Animation>()) animation->Play("Arena - Round Over BG show");
+    if (engine::GameObject* backdrop = CreateWindow(kBackdropWindow)) {
+        if (auto* animation = backdrop->GetComponent<engine::Animation>()) animation->Play(kBackdropShow);
     }
-    engine::GameObject* screen = CreateWindow("Arena - Round Over");
-    engine::GameObject* buttons = CreateWindow("Arena - Round Over Bottom Buttons");
+    engine::GameObject* screen = CreateWindow(kScreenWindow);
+    engine::GameObject* buttons = CreateWindow(kButtonsWindow);
     if (DebugCanvasLines* lines = DebugCanvasLines::Instance.get()) lines->ReArrange("ReArrangeArenaRoundOverButtons");
     if (screen == nullptr || buttons == nullptr) co_return;
     const ColorSchemeTemplate& scheme = ColorSchemeControl::Current();
-    ColourButton(buttons, "Button - New Match", TranslatedArena("NEW MATCH"), scheme.arena_round_end_orange_text,
+    ColourButton(buttons, kNewMatchButton, TranslatedArena("NEW MATCH"), scheme.arena_round_end_orange_text,
                  scheme.arena_round_end_buttons_bg);
-    ColourButton(buttons, "Button - Change Fighters", TranslatedArena("CHANGE FIGHTERS"),
+    ColourButton(buttons, kChangeFightersButton, TranslatedArena("CHANGE FIGHTERS"),
                  scheme.arena_round_end_blue_text, scheme.arena_round_end_buttons_bg);
-    ColourButton(buttons, "Button - Menu", Translated("BACK TO MENU"), scheme.arena_round_end_grey_text,
+    ColourButton(buttons, kMenuButton, Translated("BACK TO MENU"), scheme.arena_round_end_grey_text,
                  scheme.arena_round_end_buttons_bg);
 
     std::array<engine::Ref<RoundOverAlly>, 4> cards;
     for (int32_t slot = 0; slot < 3; ++slot) {
-        const std::string name = "Round Over Ally " + std::to_string(slot + 1);
+        const std::string name = kFighterCard + std::to_string(slot + 1);
         RoundOverAlly* card = ComponentAt<RoundOverAlly>(screen, name);
-        Ally* view = ComponentAt<Ally>(screen, name + "/Graphic/fighter");
+        Ally* view = ComponentAt<Ally>(screen, name + kFighterView);
         if (card == nullptr) continue;
         cards[slot] = card;
         AnimalImageStatsPair& fighter = AllyData(slot);
@@ -128,7 +144,7 @@ engine::Routine ArenaControl::RoundOver(float delay) {
         }
     }
     const int32_t player_level = engine::PlayerPrefs::GetInt("player_level", 1);
-    if (RoundOverAlly* card = ComponentAt<RoundOverAlly>(screen, "Player Level")) {
+    if (RoundOverAlly* card = ComponentAt<RoundOverAlly>(screen, kPlayerCard)) {
         cards[3] = card;
         card->Init(engine::PlayerPrefs::GetInt("player_curr_exp", 0), kPlayerExpPerLevel, player_level, nullptr, {});
     }
@@ -136,10 +152,10 @@ engine::Routine ArenaControl::RoundOver(float delay) {
         if (card) card->gameObject().SetActive(false);
     }
     buttons->SetActive(false);
-    if (auto* label = ComponentAt<engine::Text>(screen, "Player Level/level_number")) {
+    if (auto* label = ComponentAt<engine::Text>(screen, kPlayerLevel)) {
         label->SetText(std::to_string(player_level));
     }
-    if (auto* icon = ComponentAt<engine::Image>(screen, "Player Level/rank_bg/rank-icon")) {
+    if (auto* icon = ComponentAt<engine::Image>(screen, kPlayerRank)) {
         icon->sprite = GetRankFromLevel(player_level).spr;
     }
     co_await engine::Wait(0.5f);
@@ -153,7 +169,7 @@ engine::Routine ArenaControl::RoundOver(float delay) {
         if (card == nullptr) continue;
         card->gameObject().SetActive(true);
         if (auto* animation = card->gameObject().GetComponent<engine::Animation>()) {
-            animation->Play("Arena - Show Round Over Ally");
+            animation->Play(kShowCard);
         }
         co_await engine::Wait(0.55f);
         if ((card = cards[i].get()) == nullptr) co_return;
@@ -171,16 +187,16 @@ engine::Routine ArenaControl::RoundOver(float delay) {
     co_await engine::Wait(0.5f);
 
     // Step 19: the buttons fade in; a friends match offers only the way back to the menu.
-    if ((buttons = WindowControl::Instance ? WindowControl::Instance->GetWindow("Arena - Round Over Bottom Buttons").get()
+    if ((buttons = WindowControl::Instance ? WindowControl::Instance->GetWindow(kButtonsWindow).get()
                                            : nullptr) == nullptr) {
         co_return;
     }
-    for (const char* name : {"Button - New Match", "Button - Change Fighters"}) {
+    for (const char* name : {kNewMatchButton, kChangeFightersButton}) {
         if (auto* group = ComponentAt<engine::CanvasGroup>(buttons, name)) group->alpha = playing_against_friends ? 0.15f : 1;
     }
     if (auto* group = buttons->GetComponent<engine::CanvasGroup>()) group->alpha = 0;
     buttons->SetActive(true);
-    if (auto* animation = buttons->GetComponent<engine::Animation>()) animation->Play("Arena - Show Round Over Ally");
+    if (auto* animation = buttons->GetComponent<engine::Animation>()) animation->Play(kShowCard);
 }
 
 void ArenaControl::SaveFighterExperience(AnimalImageStatsPair& creature) {
@@ -249,6 +265,24 @@ void ArenaControl::PressBackToMenuAfterMatch() {
     LeaveRoundOver(*this, true, true);
     if (GradientController* gradients = GradientController::Instance.get()) gradients->SetTargetGradientMenu();
     if (MenuController* menu = MenuController::Instance.get()) menu->DelayedReturnToMenu(1.75f);
+}
+
+// ---------------------------------------------------------------------------
+// What the round-over screen looks up in the shipped pack.
+
+ZORBEL_ASSET_CONTRACT(ArenaRoundOver) {
+    contract.Window(kBackdropWindow, {.clips = {kBackdropShow}});
+    AssetContract::Lookups screen{.children = {{kPlayerCard, "RoundOverAlly"}, {kPlayerLevel, "Text"}, {kPlayerRank, "Image"}}};
+    for (int32_t slot = 1; slot <= 3; ++slot) {
+        const std::string card = kFighterCard + std::to_string(slot);
+        screen.children.push_back({card, "RoundOverAlly"});
+        screen.children.push_back({card + kFighterView, "Ally"});
+    }
+    contract.Window(kScreenWindow, screen);
+    contract.Window(kButtonsWindow, {.children = {{kNewMatchButton, "CanvasGroup"}, {kChangeFightersButton, "CanvasGroup"},
+                                                  {kMenuButton, "Button"}},
+                                     .components = {"CanvasGroup"},
+                                     .clips = {kShowCard}});
 }
 
 }  // namespace zorbel

@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/text/Text.h"
+#include "framework/AssetContract.h"
 #include "framework/PopupController.h"
 #include "framework/TranslationControl.h"
 #include "framework/WindowControl.h"
@@ -251,6 +252,11 @@ void AgeGate::KeepBelowPopupOnly() {
     const int popup_index = popup->GetSiblingIndex();
     const int own_index = gameObject().GetSiblingIndex();
     if (own_index < popup_index - 1) gameObject().SetSiblingIndex(popup_index - 1);
+}
+
+ZORBEL_ASSET_CONTRACT(AgeGate) {
+    contract.Window(AgeGate::window_name, {.components = {"AgeGate"}});
+    contract.Asset(AgeGate::age_table_key);
 }
 
 }  // namespace zorbel

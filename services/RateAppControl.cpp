@@ -6,13 +6,19 @@
 #include "engine/io/KeyValueStore.h"
 #include "engine/scene/GameObject.h"
 #include "engine/sdk/PlatformSdks.h"
+#include "framework/AssetContract.h"
 #include "framework/AudioControl.h"
 #include "framework/PopupController.h"
 #include "framework/TranslationControl.h"
 #include "framework/WindowControl.h"
 
 namespace zorbel {
+
 namespace {
+
+// The rating window's row of stars and the spinner that replaces it while sending.
+constexpr const char* kStarsRow = "stars";
+constexpr const char* kSendingSpinner = "spinner-sending";
 
 namespace Prefs = engine::PlayerPrefs;
 
@@ -77,8 +83,8 @@ void RateAppControl::ShowPopupRate() {
 void RateAppControl::ClickedRateStar(int32_t stars) {
     engine::GameObject* window = RateStarsWindow();
     if (window == nullptr) return;
-    if (engine::GameObject* row = window->Find("stars")) row->SetActive(false);
-    if (engine::GameObject* spinner = window->Find("spinner-sending")) spinner->SetActive(true);
+    if (engine::GameObject* row = window->Find(kStarsRow)) row->SetActive(false);
+    if (engine::GameObject* spinner = window->Find(kSendingSpinner)) spinner->SetActive(true);
     if (stars == 5) Prefs::SetInt("player_loves_game", 1);
     StartRoutine(CloseRatePopupAfterDelay());
 }
@@ -122,6 +128,10 @@ engine::Routine RateAppControl::ReviewFlow() {
     if (request->error) co_return;
     const std::shared_ptr<const engine::ReviewOperation> launch = _reviewService->LaunchReviewFlow(request->review_info);
     while (!launch->done) co_await engine::NextFrame();
+}
+
+ZORBEL_ASSET_CONTRACT(RateApp) {
+    contract.Window(RateAppControl::rate_stars_window, {.children = {{kStarsRow, ""}, {kSendingSpinner, ""}}});
 }
 
 }  // namespace zorbel

@@ -39,6 +39,8 @@ engine::WorldOptions WorldOptionsFor(const zorbel::terminal::Options& args) {
     options.random_seed = args.seed;
     options.utc_now = args.start_time;
     options.log_to_stderr = args.verbose;
+    // As a phone takes it from its settings; the player's stored choice still wins.
+    options.device.language = engine::LanguageFromEnvironment();
     return options;
 }
 
@@ -110,6 +112,11 @@ int main(int argc, char** argv) {
         else session.Tick();
     });
     world.RunUntilQuit();
+    // A script run fails on any asset the game asked for and the pack lacks.
+    if (const engine::AssetStore* store = engine::AssetStore::Current(); args->script && store && !store->unresolvedKeys().empty()) {
+        for (const std::string& key : store->unresolvedKeys()) std::cerr << "zorbel: the pack has no asset \"" << key << "\"\n";
+        return session.exitCode() != 0 ? session.exitCode() : 1;
+    }
     // The World saves the key-value store as it shuts down.
     return session.exitCode();
 }

@@ -7,6 +7,7 @@
 #include "battle/rules/RulesLog.h"
 #include "battle/rules/RulesText.h"
 #include "engine/text/Text.h"
+#include "engine/text/Utf8.h"
 
 namespace zorbel {
 namespace {
@@ -74,22 +75,29 @@ ApplicatorItem ParseItem(std::string_view item) {
     return parsed;
 }
 
-bool IsWordCharacter(char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    // Bytes of non-ASCII letters count as word characters; tag lists are ASCII.
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || byte >= 0x80;
-}
-
-// Splits at every "." that follows a word character or ")", taking one space
-// after it along.
+// Splits at every "." that follows a word character (a letter, digit, mark or
+// "_" of any script, as regular expressions count them) or ")", taking one
+// space after it along. Walks forwards: stepping back through broken UTF-8
+// is ambiguous.
 std::vector<std::string_view> SplitTags(std::string_view value) {
     std::vector<std::string_view> pieces;
     size_t start = 0;
-    for (size_t i = 0; i < value.size(); ++i) {
-        if (value[i] != '.' || i == 0 || !(IsWordCharacter(value[i - 1]) || value[i - 1] == ')')) continue;
-        pieces.push_back(value.substr(start, i - start));
-        start = (i + 1 < value.size() && value[i + 1] == ' ') ? i + 2 : i + 1;
-        i = start - 1;
+    char32_t previous = engine::kInvalidUtf8;  // nothing before the first character
+    for (size_t i = 0; i < value.size();) {
+        const engine::Utf8Char c = engine::DecodeUtf8(value, i);
+        if (c.code_point == U'.' && (previous == U')' || engine::IsWordCharacter(previous))) {
+            pieces.push_back(value.substr(start, i - start));
+            ++i;
+            previous = U'.';
+            if (i < value.size() && value[i] == ' ') {
+                ++i;
+                previous = U' ';
+            }
+            start = i;
+            continue;
+        }
+        previous = c.code_point;
+        i += c.length;
     }
     pieces.push_back(value.substr(start));
     return pieces;

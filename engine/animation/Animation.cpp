@@ -135,12 +135,20 @@ void Animation::AddClip(std::shared_ptr<const AnimationClip> added, std::string 
     library_.emplace_back(std::move(name), std::move(added));
 }
 
-const AnimationClip* Animation::GetClip(std::string_view name) const {
-    for (const auto& [known, found] : library_) {
-        if (known == name) return found.get();
+std::shared_ptr<const AnimationClip> Animation::FindClip(std::string_view name) const {
+    std::shared_ptr<const AnimationClip> found;
+    for (const auto& [known, candidate] : library_) {
+        if (known == name) found = candidate;
+    }
+    if (found) return found;
+    // An object that never woke (an inactive template) has its clips only in the field.
+    for (const auto& known : clips) {
+        if (known && known->name == name) return known;
     }
     return nullptr;
 }
+
+const AnimationClip* Animation::GetClip(std::string_view name) const { return FindClip(name).get(); }
 
 bool Animation::Play() {
     if (!clip.empty()) return Play(clip);
@@ -152,16 +160,15 @@ bool Animation::Play() {
 }
 
 bool Animation::Play(const std::string& clip_name) {
-    std::shared_ptr<const AnimationClip> found;
-    for (const auto& [known, candidate] : library_) {
-        if (known == clip_name) found = candidate;
-    }
+    std::shared_ptr<const AnimationClip> found = FindClip(clip_name);
     if (!found) {
         Debug::LogError("Animation on \"" + name() + "\" has no clip \"" + clip_name + "\"");
         return false;
     }
     ++generation_;
-    current_ = State{clip_name, found, 0, -1, false, Bind(*found)};
+    current_ = State{clip_name, found, 0, -1, false, Bind(*found, [&](const std::string& why) {
+                         Debug::LogWarning("Clip \"" + found->name + "\" on \"" + name() + "\": " + why);
+                     })};
     PlayingChanged();
     return true;
 }
@@ -187,16 +194,14 @@ void Animation::Rewind() {
     current_->events_after = -1;
 }
 
-std::vector<std::shared_ptr<Animation::Binding>> Animation::Bind(const AnimationClip& played) const {
+std::vector<std::shared_ptr<Animation::Binding>> Animation::Bind(
+    const AnimationClip& played, const std::function<void(const std::string&)>& problem) const {
     std::vector<std::shared_ptr<Binding>> bindings;
     for (const CurveBinding& curve : played.curves) {
         auto binding = std::make_shared<Binding>();
         binding->curve = &curve.curve;
         GameObject* target = curve.path.empty() ? &gameObject() : gameObject().Find(curve.path);
-        auto fail = [&](const std::string& why) {
-            Debug::LogWarning("Clip \"" + played.name + "\" on \"" + name() + "\": " + curve.path + " " + curve.type + "." +
-                              curve.property + ": " + why);
-        };
+        auto fail = [&](const std::string& why) { problem(curve.path + " " + curve.type + "." + curve.property + ": " + why); };
         if (!target) {
             fail("no such child");
             continue;
@@ -234,6 +239,20 @@ std::vector<std::shared_ptr<Animation::Binding>> Animation::Bind(const Animation
         bindings.push_back(binding);
     }
     return bindings;
+}
+
+std::vector<std::string> Animation::ClipProblems(std::string_view clip_name) const {
+    std::vector<std::string> problems;
+    const AnimationClip* clip = GetClip(clip_name);
+    if (!clip) return {"no clip \"" + std::string(clip_name) + "\""};
+    Bind(*clip, [&](const std::string& why) { problems.push_back(why); });
+    for (const AnimationEvent& event : clip->events) {
+        if (!gameObject().HasReceiver(event.functionName, KindOf(event.argument))) {
+            problems.push_back("event " + event.functionName + " at " + std::to_string(event.time) + " s: no receiver taking " +
+                               std::string(ArgKindName(KindOf(event.argument))));
+        }
+    }
+    return problems;
 }
 
 void Animation::Apply(const State& state, double at) const {

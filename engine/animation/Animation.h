@@ -10,6 +10,7 @@
 #include "engine/ui/Signal.h"
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -46,6 +47,11 @@ public:
     // Seconds into the playing clip (within its length for a looping clip).
     float time() const { return current_ ? static_cast<float>(current_->time) : 0.0f; }
 
+    // What would go wrong playing the clip here: no such clip, a curve whose
+    // child, component or field is missing, an event that no component of
+    // this object receives. Empty when the clip plays as authored.
+    std::vector<std::string> ClipProblems(std::string_view name) const;
+
     // The frame's sampling step, by `seconds` of game time.
     void Sample(double seconds);
 
@@ -69,7 +75,10 @@ private:
         std::vector<std::shared_ptr<Binding>> bindings;
     };
 
-    std::vector<std::shared_ptr<Binding>> Bind(const AnimationClip& clip) const;
+    std::shared_ptr<const AnimationClip> FindClip(std::string_view name) const;
+    // Each curve that cannot be bound is skipped and told to `problem`.
+    std::vector<std::shared_ptr<Binding>> Bind(const AnimationClip& clip,
+                                               const std::function<void(const std::string&)>& problem) const;
     // After current_ changed: the World's sampling follows.
     void PlayingChanged();
     void Apply(const State& state, double at) const;

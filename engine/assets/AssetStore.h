@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -128,6 +129,11 @@ public:
     int HoldCount(std::string_view key) const;
     // The raw text of a key (for text files read line by line, settings).
     Result<std::string> ReadText(std::string_view key) const;
+    // Every key a load asked for that the pack does not hold (or refused),
+    // sorted: a shipped game asks only for what it ships, so the end-to-end
+    // runs fail on any. Code that looks for an optional asset asks the
+    // catalogue first and never lands here.
+    const std::set<std::string>& unresolvedKeys() const { return unresolved_keys_; }
 
 private:
     struct Entry {
@@ -145,6 +151,7 @@ private:
     std::map<EntryKey, Entry> entries_;
     // Shared with posted completions, which may outlive the store.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    std::set<std::string> unresolved_keys_;
 };
 
 }  // namespace engine

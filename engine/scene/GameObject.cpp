@@ -241,6 +241,13 @@ int GameObject::SendMessage(std::string_view method, const MessageArg& arg) {
     return ran;
 }
 
+bool GameObject::HasReceiver(std::string_view method, ArgKind arg) const {
+    for (const auto& component : components_) {
+        if (component->alive() && component->GetType().FindMethod(method, arg)) return true;
+    }
+    return false;
+}
+
 int SendMessage(GameObject& target, std::string_view method, const MessageArg& arg) { return target.SendMessage(method, arg); }
 
 bool CallMethod(Component& target, std::string_view method, const MessageArg& arg) {

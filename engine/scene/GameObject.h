@@ -92,6 +92,8 @@ public:
     // Runs `method` on every component of this object that has it with this
     // argument type; returns how many ran. None: an error line in the log.
     int SendMessage(std::string_view method, const MessageArg& arg = {});
+    // Whether SendMessage(method, an argument of that kind) would reach a component.
+    bool HasReceiver(std::string_view method, ArgKind arg) const;
 
 private:
     friend class World;

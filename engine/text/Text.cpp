@@ -2,6 +2,9 @@
 
 #include "engine/text/Utf8.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace engine {
 namespace {
 
@@ -50,6 +53,18 @@ bool IsUpperInBlock(const AlternatingBlock& block, char32_t c) { return ((c & 1)
 bool IsWhiteSpace(char32_t c) {
     return InRange(c, 0x09, 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
            InRange(c, 0x2000, 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
+}
+
+bool IsWordCharacter(char32_t c) {
+    struct Run {
+        char32_t first, last;
+    };
+    static constexpr Run kWordRuns[] = {
+#include "engine/text/WordCharacters.inc"
+    };
+    const auto* run = std::upper_bound(std::begin(kWordRuns), std::end(kWordRuns), c,
+                                       [](char32_t value, const Run& r) { return value < r.first; });
+    return run != std::begin(kWordRuns) && c <= (run - 1)->last;
 }
 
 bool IsEmptyOrWhiteSpace(std::string_view text) { return TrimStart(text).empty(); }

@@ -12,6 +12,11 @@ namespace engine {
 // are content that a blank-line test must keep.
 bool IsWhiteSpace(char32_t c);
 
+// What regular expressions count as a word character (\w): letters, non-spacing
+// marks, decimal digits and connector punctuation such as "_" (Unicode 14;
+// tools/make-word-table). A bad UTF-8 byte is none.
+bool IsWordCharacter(char32_t c);
+
 // True for "" and for text made only of white space.
 bool IsEmptyOrWhiteSpace(std::string_view text);
 

@@ -86,6 +86,12 @@ TEST(TagList, SplitsAfterWordCharactersAndBracketsOnly) {
         // Only one space goes with the dot; the next piece keeps the second.
         {"LAST.  LENGTH(med)", {Type::LAST, Type::unknown}},
         {"eff_dec_hp(med). EFF_DEC_HP(med", {Type::unknown, Type::unknown}},
+        // Letters and digits of any script count, other symbols do not: after
+        // "€" the dot stays inside one piece, which is no tag.
+        {"LAST\xC3\xA9. LENGTH(short)", {Type::unknown, Type::LENGTH}},
+        {"LAST\xD9\xA3. LENGTH(short)", {Type::unknown, Type::LENGTH}},
+        {"LAST\xE2\x82\xAC. LENGTH(short)", {Type::unknown}},
+        {"LAST\xFF. LENGTH(short)", {Type::unknown}},
         {"  ", {}},
     };
     for (const TagCase& c : cases) {

@@ -126,5 +126,17 @@ TEST_F(BaseVideoRequestsTest, ARejectionReleasesTheEntryAndASecondGivesTheAnimal
     EXPECT_EQ(requests.ReceiveVideo("dog", Video(), true, to_log), BaseVideoRequests::Arrival::unknown);
 }
 
+TEST_F(BaseVideoRequestsTest, AVideoThatCannotBeWrittenIsRejectedAndLeavesNoVersion) {
+    Write("cache", "a file where the folder should be");
+    BaseVideoRequests blocked{folder.path() / "cache"};
+    ASSERT_TRUE(blocked.Begin("cat"));
+    blocked.ReceiveVideo("cat", Video(), true, to_log);
+    EXPECT_EQ(blocked.ReceiveSeed("cat", Seed(), true, to_log), BaseVideoRequests::Arrival::rejected);
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find("cannot store the base video of 'cat'"), std::string::npos) << log[0];
+    EXPECT_FALSE(blocked.IsPending("cat"));
+    EXPECT_TRUE(blocked.ShouldDownload("cat", 1));
+}
+
 }  // namespace
 }  // namespace zorbel

@@ -63,6 +63,7 @@ TEST(Mp4Parser, FailsOnTruncatedAndHostileFiles) {
     Bytes nested = Mvhd(0, 600, 4200);
     for (int i = 0; i < 10000; ++i) nested = Box("moov", nested);
     Bytes wrapping = Cat({Ftyp(), Bytes{0, 0, 0, 1, 'm', 'd', 'a', 't', 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xF0}});
+    Bytes past_the_end = Cat({Ftyp(), Bytes{0, 0, 0, 1, 'm', 'd', 'a', 't', 0x7F, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00}});
     Bytes wrapping_container = {0, 0, 0, 1, 'm', 'o', 'o', 'v', 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xF8};
 
     struct Case {
@@ -75,11 +76,12 @@ TEST(Mp4Parser, FailsOnTruncatedAndHostileFiles) {
         {"cut inside a box header", Cat({Ftyp(), Box("moov", {}), Bytes{0, 0, 0, 1, 'm', 'd', 'a', 't', 0, 0}})},
         {"nested ten thousand deep", nested},
         {"64-bit size near the top of the range", wrapping_container},
+        {"64-bit size that wraps the position", wrapping},
     };
     for (const Case& c : cases) EXPECT_FALSE(Mp4Parser::ReadMetadata(c.file).ok()) << c.name;
 
-    // A box whose size runs past the end only ends the walk.
-    EXPECT_TRUE(Mp4Parser::ReadMetadata(wrapping).ok());
+    // A box whose size runs past the end, within the range of positions, only ends the walk.
+    EXPECT_TRUE(Mp4Parser::ReadMetadata(past_the_end).ok());
 }
 
 Bytes ReadFixture(const std::string& name) {

@@ -8,7 +8,10 @@
 #include "engine/core/World.h"
 #include "engine/io/Files.h"
 #include "engine/io/KeyValueStore.h"
+#include "engine/text/Text.h"
 #include "engine/ui/RectTransformUtility.h"
+#include "engine/ui/Screen.h"
+#include "engine/ui/ScreenText.h"
 #include "engine/ui/UiSystem.h"
 #include "framework/NibGeneric.h"
 #include "framework/ScrollRegion.h"
@@ -21,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 namespace zorbel {
 namespace {
@@ -91,6 +95,14 @@ protected:
     }
 
     bool WindowExists(const char* name) { return WindowControl::Instance->GetWindow(name).alive(); }
+    // Whether the screen, as the terminal reads it, shows a text or button with exactly this text.
+    static bool OnScreen(const std::string& text) {
+        if (text.empty()) return false;
+        const auto items = engine::ScreenText::Read();
+        return std::any_of(items.begin(), items.end(), [&](const engine::ScreenItem& item) {
+            return item.text == text || item.text == engine::ToUpper(text);
+        });
+    }
 };
 
 TEST_F(CombiningScreenTest, FirstVisitShowsTheGridWithAHiddenNextAndNoRefreshButton) {
@@ -146,6 +158,22 @@ TEST_F(CombiningScreenTest, NextIsRefusedWithNothingPickedOrALockedAnimalOrWhile
     EXPECT_TRUE(Content().base_videos.IsPending("cat"));
 }
 
+TEST_F(CombiningScreenTest, ARejectedBaseVideoLetsThePickGoOn) {
+    EnterDadPick();
+    Tap("cat");  // no cached video: the picture waits for its download
+    ASSERT_TRUE(Content().base_videos.IsPending("cat"));
+    EXPECT_TRUE(Hub().loading_dad_spinner->activeSelf());
+    // The seed file does not match the video.
+    Content().ReceiveBaseCreatureVideo("cat", engine::Bytes{1, 2, 3, 4});
+    Content().ReceiveBaseCreatureSeed("cat", "x,0000");
+    EXPECT_FALSE(Hub().main_graphic_greyed_out);
+    EXPECT_FALSE(Hub().loading_dad_spinner->activeSelf());
+    EXPECT_EQ(Hub().animal_name->text(), "CAT");
+    EXPECT_FALSE(std::filesystem::exists(BaseVideoRequests::VersionPath(Content().base_videos.folder(), "cat")));
+    Hub().PressNext();
+    EXPECT_TRUE(game.StepUntil([&] { return Hub().breeder_state == State::pick_a_mom; }));
+}
+
 TEST_F(CombiningScreenTest, TwoPicksReachTheFuseScreen) {
     for (const char* animal : {"cat", "dog"}) CacheBaseVideo(animal);
     EnterDadPick();
@@ -156,14 +184,26 @@ TEST_F(CombiningScreenTest, TwoPicksReachTheFuseScreen) {
     EXPECT_EQ(Hub().dad_animal_selected, "cat");
     EXPECT_EQ(Hub().animal_name->text(), "PICK A MOM");
     EXPECT_EQ(Cell("cat"), nullptr);  // the dad is not offered again
+    // The swap clip put the mom's empty picture where the dad's was.
+    EXPECT_FALSE(Hub().breed_dad_graphic_->activeInHierarchy());
+    EXPECT_TRUE(Hub().breed_mom_graphic->activeInHierarchy());
+    EXPECT_EQ(Hub().mom_animal->sprite, Hub().spr_no_animal_set);
+    EXPECT_TRUE(OnScreen("PICK A MOM"));
 
     Tap("dog");
     Hub().PressNext();
     game.world().StepSeconds(0.4);
     EXPECT_EQ(Hub().breeder_state, State::fuse);
     EXPECT_EQ(Content().result_pair, (std::pair<std::string, std::string>("cat", "dog")));
+    // The fusion clip brings the pictures together, then shows the generating header.
+    game.world().StepSeconds(1.3);
     EXPECT_EQ(Hub().animal_name->text(), "GENERATING RESULT");
     EXPECT_EQ(Hub().animal_name2->text(), "cat + dog");
+    EXPECT_TRUE(OnScreen("GENERATING RESULT"));
+    // Every cell of the grid has popped out: none is left to read or tap.
+    for (const auto& cell : Hub().breed_scroll_region->instantiated_dynamic_nibs) {
+        EXPECT_FALSE(OnScreen(cell->GetComponent<BreedButton>()->animal_name)) << cell->GetComponent<BreedButton>()->animal_name;
+    }
 }
 
 TEST_F(CombiningScreenTest, MomPickRefusesTheDadsAnimalAndTheHumanPairs) {
@@ -248,6 +288,49 @@ TEST_F(CombiningScreenTest, CellsPopOutStaggeredAndIgnoreTapsMeanwhile) {
     EXPECT_TRUE(other->GetComponent<Blobblable>()->is_popping);
     other->OnClickSucceed();
     EXPECT_TRUE(Hub().prev_clicked_breeder_animal.empty());
+}
+
+TEST_F(CombiningScreenTest, AJumpInStopsThePopOutsStillDue) {
+    EnterDadPick();
+    Hub().PopAllBreedButtons(false);  // the last cells pop more than a second later
+    game.world().Step();
+    Hub().BlobbleAllButtons();
+    game.world().StepSeconds(2);
+    for (const auto& cell : Hub().breed_scroll_region->instantiated_dynamic_nibs) {
+        EXPECT_FLOAT_EQ(cell->GetComponent<engine::CanvasGroup>()->alpha, 1) << cell->GetComponent<NibGeneric>()->index;
+    }
+}
+
+// The shipped scene laid out along the guide lines: the grid between the middle
+// and the top line, NEXT between the bottom and the middle line, the same in
+// canvas units on any screen (the canvas is 2400 units high) and in order on it.
+TEST_F(CombiningScreenTest, LayoutFollowsTheGuideLinesOnTwoScreenSizes) {
+    for (const auto& [width, height] : {std::pair{1080, 2400}, std::pair{720, 1280}}) {
+        engine::Screen::SetResolution(width, height);
+        for (const char* animal : {"cat"}) CacheBaseVideo(animal);
+        EnterDadPick();
+        Tap("cat");
+        // Bottom line 2.75 %, middle 2.75 + 6 %, top 47.5 % of 2400 units, from the centre.
+        const float bottom = -1134, middle = -990, top = -60;
+        EXPECT_FLOAT_EQ(Hub().breed_buttons_parent->rectTransform()->anchoredPosition().y, top + (middle - top) / 2);
+        engine::GameObject* next = WindowControl::Instance->GetWindow("Breed - Next").get();
+        ASSERT_NE(next, nullptr);
+        EXPECT_FLOAT_EQ(next->rectTransform()->anchoredPosition().y, bottom + (middle - bottom) / 2);
+        // On the screen: the big picture above the grid, NEXT below every cell.
+        const auto screen_y = [](const engine::GameObject& object) {
+            const auto& rect = *object.rectTransform();
+            const auto bounds = engine::RectTransformUtility::ScreenBoundsOf(rect, engine::CanvasCameraOf(rect));
+            return (bounds.min.y + bounds.max.y) / 2;
+        };
+        const float next_y = screen_y(*next);
+        EXPECT_NEAR(next_y, height / 2.0f - 1062.0f * height / 2400.0f, 1.0f);
+        // The grid's window ends above NEXT.
+        const auto& mask = *Hub().breed_buttons_mask->rectTransform();
+        EXPECT_GT(engine::RectTransformUtility::ScreenBoundsOf(mask, engine::CanvasCameraOf(mask)).min.y, next_y);
+        EXPECT_GT(screen_y(*Hub().breed_dad_graphic_), screen_y(*Hub().breed_buttons_parent));
+        Hub().PressCancelOnPickMom();
+        game.world().StepSeconds(2);
+    }
 }
 
 }  // namespace

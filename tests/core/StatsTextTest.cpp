@@ -43,6 +43,8 @@ TEST(StatsText, ParsesSectionsInOrder) {
         {"nothing inside the brackets is trimmed", {"[ Name ]\nX"}, {{" Name ", "X"}}},
         {"empty and blank keys are dropped with their lines", {"[]\na\n[  ]\nb\n[\t]\nc\n[Name]\nX"},
          {{"Name", "X"}}},
+        // Only the blanks a record writes as the empty text: a no-break space is a key.
+        {"a key of other white space is kept", {"[\xC2\xA0]\na\n[\xE3\x80\x80]\nb"}, {{"\xC2\xA0", "a"}, {"\xE3\x80\x80", "b"}}},
         {"repeated header appends in place", {"[Name]\nA\n[Stars]\n5\n[Name]\nB"}, {{"Name", "A\nB"}, {"Stars", "5"}}},
         {"second text appends to the first", {"[Name]\nA\n[Stars]\n5", "[Name]\nNom"},
          {{"Name", "A\nNom"}, {"Stars", "5"}}},

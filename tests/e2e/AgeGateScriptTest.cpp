@@ -29,7 +29,10 @@ TEST(AgeGateScript, AChildIsAskedAgainstTheRegionsAgeAndAcceptsTheTermsOnce) {
     engine::testing::TempFolder folder;
     const std::vector<std::string> options = {"--content", host.base_url(), "--set",
                                               "geolocation_service=" + host.base_url(), "--timeout", "15"};
+    // The question may come while the loading screen still covers it (a slow
+    // machine): the menu behind the gate shows that the loading screen has gone.
     const Outcome first = zorbel::testing::RunZorbelScript(folder.path(), R"(expect "Are you at least 16 years old?"
+expect "WELCOME TO ZORBEL"
 tap "NO"
 expect "Because you’re under 16"
 tap "CONTINUE"

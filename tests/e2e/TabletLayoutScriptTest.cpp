@@ -9,8 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 #include <string>
 #include <vector>
 
@@ -60,10 +58,6 @@ std::vector<std::string> ItemsBefore(const std::string& out, const std::string& 
     return items;
 }
 
-size_t IndexOf(const std::vector<std::string>& items, const std::string& item) {
-    return static_cast<size_t>(std::find(items.begin(), items.end(), item) - items.begin());
-}
-
 TEST_F(TabletLayoutScript, AnUprightTabletThenASidewaysOneThenAPhone) {
     const Outcome run = Run(R"(expect "MAIN MENU"
 tap "CREATE"
@@ -83,20 +77,22 @@ quit
                             {"--size", "1536x2048"});
     ASSERT_EQ(run.exit_code, 0) << run.out << run.err;
 
-    // Upright, the phone layout: the grid's window shows every row, and NEXT
-    // sits between the lines below the picture, level with the last rows.
+    // Upright, the phone layout: the grid's rows hang from the top of its
+    // window, four whole rows, none showing a sliver at the bottom edge, and
+    // NEXT sits between the lines below it, listed last.
     const auto upright = ItemsBefore(run.out, "(the screen is now 2048x1536)");
     const auto sideways = ItemsBefore(run.out, "(the screen is now 1080x1920)");
     const auto phone = ItemsBefore(run.out, "");
-    ASSERT_FALSE(upright.empty()) << run.out;
-    EXPECT_LT(IndexOf(upright, "NEXT >") + 1, upright.size()) << run.out;
+    ASSERT_EQ(upright.size(), 17u) << run.out;
+    EXPECT_EQ(upright.back(), "NEXT >") << run.out;
 
     // Sideways, the tablet layout: the grid moves into the side column with a
-    // shorter window (fewer animals listed) and NEXT below it, listed last.
+    // shorter window (fewer animals listed, the first row still at its top)
+    // and NEXT below it, listed last.
     ASSERT_FALSE(sideways.empty()) << run.out;
     EXPECT_EQ(sideways.back(), "NEXT >") << run.out;
-    EXPECT_LT(sideways.size() + 4, upright.size()) << run.out;
-    EXPECT_EQ(IndexOf(sideways, upright.front()), sideways.size()) << "the top row leaves the window\n" << run.out;
+    EXPECT_LT(sideways.size() + 2, upright.size()) << run.out;
+    EXPECT_EQ(sideways.front(), upright.front()) << "the top row stays in the window\n" << run.out;
 
     // Back on a phone the layout is the upright one again.
     EXPECT_EQ(phone, upright) << run.out;

@@ -6,6 +6,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -71,6 +73,40 @@ TEST_F(ZorbelScript, BadScriptsAndTapsAreReported) {
         const Outcome run = RunScript(c.script);
         EXPECT_EQ(run.exit_code, c.exit_code) << c.script << run.err;
         EXPECT_THAT(run.err, HasSubstr(c.message)) << c.script;
+    }
+}
+
+TEST_F(ZorbelScript, ARunFailsOnAnAssetThePackLacks) {
+    // The shipped pack without the main menu's window: start-up asks for it.
+    const auto pack = folder_.path() / "assets";
+    std::filesystem::copy(ZORBEL_SOURCE_DIR "/assets", pack, std::filesystem::copy_options::recursive);
+    std::filesystem::remove(pack / "WindowTemplates" / "Menu - Main.template");
+    const Outcome run = zorbel::testing::RunZorbelScript(folder_.path(), "wait 3\nquit\n", {"--assets", pack.string()});
+    EXPECT_EQ(run.exit_code, 1) << run.out << run.err;
+    EXPECT_THAT(run.err, HasSubstr("the pack has no asset \"Assets/WindowTemplates/Menu - Main.template\""));
+}
+
+TEST_F(ZorbelScript, TheDeviceLanguageComesFromTheLocaleUnlessThePlayerChoseOne) {
+    struct Case {
+        std::vector<std::string> environment;
+        std::string stored;  // the player's choice in the language popup
+        std::string title;
+    };
+    const Case cases[] = {
+        {{}, "", "MAIN MENU"},
+        {{"LANG=fr_FR.UTF-8"}, "", "MENU PRINCIPAL"},
+        {{"LANG=de_DE.UTF-8", "LC_ALL=es_ES.UTF-8"}, "", "MENÚ PRINCIPAL"},
+        {{"LANG=fr_FR.UTF-8"}, "italian", "MENU PRINCIPALE"},
+    };
+    for (const Case& c : cases) {
+        engine::testing::TempFolder folder;
+        std::filesystem::create_directories(folder.path() / "data");
+        std::ofstream(folder.path() / "data" / "prefs.json")
+            << R"({"n_sessions": 3, "terms_accepted": 1, "age_gate": "is_adult", "lang": ")" << c.stored << R"(", "detect_language_initial2": )"
+            << (c.stored.empty() ? 0 : 1) << "}";
+        const Outcome run = zorbel::testing::RunZorbelScript(folder.path(), "expect \"" + c.title + "\"\nquit\n", {},
+                                                             c.environment);
+        EXPECT_EQ(run.exit_code, 0) << ::testing::PrintToString(c.environment) << run.out << run.err;
     }
 }
 

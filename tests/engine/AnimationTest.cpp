@@ -141,5 +141,21 @@ TEST(AnimationClipFormat, BadClipsAreErrors) {
     for (const char* json : cases) EXPECT_FALSE(AnimationClip::FromJson(json, "bad")) << json;
 }
 
+TEST_F(AnimationTest, ClipProblemsNameWhatWouldNotPlayAsAuthored) {
+    animation_->AddClip(Clip(R"({"name": "Good", "length": 1, "curves": [
+        {"path": "Card", "type": "CanvasGroup", "property": "alpha", "keys": [[0, 1]]},
+        {"path": "Glow", "type": "GameObject", "property": "active", "keys": [[0, 1]]}],
+      "events": [{"time": 0.5, "function": "Mark", "argument": 7}, {"time": 1, "function": "Tick"}]})"));
+    animation_->AddClip(Clip(R"({"name": "Broken", "length": 1, "curves": [
+        {"path": "Body/Leg", "type": "Transform", "property": "localPosition.x", "keys": [[0, 0]]},
+        {"path": "Card", "type": "Image", "property": "shine", "keys": [[0, 0]]},
+        {"path": "Body", "type": "CanvasGroup", "property": "alpha", "keys": [[0, 0]]}],
+      "events": [{"time": 0.5, "function": "Mark", "argument": "seven"}, {"time": 1, "function": "Vanish"}]})"));
+    EXPECT_TRUE(animation_->ClipProblems("Good").empty());
+    const auto problems = animation_->ClipProblems("Broken");
+    EXPECT_EQ(problems.size(), 5u) << ::testing::PrintToString(problems);
+    EXPECT_THAT(animation_->ClipProblems("Missing"), ElementsAre("no clip \"Missing\""));
+}
+
 }  // namespace
 }  // namespace engine::testing

@@ -2,6 +2,8 @@
 // re-arranging pass.
 #include "framework/DebugCanvasLines.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Text.h"
+#include "framework/WindowControl.h"
 #include "tests/support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -67,13 +69,11 @@ TEST_F(DebugCanvasLinesTest, PassRunsTheRoutinesInOrderAndGoesOnPastAFailure) {
     for (const char* name : {"ReArrangeInfoBar", "ReArrangePopup", "ReArrangeBreederButtons", "ReArrangeMenuBottom"}) {
         lines.SetReArranger(name, [&ran, name] { ran.push_back(name); });
     }
-    bool ready = false;
-    lines.can_arrange = [&] { return ready; };
     lines.OverwriteTopPositionAndMiddleHeight(47.5f, 6);
     EXPECT_TRUE(ran.empty());  // before the window registry: the lines move, nothing is placed
     EXPECT_FLOAT_EQ(lines.screenPercentageTop, 47.5f);
 
-    ready = true;
+    WindowControl::Instance = &lines.gameObject().AddComponent<WindowControl>();
     lines.OverwriteTopPositionAndMiddleHeight(47.5f, 6);
     EXPECT_EQ(ran, (std::vector<std::string>{"ReArrangeMenuBottom", "ReArrangePopup", "ReArrangeBreederButtons",
                                              "ReArrangeInfoBar"}));
@@ -86,10 +86,9 @@ TEST_F(DebugCanvasLinesTest, PassRunsTheRoutinesInOrderAndGoesOnPastAFailure) {
 }
 
 TEST_F(DebugCanvasLinesTest, BottomStripTextAndHiddenMarkerBars) {
-    std::string shown;
-    lines.text_percent = [&](const std::string& text) { shown = text; };
+    lines.text_percent = &engine::GameObject::CreateUI("Percent", &canvas).AddComponent<engine::Text>();
     lines.OverwriteBottomPosition(1);
-    EXPECT_EQ(shown, "1% (+1.75%)");
+    EXPECT_EQ(lines.text_percent->text(), "1% (+1.75%)");
     engine::GameObject& bar = engine::GameObject::CreateUI("Top bar", &canvas);
     lines.lineTop = bar.rectTransform();
     world.Step();

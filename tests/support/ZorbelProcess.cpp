@@ -21,13 +21,15 @@ std::string Quoted(const std::string& word) {
 }  // namespace
 
 ScriptOutcome RunZorbelScript(const std::filesystem::path& folder, const std::string& script,
-                              const std::vector<std::string>& options) {
+                              const std::vector<std::string>& options, const std::vector<std::string>& environment) {
     const auto script_file = folder / "script.txt";
     const auto err_file = folder / "stderr.txt";
     std::ofstream(script_file) << script;
 
-    std::string command = "XDG_STATE_HOME=" + Quoted((folder / "state").string()) + " " +
-                          Quoted(ZORBEL_BINARY_DIR "/app/zorbel") + " --script " + Quoted(script_file.string()) +
+    std::string command = "env -u LANGUAGE -u LC_ALL -u LC_MESSAGES -u LANG XDG_STATE_HOME=" +
+                          Quoted((folder / "state").string());
+    for (const std::string& variable : environment) command += " " + Quoted(variable);
+    command += " " + Quoted(ZORBEL_BINARY_DIR "/app/zorbel") + " --script " + Quoted(script_file.string()) +
                           " --data " + Quoted((folder / "data").string()) + " --cache " +
                           Quoted((folder / "cache").string());
     // No test reaches a geolocation service outside the machine; a test that

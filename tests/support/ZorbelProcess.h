@@ -16,8 +16,11 @@ struct ScriptOutcome {
 // Writes `script` into `folder` and runs `zorbel --script` on it, with the data
 // and cache folders "data" and "cache" inside `folder`, the state folder (the
 // log's) "state" there too, and no standard input. `options` are further
-// command-line words, passed as they are.
+// command-line words, passed as they are. The locale variables are cleared, so
+// the device language is English whatever the machine's; `environment`
+// ("NAME=value") sets variables for the run.
 ScriptOutcome RunZorbelScript(const std::filesystem::path& folder, const std::string& script,
-                              const std::vector<std::string>& options = {});
+                              const std::vector<std::string>& options = {},
+                              const std::vector<std::string>& environment = {});
 
 }  // namespace zorbel::testing
