@@ -124,6 +124,20 @@ void MenuController::DelayedReturnToMenu(float delay) {
     }(this, delay));
 }
 
+// The button's icon and colour come with the menu's screens; until then it shows and runs its action.
+void MenuController::ShowMoreStuffMenuButton(menu_button_icon, menu_button_text_col_t, std::function<void()> on_back_pressed) {
+    on_more_stuff_back_pressed = std::move(on_back_pressed);
+    if (engine::GameObject* button = generic_back_to_menu_button.get()) button->SetActive(true);
+}
+
+void MenuController::HideMoreStuffMenuButton() {
+    if (engine::GameObject* button = generic_back_to_menu_button.get()) button->SetActive(false);
+}
+
+void MenuController::PressExitMoreStuff() {
+    if (on_more_stuff_back_pressed) on_more_stuff_back_pressed();
+}
+
 void MenuController::RedrawCountdownText() {}
 
 void MenuController::RecolorSortAndSearchButtons() {}

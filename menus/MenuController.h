@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace zorbel {
@@ -21,6 +22,16 @@ public:
     static inline thread_local engine::Ref<MenuController> Instance;
 
     static constexpr const char* menu_window = "Menu - Main";
+
+    // The shared back button's colours and icons.
+    enum class menu_button_text_col_t : int32_t {
+        arena_red = 0,
+        legacy_yellow = 1,
+        achievements_orange = 2,
+        default_blue = 3,
+        trade_blue = 4,
+    };
+    enum class menu_button_icon : int32_t { home = 0, back = 1 };
 
     // True while the main menu is shown.
     bool menu_open = false;
@@ -66,6 +77,12 @@ public:
     void PressCreateCreatures();
     // Tears down what a screen left and shows the menu again after `delay` seconds.
     void DelayedReturnToMenu(float delay);
+    // The shared back button of every full screen (its styling comes with the menu's screens).
+    void ShowMoreStuffMenuButton(menu_button_icon icon, menu_button_text_col_t menu_button_text_col,
+                                 std::function<void()> on_back_pressed);
+    void HideMoreStuffMenuButton();
+    void PressExitMoreStuff();
+    std::function<void()> on_more_stuff_back_pressed;
     // The saved list recolours its sort, search and details buttons to the
     // selected creature; they come with the saved list.
     void RecolorSortAndSearchButtons();

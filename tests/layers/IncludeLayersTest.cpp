@@ -88,6 +88,9 @@ constexpr Allowed kAllowed[] = {
      "the arena's screens start the battle, show its end, and lead to and from the menu and the saved grid"},
     {"multiplayer/RoundOverAlly.cpp", "battle/Ally.h", "a round-over card shows its fighter as the battle does"},
     {"multiplayer/PlayWithFriendsControl.cpp", "battle/BattleController.h", "a friends match hands the battle its moves"},
+    {"multiplayer/LobbyControl.h", "menus/MenuController.h", "the join list shows the menu's shared back button"},
+    {"multiplayer/LobbyControl_Discovery.cpp", "services/PersistentContent.h",
+     "phones drop broadcasts unless the lobby takes the multicast lock first"},
     {"battle/CustomParticleSystem2.cpp", "prototype/SimulatorControl.h",
      "the particles serve the crowd prototype too, with its templates"},
 };

@@ -59,6 +59,7 @@ TEST(LobbyControl, DispatchesBodiesOnTheirType) {
     joined.lobby.on_connected = [&] { ++connected; };
     joined.lobby.on_receive_data = [&](PacketCollection& body) { received.push_back(body.GetString("type")); };
     joined.lobby.is_host = true;
+    joined.lobby.joining_host = joined.peer->LocalEndpoint();
     EXPECT_EQ(joined.lobby.other_player_name, "???");
 
     PacketCollection join = Typed("JoinSucceed");
@@ -80,6 +81,31 @@ TEST(LobbyControl, DispatchesBodiesOnTheirType) {
     joined.Send(ByteArray{1, 4, 0, 0, 0, 0, 0, 1, 0, /* key length 7, then nothing */ 7, 0, 0, 0});
     joined.StepFrame();
     EXPECT_TRUE(joined.Logged("ends inside"));
+}
+
+TEST(LobbyControl, AJoinSucceedOnlyCompletesAJoinUnderWay) {
+    JoinedLobby joined;
+    int connected = 0;
+    joined.lobby.on_connected = [&] { ++connected; };
+    joined.lobby.is_host = true;
+    PacketCollection join = Typed("JoinSucceed");
+    join.AddString("username", "Mallory");
+    joined.Send(DataDatagram(1, join));
+    joined.StepFrame();
+    EXPECT_EQ(connected, 0);
+    EXPECT_TRUE(joined.lobby.is_host);
+    EXPECT_EQ(joined.lobby.other_player_name, "???");
+
+    // Once, while joining: a second one changes nothing.
+    joined.lobby.joining_host = joined.peer->LocalEndpoint();
+    join.AddString("username", "Bobby");
+    joined.Send(DataDatagram(2, join));
+    joined.StepFrame();
+    joined.Send(DataDatagram(3, join));
+    joined.StepFrame();
+    EXPECT_EQ(connected, 1);
+    EXPECT_FALSE(joined.lobby.is_host);
+    EXPECT_EQ(joined.lobby.other_player_name, "Bobby");
 }
 
 TEST(LobbyControl, TheHeartbeatTimeoutTellsTheScreenAndEndsTheMatch) {

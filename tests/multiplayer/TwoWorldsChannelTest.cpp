@@ -74,7 +74,9 @@ struct JoinedDevices {
             UdpUtilities::Instance->StartSendReceiveGameData(JoinSocket(), relay ? relay->face_a() : joiner_ep);
         });
         joiner().Invoke([&] {
-            UdpUtilities::Instance->StartSendReceiveGameData(JoinSocket(), relay ? relay->face_b() : host_ep);
+            const engine::Ipv4Endpoint host_seen = relay ? relay->face_b() : host_ep;
+            UdpUtilities::Instance->StartSendReceiveGameData(JoinSocket(), host_seen);
+            LobbyControl::Instance->joining_host = host_seen;
         });
     }
 

@@ -191,6 +191,7 @@ protected:
         });
         joiner.world().Invoke([&] {
             UdpUtilities::Instance->StartSendReceiveGameData(*LobbyControl::Instance->client_connect, host_ep);
+            LobbyControl::Instance->joining_host = host_ep;
         });
         ASSERT_TRUE(StepUntil([] { return LobbyControl::Instance->join_succeeded; }, 5));
     }

@@ -1,0 +1,294 @@
+// The lobby between whole games over loopback: the join list's rows and dots,
+// the join handshake with its retries and its failure, and a silent peer.
+#include "multiplayer/LobbyControl.h"
+
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Text.h"
+#include "framework/PopupController.h"
+#include "framework/WindowControl.h"
+#include "multiplayer/JoinFriendsNib.h"
+#include "multiplayer/LobbyTexts.h"
+#include "multiplayer/UdpUtilities.h"
+#include "tests/two_devices/LanDevices.h"
+
+#include <gtest/gtest.h>
+
+namespace zorbel::testing {
+namespace {
+
+using GameType = JoinablePlayer::GameType;
+constexpr uint16_t kDiscovery = 10663;
+constexpr uint16_t kDirect = 10664;
+
+// What the screen that opened the list was told, on the device's own thread.
+struct Opener {
+    int connected = 0;
+    int left = 0;
+    int tried_self = 0;
+    int back = 0;
+    std::vector<std::string> received;
+};
+
+void OpenJoinList(Opener& opener, GameType type = GameType::ARENA_NEW) {
+    LobbyControl::Instance->DelayedShowJoinList(
+        0.75f, "PLAY AGAINST FRIENDS", header_text_col_t::white_header_text, [&opener] { ++opener.back; },
+        MenuController::menu_button_text_col_t::arena_red, "Stay on this screen.", engine::Color(0.99f, 0.66f, 1, 1),
+        type, [&opener] { ++opener.connected; }, [&opener] { ++opener.left; },
+        [&opener](PacketCollection& body) { opener.received.push_back(body.GetString("type")); },
+        [&opener] { ++opener.tried_self; });
+}
+
+engine::GameObject* JoinList() { return WindowControl::Instance->GetWindow(LobbyControl::join_list_window).get(); }
+
+std::string ChildText(engine::GameObject& object, const char* child) {
+    engine::GameObject* found = object.Find(child);
+    auto* text = found ? found->GetComponent<engine::Text>() : nullptr;
+    return text ? text->text() : "<none>";
+}
+
+struct Row {
+    std::string name;
+    std::string label;
+    float y;
+    float alpha;
+};
+
+std::vector<Row> Rows() {
+    std::vector<Row> rows;
+    for (const auto& nib : LobbyControl::Instance->instantiated_join_nibs) {
+        if (!nib) continue;
+        rows.push_back({ChildText(*nib, "TextUsername"), ChildText(*nib, "TextBattle"), nib->transform().localPosition().y,
+                        nib->GetComponent<engine::CanvasGroup>()->alpha});
+    }
+    return rows;
+}
+
+int RowOf(const std::string& name, const std::string& address) {
+    const auto& players = LobbyControl::Instance->joinable_players;
+    for (size_t i = 0; i < players.size(); ++i) {
+        if (players[i].username == name && players[i].endPoint.address == *engine::Ipv4Endpoint::ParseAddress(address))
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+std::string PopupHeader() {
+    PopupController& popups = *PopupController::Instance;
+    return popups.curr_popup == PopupController::popup::none ? "" : popups.popup_header_text->text();
+}
+
+class LobbyTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        devices.Add(alice);
+        devices.Add(bobby);
+        devices.StartUp();
+    }
+    void OpenBoth() {
+        alice.Do([&] { OpenJoinList(alice_screen); });
+        bobby.Do([&] { OpenJoinList(bobby_screen); });
+        ASSERT_TRUE(devices.StepUntil([] { return LobbyControl::Instance->joinable_players.size() == 2; }, 3));
+    }
+    bool Joined() {
+        return devices.StepUntil([] { return LobbyControl::Instance->join_succeeded && !JoinList(); }, 3);
+    }
+
+    LanDevice alice{"Alice", 2};
+    LanDevice bobby{"Bobby", 3};
+    LanDevices devices;
+    Opener alice_screen, bobby_screen;
+};
+
+TEST_F(LobbyTest, EachDeviceListsItselfAndTheOtherWithDotsBelow) {
+    alice.Do([&] { OpenJoinList(alice_screen); });
+    bobby.Do([&] { OpenJoinList(bobby_screen); });
+    devices.StepSeconds(0.75);
+    std::vector<std::string> dots;
+    for (int i = 0; i < 5; ++i) {
+        dots.push_back(alice.Do([] { return ChildText(*JoinList(), "lower-text"); }));
+        devices.StepSeconds(0.5);
+    }
+    EXPECT_EQ(dots, (std::vector<std::string>{".Searching Wifi.", "..Searching Wifi..", "...Searching Wifi...",
+                                              "Searching Wifi", ".Searching Wifi."}));
+    for (LanDevice* device : {&alice, &bobby}) {
+        device->Do([] {
+            EXPECT_EQ(ChildText(*JoinList(), "top-text"), "Stay on this screen.");
+            const std::vector<Row> rows = Rows();
+            ASSERT_EQ(rows.size(), 2u);
+            // First heard first: each device hears itself at once.
+            EXPECT_EQ(rows[0].name, LobbyControl::Instance->joinable_players[0].username);
+            EXPECT_EQ(rows[0].y, 461);
+            EXPECT_EQ(rows[1].y, 310);
+            for (const Row& row : rows) {
+                EXPECT_EQ(row.label, "ARENA");
+                EXPECT_EQ(row.alpha, 1);
+            }
+        });
+    }
+}
+
+TEST_F(LobbyTest, TheListKeepsOneRowPerNameAndAddress) {
+    OpenBoth();
+    RawDevice other(4, kDiscovery);
+    const auto announce = [&](const std::string& text) {
+        other.SendTo(LobbyDatagram(text), 2, kDiscovery);
+        devices.Step(2);
+    };
+    const std::string four = LoopbackAddress(4);
+    // An old version's device, then one whose name collides with a listed one.
+    announce("ZorbelFind|Carol|ARENA|" + four);
+    announce("ZorbelFind|Bobby|ARENA_NEW|" + four);
+    // A listed name at a listed address keeps its first type; junk is skipped.
+    announce("ZorbelFind|Carol|TRADE_NEW|" + four);
+    announce("ZorbelFind|Mallory|CHESS|" + four);
+    announce("ZorbelFind|a|Goodbye|ARENA_NEW|" + four);
+    alice.Do([&] {
+        const std::vector<Row> rows = Rows();
+        ASSERT_EQ(rows.size(), 4u);
+        EXPECT_EQ(rows[2].name, "Carol");
+        EXPECT_EQ(rows[2].label, "OLD VERSION");
+        EXPECT_FLOAT_EQ(rows[2].alpha, 0.666f);
+        EXPECT_EQ(rows[3].name, "Bobby");
+        EXPECT_EQ(rows[3].y, 8);
+        EXPECT_EQ(LobbyControl::Instance->joinable_players[2].game_type, GameType::ARENA);
+    });
+    // A goodbye takes the name away only as heard from the address it comes from.
+    announce("ZorbelFind|Bobby|Goodbye");
+    alice.Do([&] {
+        EXPECT_EQ(RowOf("Bobby", four), -1);
+        EXPECT_NE(RowOf("Bobby", bobby.address), -1);
+        EXPECT_EQ(Rows().size(), 3u);
+        // The wrong type cannot be joined.
+        LobbyControl::Instance->ClickJoinNib(RowOf("Carol", four));
+        EXPECT_EQ(PopupHeader(), "ERROR");
+        EXPECT_EQ(PopupController::Instance->popup_body_text->text(), "Could not join - wrong game type!");
+        PopupController::Instance->PressPopupOkay();
+        // Its own row asks the screen and changes nothing.
+        LobbyControl::Instance->ClickJoinNib(RowOf("Alice", alice.address));
+        EXPECT_EQ(PopupHeader(), "");
+        EXPECT_TRUE(LobbyControl::Instance->broadcast_as_joinable);
+    });
+    EXPECT_EQ(alice_screen.tried_self, 1);
+}
+
+TEST_F(LobbyTest, ARowTapJoinsTheHostAndBothHandOver) {
+    OpenBoth();
+    bobby.Do([&] {
+        engine::GameObject& row = *LobbyControl::Instance->instantiated_join_nibs[RowOf("Alice", alice.address)];
+        row.GetComponent<JoinFriendsNib>()->OnClick();
+        EXPECT_EQ(PopupHeader(), "Joining Alice");
+    });
+    ASSERT_TRUE(Joined());
+    alice.Do([] {
+        EXPECT_TRUE(LobbyControl::Instance->is_host);
+        EXPECT_EQ(LobbyControl::Instance->other_player_name, "Bobby");
+        EXPECT_EQ(LobbyControl::Instance->broadcast_availability_client, nullptr);
+        EXPECT_TRUE(UdpUtilities::Instance->channel().running());
+    });
+    bobby.Do([] {
+        EXPECT_FALSE(LobbyControl::Instance->is_host);
+        EXPECT_EQ(LobbyControl::Instance->other_player_name, "Alice");
+    });
+    EXPECT_EQ(alice_screen.connected, 1);
+    EXPECT_EQ(bobby_screen.connected, 1);
+    // The channel carries the screens' own messages from here.
+    alice.Do([] {
+        PacketCollection hello;
+        hello.AddString("type", "SyncCreatures");
+        ASSERT_TRUE(UdpUtilities::Instance->SendData(hello).ok());
+    });
+    ASSERT_TRUE(devices.StepUntil([&] { return !bobby_screen.received.empty(); }, 2));
+    EXPECT_EQ(bobby_screen.received, std::vector<std::string>{"SyncCreatures"});
+    devices.StepSeconds(0.3);
+    bobby.Do([] { EXPECT_FALSE(LobbyControl::Instance->join_routine); });
+
+    // Then one device falls silent: the other reports it after the time-out and ends the match.
+    for (int frame = 0; frame < 60 * 13 && alice_screen.left == 0; ++frame) alice.world().Step();
+    EXPECT_EQ(alice_screen.left, 1);
+    alice.Do([] {
+        EXPECT_FALSE(UdpUtilities::Instance->channel().running());
+        EXPECT_EQ(LobbyControl::Instance->host_listen, nullptr);
+    });
+}
+
+TEST_F(LobbyTest, AJoinNobodyAnswersIsRetriedThenGivenUp) {
+    OpenBoth();
+    // A device that is listed but never answers: it only counts requests.
+    RawDevice silent(4, kDirect);
+    RawDevice announcer(4);
+    announcer.SendTo(LobbyDatagram("ZorbelFind|Carol|ARENA_NEW|" + LoopbackAddress(4)), 3, kDiscovery);
+    for (int frame = 0; frame < 60 && bobby.Do([] { return LobbyControl::Instance->joinable_players.size(); }) < 3; ++frame)
+        devices.Step();
+    bobby.Do([&] { LobbyControl::Instance->ClickJoinNib(RowOf("Carol", LoopbackAddress(4))); });
+    // Bobby has left the list: Alice hears its goodbye.
+    devices.StepSeconds(1);
+    alice.Do([&] { EXPECT_EQ(RowOf("Bobby", bobby.address), -1); });
+    devices.StepSeconds(10.5);
+    bobby.Do([] { EXPECT_EQ(PopupHeader(), "Joining Carol"); });
+    devices.StepSeconds(0.75);
+    bobby.Do([] {
+        EXPECT_EQ(PopupHeader(), "FAILED");
+        EXPECT_EQ(PopupController::Instance->popup_body_text->text(), "Failed to join player. They may have quit the game");
+        EXPECT_FALSE(UdpUtilities::Instance->channel().running());
+        EXPECT_TRUE(LobbyControl::Instance->broadcast_as_joinable);
+        // The join socket is kept for the next join.
+        EXPECT_NE(LobbyControl::Instance->client_connect, nullptr);
+    });
+    const std::vector<engine::ReceivedDatagram> requests = silent.ReceiveAll();
+    // One at once and one every quarter second until 12 s have passed.
+    EXPECT_GE(requests.size(), 46u);
+    EXPECT_LE(requests.size(), 49u);
+    ASSERT_FALSE(requests.empty());
+    EXPECT_EQ(requests[0].bytes, LobbyDatagram("ZorbelPlay|Join|Bobby|" + bobby.address));
+    // Listing again from scratch: each device hears the other again.
+    ASSERT_TRUE(devices.StepUntil([&] { return RowOf("Alice", alice.address) >= 0 && RowOf("Bobby", bobby.address) >= 0; }, 2));
+}
+
+TEST_F(LobbyTest, TheHostTakesOnlyARequestFromTheAddressItAnnounces) {
+    OpenBoth();
+    RawDevice joiner(4);
+    joiner.SendTo(LobbyDatagram("ZorbelPlay|Join|Mallory|" + LoopbackAddress(5)), 2, kDirect);
+    devices.Step(3);
+    alice.Do([] {
+        EXPECT_FALSE(LobbyControl::Instance->join_succeeded);
+        EXPECT_TRUE(LobbyControl::Instance->listen_for_join_requests);
+    });
+    joiner.SendTo(LobbyDatagram("ZorbelPlay|Join|Mallory|" + LoopbackAddress(4)), 2, kDirect);
+    devices.Step(3);
+    alice.Do([] {
+        EXPECT_TRUE(LobbyControl::Instance->is_host);
+        EXPECT_EQ(LobbyControl::Instance->other_player_name, "Mallory");
+    });
+    EXPECT_EQ(alice_screen.connected, 1);
+    // The host's "JoinSucceed" went to the socket the request came from.
+    bool answered = false;
+    for (int frame = 0; frame < 30 && !answered; ++frame) {
+        for (const auto& datagram : joiner.ReceiveAll()) answered = answered || (!datagram.bytes.empty() && datagram.bytes[0] == 1);
+        devices.Step();
+    }
+    EXPECT_TRUE(answered);
+}
+
+TEST_F(LobbyTest, ANameWithABarOrASocketInUseStopsTheLobbyWithAMessage) {
+    alice.Do([&] {
+        engine::World::Current().prefs().SetString("username", "Ali|ce");
+        OpenJoinList(alice_screen);
+    });
+    RawDevice squatter(3, kDiscovery);  // Bobby's discovery port is taken
+    bobby.Do([&] { OpenJoinList(bobby_screen); });
+    devices.StepSeconds(1.5);
+    alice.Do([] {
+        EXPECT_NE(ChildText(*JoinList(), "lower-text").find("username cannot be used"), std::string::npos);
+        EXPECT_FALSE(LobbyControl::Instance->broadcast_as_joinable);
+        EXPECT_EQ(LobbyControl::Instance->host_listen, nullptr);
+    });
+    bobby.Do([] {
+        const std::string shown = ChildText(*JoinList(), "lower-text");
+        EXPECT_NE(shown.find("The local network cannot be used:"), std::string::npos) << shown;
+        EXPECT_NE(shown.find("10663"), std::string::npos) << shown;
+        EXPECT_FALSE(LobbyControl::Instance->show_dots);
+    });
+}
+
+}  // namespace
+}  // namespace zorbel::testing
