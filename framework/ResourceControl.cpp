@@ -175,6 +175,22 @@ void ResourceControl::LoadAndPlaySfx(const std::string& audioclip_path, engine::
 
 // ------------------------------------------------------------ blocking loads
 
+namespace {
+
+// A key the pack lacks is the caller's to report; a file that is there and
+// does not load is told here, with the reason, so it never reads as missing.
+template <class T>
+std::shared_ptr<const T> LoadNowOrLog(engine::AssetStore& store, const std::string& key) {
+    auto loaded = store.LoadNow<T>(key);
+    if (loaded) return *loaded;
+    if (store.catalog().Contains(key)) {
+        MainController::LogError("ERROR - CANNOT LOAD \"" + key + "\": " + loaded.error().message);
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 bool ResourceControl::ValidSynchronousPath(const std::string& file_name) {
     // NUL is the one character no path on this platform can hold; the store
     // refuses the rest of what could leave the pack.
@@ -184,22 +200,19 @@ bool ResourceControl::ValidSynchronousPath(const std::string& file_name) {
 std::shared_ptr<const engine::ObjectTemplate> ResourceControl::LoadTemplateSynchronously(const std::string& file_name) {
     engine::AssetStore* store = Store();
     if (!ValidSynchronousPath(file_name) || store == nullptr) return nullptr;
-    auto loaded = store->LoadNow<engine::ObjectTemplate>(file_name);
-    return loaded ? *loaded : nullptr;
+    return LoadNowOrLog<engine::ObjectTemplate>(*store, file_name);
 }
 
 std::shared_ptr<const engine::Sprite> ResourceControl::LoadSpriteSynchronously(const std::string& file_name) {
     engine::AssetStore* store = Store();
     if (!ValidSynchronousPath(file_name) || store == nullptr) return nullptr;
-    auto loaded = store->LoadNow<engine::Sprite>("Assets/" + file_name + ".png");
-    return loaded ? *loaded : nullptr;
+    return LoadNowOrLog<engine::Sprite>(*store, "Assets/" + file_name + ".png");
 }
 
 std::shared_ptr<const engine::AudioClip> ResourceControl::LoadAudioClipSynchronously(const std::string& file_name) {
     engine::AssetStore* store = Store();
     if (!ValidSynchronousPath(file_name) || store == nullptr) return nullptr;
-    auto loaded = store->LoadNow<engine::AudioClip>("Assets/" + file_name + ".mp3");
-    return loaded ? *loaded : nullptr;
+    return LoadNowOrLog<engine::AudioClip>(*store, "Assets/" + file_name + ".mp3");
 }
 
 std::shared_ptr<const engine::ObjectTemplate> ResourceControl::TemplateOrEmpty(const std::string& key,

@@ -23,22 +23,32 @@ std::string Quoted(const std::string& label) { return "\"" + label + "\""; }
 Session::Session(engine::World& world, Options options, std::ostream& out, std::ostream& err)
     : world_(world), options_(options), out_(out), err_(err) {}
 
-void Session::AddLine(std::string line) {
-    std::lock_guard lock(lines_mutex_);
+void Session::Input::AddLine(std::string line) {
+    std::lock_guard lock(mutex_);
     lines_.push_back(std::move(line));
 }
 
-void Session::EndOfInput() {
-    std::lock_guard lock(lines_mutex_);
-    input_ended_ = true;
+void Session::Input::End() {
+    std::lock_guard lock(mutex_);
+    ended_ = true;
 }
 
-std::optional<std::string> Session::NextLine() {
-    std::lock_guard lock(lines_mutex_);
+std::optional<std::string> Session::Input::Next() {
+    std::lock_guard lock(mutex_);
     if (lines_.empty()) return std::nullopt;
     std::string line = std::move(lines_.front());
     lines_.pop_front();
-    ++line_number_;
+    return line;
+}
+
+bool Session::Input::Ended() const {
+    std::lock_guard lock(mutex_);
+    return ended_ && lines_.empty();
+}
+
+std::optional<std::string> Session::NextLine() {
+    auto line = input_->Next();
+    if (line) ++line_number_;
     return line;
 }
 
@@ -52,8 +62,7 @@ void Session::Tick() {
         if (!current_) {
             std::optional<std::string> line = NextLine();
             if (!line) {
-                std::lock_guard lock(lines_mutex_);
-                if (input_ended_ && lines_.empty()) Finish(0);
+                if (input_->Ended()) Finish(0);
                 return;
             }
             auto parsed = ParseCommand(*line);

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <deque>
 #include <iosfwd>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -41,12 +42,28 @@ public:
     // A tap that changes nothing on the screen this long is reported.
     static constexpr double kNoChangeSeconds = 3;
 
+    // The lines still to run. Shared, so that the reader of standard input,
+    // blocked in a read when the game quits, never feeds a session that is gone.
+    class Input {
+    public:
+        void AddLine(std::string line);
+        // No more lines will come (end of input or of the script).
+        void End();
+        std::optional<std::string> Next();
+        bool Ended() const;
+
+    private:
+        mutable std::mutex mutex_;
+        std::deque<std::string> lines_;
+        bool ended_ = false;
+    };
+
     Session(engine::World& world, Options options, std::ostream& out, std::ostream& err);
 
-    // Thread-safe: the reader of standard input feeds lines as they come.
-    void AddLine(std::string line);
-    // No more lines will come (end of input or of the script).
-    void EndOfInput();
+    // Thread-safe, as is the Input itself.
+    void AddLine(std::string line) { input_->AddLine(std::move(line)); }
+    void EndOfInput() { input_->End(); }
+    std::shared_ptr<Input> input() const { return input_; }
 
     // One frame's turn.
     void Tick();
@@ -79,9 +96,7 @@ private:
     std::ostream& out_;
     std::ostream& err_;
 
-    std::mutex lines_mutex_;
-    std::deque<std::string> lines_;
-    bool input_ended_ = false;
+    std::shared_ptr<Input> input_ = std::make_shared<Input>();
     int line_number_ = 0;
 
     std::optional<Command> current_;

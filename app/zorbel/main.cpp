@@ -98,10 +98,11 @@ int main(int argc, char** argv) {
         for (std::string line; std::getline(file, line);) session.AddLine(line);
         session.EndOfInput();
     } else {
-        // getline blocks; the reader is left behind when the game quits first.
-        std::thread([&session] {
-            for (std::string line; std::getline(std::cin, line);) session.AddLine(line);
-            session.EndOfInput();
+        // getline blocks; the reader is left behind when the game quits first,
+        // holding the input it feeds.
+        std::thread([input = session.input()] {
+            for (std::string line; std::getline(std::cin, line);) input->AddLine(line);
+            input->End();
         }).detach();
     }
 

@@ -49,6 +49,7 @@ std::string VideoOf(const std::string& name) { return "the video of " + name; }
     (void)engine::RemoveLeftoverTemporaryFiles(data);
     SavedCreatureStore store = fixtures::MakeStore(data);
     store.LoadAllQuickFacts();
+    if (::write(STDOUT_FILENO, "READY\n", 6) != 6) _exit(3);
     const fs::path video = data / "temp_result_video.mp4";
     for (int n = 0;; ++n) {
         const std::string name = "pid " + std::to_string(getpid()) + " creature " + std::to_string(n);
@@ -94,9 +95,11 @@ public:
         ::close(out_);
     }
 
-    // Reads what the child says until `deadline`; each whole "SAVED" line is one completed save.
-    void ReadUntil(std::chrono::steady_clock::time_point deadline, std::map<int32_t, std::string>& saved) {
-        for (;;) {
+    // Reads what the child says until `deadline`, or until it says it has
+    // started when `until_ready`; each whole "SAVED" line is one completed save.
+    void ReadUntil(std::chrono::steady_clock::time_point deadline, std::map<int32_t, std::string>& saved,
+                   bool until_ready = false) {
+        while (!(until_ready && ready_)) {
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
             if (left.count() <= 0) return;
             pollfd ready{out_, POLLIN, 0};
@@ -107,6 +110,7 @@ public:
             pending_.append(buffer, static_cast<size_t>(n));
             for (size_t end; (end = pending_.find('\n')) != std::string::npos; pending_.erase(0, end + 1)) {
                 const std::string line = pending_.substr(0, end);
+                if (line == "READY") ready_ = true;
                 if (!line.starts_with("SAVED ")) continue;
                 const size_t space = line.find(' ', 6);
                 saved[std::stoi(line.substr(6, space - 6))] = line.substr(space + 1);
@@ -126,6 +130,7 @@ private:
     pid_t pid_ = 0;
     int out_ = -1;
     std::string pending_;
+    bool ready_ = false;
 };
 
 // What the game would find at its next start. Returns how many records had
@@ -168,10 +173,15 @@ TEST(SavedStoreCrash, KilledMidSaveTheStoreKeepsEverySavedCreature) {
     std::mt19937 random(std::random_device{}());
     std::map<int32_t, std::string> saved;
     int unfinished = 0;
-    for (int kill = 0; kill < kills && !::testing::Test::HasFailure(); ++kill) {
+    // Until one save at least has completed: a slow build (the sanitizers)
+    // may need more kills than the planned ones for that.
+    for (int kill = 0; (kill < kills || (saved.empty() && kill < 4 * kills)) && !::testing::Test::HasFailure();
+         ++kill) {
         SCOPED_TRACE("kill " + std::to_string(kill));
         Child child(data);
-        // A moment anywhere from the child's start-up to its third or fourth save.
+        // Every third kill comes during the start-up; the others anywhere up
+        // to the third or fourth save after it.
+        if (kill % 3 != 0) child.ReadUntil(std::chrono::steady_clock::now() + std::chrono::seconds(60), saved, true);
         const auto moment = std::chrono::microseconds(std::uniform_int_distribution<int>(0, 60'000)(random));
         child.ReadUntil(std::chrono::steady_clock::now() + moment, saved);
         child.Kill();
