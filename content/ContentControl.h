@@ -228,6 +228,8 @@ public:
     engine::Bytes journal_spr_bytes;
     std::string journal_SHARED;
     void RequestHiResJournalEntry(const std::string& animalA, const std::string& animalB);
+    // Forgets the journal's queued picture and stats, so a new request is not answered with an old pair's.
+    void CancelJournalDownloads();
     void ReceiveJournalImage(std::shared_ptr<engine::Sprite> sprite, const engine::Bytes& bytes);
     void ReceiveJournalShared(const std::string& text);
 

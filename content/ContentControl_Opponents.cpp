@@ -124,6 +124,14 @@ void ContentControl::RequestHiResJournalEntry(const std::string& animalA, const 
     RequestFile(request_type::journal_SHARED, a, b);
 }
 
+void ContentControl::CancelJournalDownloads() {
+    awaiting_journal_image = false;
+    awaiting_journal_SHARED = false;
+    std::erase_if(downloadQueue, [](const queued_download& item) {
+        return item.type == request_type::journal_image || item.type == request_type::journal_SHARED;
+    });
+}
+
 namespace {
 
 void JournalIfLast(ContentControl& content) {

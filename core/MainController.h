@@ -294,6 +294,8 @@ public:
     void ShowResult();
     void Inject();
     std::string GetResultData(const std::string& key) const;
+    // The grade points of the creature's stat (core/InfoPanelText.h); 0 when it has no such stat.
+    int32_t GetGradePoints(const std::string& grade_name) const;
     void LoadResultColorScheme(const std::string& colors_str);
     // A result that cannot be made: the fuse screen stops and a notice leads back to the dad pick.
     void ResultCouldNotBeMade();

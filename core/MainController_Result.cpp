@@ -7,6 +7,7 @@
 #include "content/VideoDriverNew.h"
 #include "core/AnimalAnimationCommands.h"
 #include "core/RestartClip.h"
+#include "core/InfoPanelText.h"
 #include "core/ResultStats.h"
 #include "engine/animation/Animation.h"
 #include "engine/core/Log.h"
@@ -78,6 +79,11 @@ void MainController::ReflectResult(engine::TypeBuilder<MainController>& type) {
 }
 
 std::string MainController::GetResultData(const std::string& key) const { return result_data.Get(key, "???"); }
+
+int32_t MainController::GetGradePoints(const std::string& grade_name) const {
+    const std::string* value = result_data.Find(grade_name);
+    return value ? GradePoints(*value) : 0;
+}
 
 void MainController::LoadResultColorScheme(const std::string& colors_str) {
     if (colors_str.empty()) return;

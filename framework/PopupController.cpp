@@ -114,6 +114,14 @@ void PopupController::Reflect(engine::TypeBuilder<PopupController>& type) {
         .Field("col_game_blue", &PopupController::col_game_blue)
         .Field("col_game_lt_grey", &PopupController::col_game_lt_grey)
         .Field("col_game_purple", &PopupController::col_game_purple)
+        .Field("spr_rounded_rect_outline", &PopupController::spr_rounded_rect_outline)
+        .Field("spr_rounded_rect_filled", &PopupController::spr_rounded_rect_filled)
+        .Field("move_descriptor_template", &PopupController::move_descriptor_template)
+        .Method("ShowShinyPopup", &PopupController::ShowShinyPopup)
+        .Method("ShowRarityTablePopup", &PopupController::ShowRarityTablePopup)
+        .Method("PressBattleStats", &PopupController::PressBattleStats)
+        .Method("ShowBattleStatsPage1", &PopupController::ShowBattleStatsPage1)
+        .Method("ShowBattleStatsPage2", &PopupController::ShowBattleStatsPage2)
         .Method("PressPopupOkay", &PopupController::PressPopupOkay)
         .Method("PressPopupYes", &PopupController::PressPopupYes)
         .Method("PressPopupNo", &PopupController::PressPopupNo)
@@ -249,13 +257,35 @@ void PopupController::CloseByButton(Action& pressed) {
     if (callback) callback();
 }
 
-void PopupController::PressPopupOkay() { CloseByButton(popup_function_okay); }
+engine::GameObject* PopupController::OpenWindowPopup(popup kind, float height, const char* window) {
+    if (curr_popup != popup::none) DestroyCurrPopupElements();
+    curr_popup = kind;
+    if (auto* reveal = RevealAnimations()) reveal->HideVariousParticles();
+    DrawPopupHeight(height);
+    ClearCallbacks();
+    auto* windows = WindowControl::Instance.get();
+    if (windows == nullptr) return nullptr;
+    windows->CreateWindow(window, WindowControl::window_positioning::within_popup);
+    return windows->GetWindow(window).get();
+}
+
+void PopupController::ShowOkayButton(const std::string& english_label) {
+    if (popup_okay_button) popup_okay_button->SetActive(true);
+    if (text_okay) text_okay->SetText(Translated(english_label));
+}
+
+void PopupController::PressPopupOkay() {
+    if (OkayRefused()) return;
+    CloseByButton(popup_function_okay);
+}
 void PopupController::PressPopupYes() { CloseByButton(popup_function_yes); }
 void PopupController::PressPopupNo() { CloseByButton(popup_function_no); }
 
 void PopupController::DestroyCurrPopupElements() {
-    // A body sizing still waiting for the end of the frame belongs to this popup.
+    // A body sizing still waiting for the end of the frame belongs to this popup,
+    // and so do the arena stats' move boxes still being built.
     StopRoutine(body_sizing_);
+    StopMoveDescriptors();
     const Teardown& teardown = TeardownOf(curr_popup);
     if (teardown.okay) Show(popup_okay_button, false);
     if (teardown.okay_opacity && popup_okay_button) {

@@ -154,10 +154,30 @@ public:
 
     // An animal that is not on offer was picked.
     void ShowLockedPopup();
+
+    // --- The creature information popups (PopupController_Shiny.cpp, PopupController_BattleStats.cpp).
+    // What golden, diamond and iridescent animals are (the menu's Shiny buttons).
+    void ShowShinyPopup();
+    // The odds of every shiny kind by star count.
+    void ShowRarityTablePopup();
     // The congratulation at the end of a shiny creature's star count-up.
     void ShowShinyCongratsPopup(const std::string& shiny_str);
-    // The odds of every shiny kind by star count; it comes with the menus' own popups.
-    void ShowRarityTablePopup();
+    // The arena stats of the creature on show: its six battle stats, then its four moves.
+    void PressBattleStats();
+    void ShowBattleStats();
+    void ShowBattleStatsPage1();
+    void ShowBattleStatsPage2();
+    engine::Routine DrawMoveDescriptors();
+    static engine::Color StatsCol(int32_t level);
+    // The sprites of a move box's background (colour-scheme header style 0 and 1)
+    // and the box itself, with the children "bg" and "text".
+    std::shared_ptr<const engine::Sprite> spr_rounded_rect_outline;
+    std::shared_ptr<const engine::Sprite> spr_rounded_rect_filled;
+    engine::Ref<engine::GameObject> move_descriptor_template;
+
+    // --- The journal's full picture (PopupController_Journal.cpp).
+    void ShowPopupJournalHiRes(const std::string& animal_a, const std::string& animal_b, const std::string& result_name,
+                               int32_t n_stars);
 
 
     static void Reflect(engine::TypeBuilder<PopupController>& type);
@@ -169,8 +189,16 @@ private:
     void ClearCallbacks();
     void ShowVersionsLine(const std::string& text, float opacity);
     engine::Routine SizeToBodyAtEndOfFrame(float bottom_spacing);
+    // Opens a popup whose content is a window: the open one torn down, the
+    // sparkles off, the popup drawn `height` high, no callbacks left.
+    engine::GameObject* OpenWindowPopup(popup kind, float height, const char* window);
+    void ShowOkayButton(const std::string& english_label);
+    // While the journal's picture is on its way, its popup refuses OK.
+    bool OkayRefused() const;
+    void StopMoveDescriptors();
 
     engine::RoutineHandle body_sizing_;
+    engine::RoutineHandle move_descriptors_;
 };
 
 }  // namespace zorbel

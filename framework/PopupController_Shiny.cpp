@@ -1,40 +1,154 @@
-// The shiny creature's congratulation.
-#include "framework/PopupController.h"
-
+// What golden, diamond and iridescent creatures are: the feature popup, the
+// rarity table and the congratulation on finding one.
+#include "battle/rules/BattleShared.h"
 #include "core/MainController.h"
+#include "core/ShinyDraw.h"
+#include "engine/graphics/Material.h"
+#include "engine/scene/GameObject.h"
 #include "engine/text/Numbers.h"
+#include "engine/text/Text.h"
+#include "framework/AssetContract.h"
+#include "framework/ColorSchemeControl.h"
+#include "framework/PopupController.h"
 #include "framework/TranslationControl.h"
+#include "framework/WindowControl.h"
+
+#include <array>
 
 namespace zorbel {
-
 namespace {
 
-void ReplaceFirst(std::string& text, std::string_view what, const std::string& with) {
-    if (const size_t at = text.find(what); at != std::string::npos) text.replace(at, what.size(), with);
+std::string Shiny(const std::string& english) {
+    auto* translations = TranslationControl::Instance.get();
+    return translations ? translations->TranslateShiny(english) : english;
+}
+
+
+struct ShinyKind {
+    draw_type kind;
+    const char* plural;
+    const char* singular;
+};
+
+constexpr std::array<ShinyKind, 3> kShinyKinds = {{
+    {draw_type::golden, "Golden Animals", "Golden Animal"},
+    {draw_type::diamond, "Diamond Animals", "Diamond Animal"},
+    {draw_type::iridescent, "Iridescent Animals", "Iridescent Animal"},
+}};
+
+std::string KindText(const ShinyKind& kind) { return std::string(ShinyText(kind.kind)); }
+std::string BonusText(const ShinyKind& kind) { return std::to_string(ShinyBonus(kind.kind)); }
+// The most stars at which the kind is found at its best odds (1 in 20, 50, 200).
+int32_t BaseStars(const ShinyKind& kind) { return 6 + ShinyBonus(kind.kind); }
+
+engine::Text* TextAt(engine::GameObject& window, std::string_view path) {
+    engine::GameObject* object = window.Find(path);
+    return object ? object->GetComponent<engine::Text>() : nullptr;
+}
+
+void SetText(engine::GameObject& window, std::string_view path, const std::string& text, engine::Color color) {
+    if (engine::Text* label = TextAt(window, path)) {
+        label->SetText(text);
+        label->color = color;
+    }
+}
+
+void SetImageColor(engine::GameObject& window, std::string_view path, engine::Color color) {
+    engine::GameObject* object = window.Find(path);
+    if (auto* image = object ? object->GetComponent<engine::Image>() : nullptr) image->color = color;
 }
 
 }  // namespace
 
-void PopupController::ShowShinyCongratsPopup(const std::string& shiny_str) {
-    auto* translations = TranslationControl::Instance.get();
-    const auto shiny = [&](const std::string& english) {
-        return translations ? translations->TranslateShiny(english) : english;
-    };
-    const MainController* hub = MainController::Instance.get();
-    const std::string stars = hub ? hub->GetResultData("Stars") : "12";
-    const std::string kind = shiny_str == "diamond"      ? "Diamond Animal"
-                             : shiny_str == "iridescent" ? "Iridescent Animal"
-                                                         : "Golden Animal";
-    std::string body = shiny("Congrats, you found a 12-star TYPE! The odds of finding this was ODDS");
-    // The star count first: an odds text may hold a "12" of its own.
-    ReplaceFirst(body, "12", stars);
-    ReplaceFirst(body, "TYPE", "<b>" + shiny(kind) + "</b>");
-    ReplaceFirst(body, "ODDS", hub ? hub->GetOddsString(shiny_str, engine::ParseInt32(stars).value_or(0), false) : "???");
-    // The picture in its shiny material comes with the menus' own popups; the words are all here.
-    ShowPopupOkay(shiny("SPECIAL ANIMAL"), body, popup_color::purple, nullptr, "OKAY");
-    curr_popup = popup::shiny_congrats;
+void PopupController::ShowShinyPopup() {
+    engine::GameObject* window = OpenWindowPopup(popup::shiny, 2000, "Popup - Shiny");
+    ShowHeader(engine::ToUpper(Shiny("NEW FEATURE")), col_game_blue);
+    if (window == nullptr) return;
+    const ColorSchemeTemplate& scheme = ColorSchemeControl::Current();
+    SetText(*window, "you can now find", Shiny("You can now find:"), scheme.popup_body_text);
+    for (const ShinyKind& kind : kShinyKinds) {
+        const std::string name = KindText(kind);
+        const std::string text =
+            "<b>" + Shiny(kind.plural) + "</b>\n" +
+            engine::ReplacedAll(Shiny("Chance to find: ODDS"), "ODDS", MainController::GetOddsString(name, BaseStars(kind), true)) +
+            "\n" + engine::ReplacedAll(Shiny("+3 stars"), "3", BonusText(kind)) + "\n" +
+            engine::ReplacedAll(Shiny("+50% Arena Power"), "50", std::to_string(BattleShared::GetShinyPercent(name)));
+        SetText(*window, name + "/text", text, scheme.popup_body_text);
+        SetImageColor(*window, name + "/img", scheme.battle_stats_bg_col);
+    }
+    if (engine::Text* label = TextAt(*window, "bottom buttons/full rarity table/text")) label->SetText(Shiny("FULL RARITY TABLE"));
+    if (engine::Text* label = TextAt(*window, "bottom buttons/go back/text")) label->SetText(Translated("CLOSE"));
 }
 
-void PopupController::ShowRarityTablePopup() {}
+void PopupController::ShowRarityTablePopup() {
+    engine::GameObject* window = OpenWindowPopup(popup::rarity_table, 1950, "Popup - Rarity Table");
+    ShowHeader(engine::ToUpper(Shiny("FULL RARITY TABLE")), col_game_lt_grey);
+    ShowOkayButton("OKAY");
+    if (window == nullptr) return;
+    const ColorSchemeTemplate& scheme = ColorSchemeControl::Current();
+    SetImageColor(*window, "bg", scheme.rarity_table_bg);
+    for (const ShinyKind& kind : kShinyKinds) {
+        const std::string name = KindText(kind);
+        const int32_t base = BaseStars(kind);
+        const std::string folder = "scroll-mask/scroll_obj/" + name + "/";
+        SetText(*window, folder + "main_text",
+                "<b>" + Shiny(kind.plural) + "</b>\n= " + engine::ReplacedAll(Shiny("Normal stars + 3"), "3", BonusText(kind)),
+                scheme.popup_body_text);
+        std::string rows = engine::ReplacedAll(Shiny("9 stars (or fewer)"), "9", std::to_string(base)) + " = " +
+                           MainController::GetOddsString(name, base, false);
+        for (int32_t stars = base + 1; stars <= base + 9; ++stars) {
+            rows += "\n" + engine::ReplacedAll(Shiny("10 stars"), "10", std::to_string(stars)) + " = " +
+                    MainController::GetOddsString(name, stars, false);
+        }
+        SetText(*window, folder + "lower_text", rows, scheme.popup_body_text);
+    }
+}
+
+void PopupController::ShowShinyCongratsPopup(const std::string& shiny_str) {
+    engine::GameObject* window = OpenWindowPopup(popup::shiny_congrats, 1500, "Popup - Shiny Congrats");
+    ShowHeader(engine::ToUpper(Shiny("SPECIAL ANIMAL")), col_game_lt_grey);
+    ShowOkayButton("OKAY");
+    const MainController* hub = MainController::Instance.get();
+    const ShinyKind* kind = nullptr;
+    for (const ShinyKind& known : kShinyKinds) {
+        if (KindText(known) == shiny_str) kind = &known;
+    }
+    const std::string stars_text = hub ? hub->GetResultData("Stars") : "";
+    const int32_t stars = engine::ParseInt32(stars_text).value_or(0);
+    const std::string odds = MainController::GetOddsString(hub ? hub->GetResultData("Shiny") : "", stars, false);
+    // The star count first: the odds text may hold a "12" of its own.
+    std::string text = Shiny("Congrats, you found a 12-star TYPE! The odds of finding this was ODDS");
+    text = engine::ReplacedAll(std::move(text), "12", std::to_string(stars));
+    text = engine::ReplacedAll(std::move(text), "TYPE", kind ? "<b>" + Shiny(kind->singular) + "</b>" : "");
+    text = engine::ReplacedAll(std::move(text), "ODDS", odds);
+    if (window == nullptr) return;
+    const ColorSchemeTemplate& scheme = ColorSchemeControl::Current();
+    SetText(*window, "text", text, scheme.popup_body_text);
+    SetImageColor(*window, "circle", scheme.battle_stats_bg_col);
+    engine::GameObject* dragon = window->Find("circle/dragon");
+    if (auto* picture = dragon ? dragon->GetComponent<engine::Image>() : nullptr) {
+        if (hub) picture->sprite = hub->result_spr_;
+        const auto shiny = MainController::ShinyToMaterial(shiny_str, false);
+        picture->material = shiny ? std::make_shared<engine::Material>(*shiny) : nullptr;
+    }
+}
+
+// The three windows of the shiny kinds.
+ZORBEL_ASSET_CONTRACT(ShinyPopups) {
+    AssetContract::Lookups feature{.children = {{"you can now find", "Text"},
+                                                {"bottom buttons/full rarity table/text", "Text"},
+                                                {"bottom buttons/go back/text", "Text"}}};
+    AssetContract::Lookups table{.children = {{"bg", "Image"}}};
+    for (const ShinyKind& kind : kShinyKinds) {
+        const std::string name = KindText(kind);
+        feature.children.push_back({name + "/text", "Text"});
+        feature.children.push_back({name + "/img", "Image"});
+        table.children.push_back({"scroll-mask/scroll_obj/" + name + "/main_text", "Text"});
+        table.children.push_back({"scroll-mask/scroll_obj/" + name + "/lower_text", "Text"});
+    }
+    contract.Window("Popup - Shiny", feature);
+    contract.Window("Popup - Rarity Table", table);
+    contract.Window("Popup - Shiny Congrats", {.children = {{"text", "Text"}, {"circle", "Image"}, {"circle/dragon", "Image"}}});
+}
 
 }  // namespace zorbel

@@ -1,20 +1,458 @@
 #include "menus/AchievementsControl.h"
 
-#include "engine/core/Log.h"
+#include "core/LogError.h"
+#include "core/MainController.h"
+#include "engine/animation/Animation.h"
 #include "engine/core/World.h"
 #include "engine/io/KeyValueStore.h"
+#include "engine/scene/GameObject.h"
+#include "engine/text/Numbers.h"
+#include "engine/text/Text.h"
+#include "framework/AudioControl.h"
+#include "framework/PopupController.h"
+#include "framework/ResourceControl.h"
+#include "framework/TranslationControl.h"
+#include "framework/WindowControl.h"
+
+#include <algorithm>
 
 namespace zorbel {
+namespace {
 
-void AchievementsControl::Init() {}
+engine::KeyValueStore& Prefs() { return engine::World::Current().prefs(); }
+
+std::string Achieves(const std::string& english) {
+    auto* translations = TranslationControl::Instance.get();
+    return translations ? translations->TranslateAchieves(english) : english;
+}
+
+std::string Rewards(const std::string& english) {
+    auto* translations = TranslationControl::Instance.get();
+    return translations ? translations->TranslateRewards(english) : english;
+}
+
+
+void PlaySfx(const char* name) {
+    if (auto* audio = AudioControl::Instance.get()) audio->PlaySFX(name, 1, 1, 0);
+}
+
+using Tier = Achievement::difficulty_tier;
+
+constexpr const char* TierName(Tier tier) {
+    switch (tier) {
+        case Tier::easy:
+            return "easy";
+        case Tier::medium:
+            return "medium";
+        case Tier::hard:
+            return "hard";
+        case Tier::extreme:
+            return "extreme";
+    }
+    return "easy";
+}
+
+// What completing a tier pays, and how the popup and the tier's header say it.
+struct TierReward {
+    Tier tier;
+    const char* flag;
+    const char* counter;
+    int32_t amount;
+    bool unlock_token;  // an Unlock Token, else Refresh Tokens
+    const char* header;
+    const char* unlocked_all;
+    const char* received;
+};
+
+constexpr std::array<TierReward, 3> kTierRewards = {{
+    {Tier::easy, "got_easy_achieves_token", "shuffle_tokens", 2, false, "REFRESH TOKENS",
+     "You have unlocked all TOTAL Easy Achievements! Congrats!", "You have received 2 Refresh Tokens!"},
+    {Tier::medium, "got_medium_achieves_token", "shuffle_tokens", 4, false, "REFRESH TOKENS",
+     "You have unlocked all TOTAL Medium Achievements! Congrats!", "You have received 4 Refresh Tokens!"},
+    {Tier::hard, "got_hard_achieves_token", "reward_tokens", 1, true, "UNLOCK TOKEN",
+     "You have unlocked all TOTAL Hard Achievements! Congrats!", "You have received 1 Unlock Token!"},
+}};
+
+const TierReward* RewardOf(Tier tier) {
+    for (const TierReward& reward : kTierRewards) {
+        if (reward.tier == tier) return &reward;
+    }
+    return nullptr;
+}
+
+std::string TokenIcon(bool unlock_token) {
+    return unlock_token ? PopupController::GetRewardTokenEmoji() : PopupController::GetShuffleTokenEmoji();
+}
+
+constexpr std::array<int32_t, 8> kCreationMilestones = {1, 10, 25, 50, 100, 250, 500, 1000};
+
+// Grade points: above 10 is A- or better, 8 is B-, 11 is A-, 13 is A+.
+constexpr int32_t kAPoints = 11;
+constexpr int32_t kBPoints = 8;
+constexpr int32_t kAPlusPoints = 13;
+
+std::string StatKeyName(size_t stat) { return engine::ToLower(AchievementsControl::graded_stats[stat]); }
+
+}  // namespace
+
+// ------------------------------------------------------------ the list items
+
+bool Achievement::IsUnlocked() const { return Prefs().GetInt(StoredKey(), 0) == 1; }
+
+std::string Achievement::GetTranslatedDescription() const {
+    if (!is_animal_stars_achievement) return Achieves(description);
+    const std::string stars = std::to_string(animal_stars_max) + (animal_stars_max == 10 ? "" : "+");
+    std::string text = engine::ReplacedAll(Achieves("Create a 999+ star creature with a ANIMAL_NAME"), "999+", stars);
+    return engine::ReplacedAll(std::move(text), "ANIMAL_NAME", TranslatedAnimal(animal_stars_animal));
+}
+
+// ------------------------------------------------------------ loading
+
+void AchievementsControl::Reflect(engine::TypeBuilder<AchievementsControl>& type) {
+    type.Field("achievement_nib_anm", &AchievementsControl::achievement_nib_anm)
+        .Field("col_spacer_text_easy", &AchievementsControl::col_spacer_text_easy)
+        .Field("col_spacer_text_medium", &AchievementsControl::col_spacer_text_medium)
+        .Field("col_spacer_text_hard", &AchievementsControl::col_spacer_text_hard)
+        .Field("col_spacer_text_extreme", &AchievementsControl::col_spacer_text_extreme)
+        .Field("spr_unlocked_easy", &AchievementsControl::spr_unlocked_easy)
+        .Field("spr_unlocked_medium", &AchievementsControl::spr_unlocked_medium)
+        .Field("spr_unlocked_hard", &AchievementsControl::spr_unlocked_hard)
+        .Field("spr_unlocked_extreme", &AchievementsControl::spr_unlocked_extreme)
+        .Field("spr_locked_easy", &AchievementsControl::spr_locked_easy)
+        .Field("spr_locked_medium", &AchievementsControl::spr_locked_medium)
+        .Field("spr_locked_hard", &AchievementsControl::spr_locked_hard)
+        .Field("spr_locked_extreme", &AchievementsControl::spr_locked_extreme)
+        .Field("achieve_bg_locked", &AchievementsControl::achieve_bg_locked)
+        .Field("achieve_bg_unlocked", &AchievementsControl::achieve_bg_unlocked)
+        .Field("achievevement_nib_bg", &AchievementsControl::achievevement_nib_bg)
+        .Field("text_achievement_nib", &AchievementsControl::text_achievement_nib)
+        .Method("PressAchievementsHeader", &AchievementsControl::PressAchievementsHeader)
+        .Method("ExitAchievementsScreen", &AchievementsControl::ExitAchievementsScreen)
+        .Method("DelayedGotoAchievementsScreen", &AchievementsControl::DelayedGotoAchievementsScreen);
+}
+
+void AchievementsControl::Init() {
+    if (achievement_nib_anm) achievement_nib_anm->gameObject().SetActive(false);
+    LoadAllAchievements();
+}
+
+void AchievementsControl::LoadAllAchievements() {
+    achievements.clear();
+    n_easy_achievements = n_medium_achievements = n_hard_achievements = n_extreme_achievements = 0;
+    CreateAchievementSpacer("Easy~Achievements", Tier::easy);
+    LoadAchievementFile("achievements_easy", n_easy_achievements, Tier::easy);
+    AddAchievementEmptysSpace();
+    CreateAchievementSpacer("Medium~Achievements", Tier::medium);
+    LoadAchievementFile("achievements_medium", n_medium_achievements, Tier::medium);
+    LoadAchievementAnimalFile("achievements_medium_animals", n_medium_achievements, Tier::medium);
+    AddAchievementEmptysSpace();
+    CreateAchievementSpacer("Hard~Achievements", Tier::hard);
+    LoadAchievementFile("achievements_hard", n_hard_achievements, Tier::hard);
+    LoadAchievementAnimalFile("achievements_hard_animals", n_hard_achievements, Tier::hard);
+    AddAchievementEmptysSpace();
+    CreateAchievementSpacer("Extreme~Achievements", Tier::extreme);
+    LoadAchievementFile("achievements_extreme", n_extreme_achievements, Tier::extreme);
+    LoadAchievementAnimalFile("achievements_extreme_animals", n_extreme_achievements, Tier::extreme);
+    AddAchievementEmptysSpace();
+}
+
+void AchievementsControl::CreateAchievementSpacer(const std::string& title, difficulty_tier tier) {
+    achievements.push_back(std::make_unique<AchievementSpacer>(title, tier));
+}
+
+void AchievementsControl::AddAchievementEmptysSpace() { achievements.push_back(std::make_unique<AchievementEmptySpace>()); }
+
+namespace {
+
+std::vector<std::string> ListLines(const std::string& file_name, bool& exists) {
+    exists = false;
+    auto* resources = ResourceControl::Instance.get();
+    return resources ? resources->GetTextFileLines("Achieves/" + file_name + ".txt", exists) : std::vector<std::string>{};
+}
+
+}  // namespace
+
+void AchievementsControl::LoadAchievementFile(const std::string& file_name, int32_t& counter, difficulty_tier tier) {
+    bool exists = false;
+    const std::vector<std::string> lines = ListLines(file_name, exists);
+    if (exists) AddListed(ParseAchievementList(lines), file_name, counter, tier);
+}
+
+void AchievementsControl::LoadAchievementAnimalFile(const std::string& file_name, int32_t& counter,
+                                                    difficulty_tier tier) {
+    bool exists = false;
+    const std::vector<std::string> lines = ListLines(file_name, exists);
+    if (exists) AddListed(ParseAnimalStarsList(lines), file_name, counter, tier);
+}
+
+void AchievementsControl::AddListed(const AchievementListParse& parse, const std::string& file_name, int32_t& counter,
+                                    difficulty_tier tier) {
+    for (const std::string& problem : parse.problems) {
+        LogError("ERROR: achievement list \"" + file_name + "\" " + problem + " is skipped");
+    }
+    for (const ListedAchievement& listed : parse.achievements) {
+        achievements.push_back(std::make_unique<Achievement>(listed, tier));
+        ++counter;
+    }
+}
+
+Achievement* AchievementsControl::Find(const std::string& key) {
+    for (const auto& entry : achievements) {
+        if (auto* achievement = dynamic_cast<Achievement*>(entry.get()); achievement && achievement->key == key) {
+            return achievement;
+        }
+    }
+    return nullptr;
+}
+
+// ------------------------------------------------------------ evaluating
 
 void AchievementsControl::CheckAchievements() {
-    engine::KeyValueStore& prefs = engine::World::Current().prefs();
-    prefs.SetInt("total_breeds", prefs.GetInt("total_breeds", 0) + 1);
-    // The count decides the guaranteed golden: it must outlive a crash.
-    if (engine::Status saved = prefs.Save(); !saved) engine::Debug::LogError("ERROR: cannot save the settings: " + saved.error().message);
+    const MainController* hub = MainController::Instance.get();
+    if (hub == nullptr) return;
+    Creation creation;
+    creation.stars = engine::ParseInt32(hub->GetResultData("Stars")).value_or(0);
+    creation.dad = hub->dad_animal_selected;
+    creation.mom = hub->mom_animal_selected;
+    for (size_t stat = 0; stat < graded_stats.size(); ++stat) {
+        creation.grade_points[stat] = hub->GetGradePoints(graded_stats[stat]);
+    }
+    Evaluate(creation);
+}
+
+void AchievementsControl::Evaluate(const Creation& creation) {
+    engine::KeyValueStore& prefs = Prefs();
+    achievements_unlocked_this_round.clear();
+    achievements_header_clicked = false;
+
+    const int32_t breeds = prefs.GetInt("total_breeds", 0) + 1;
+    prefs.SetInt("total_breeds", breeds);
+    for (const int32_t milestone : kCreationMilestones) {
+        if (breeds == milestone) TryUnlockAchievement("cr" + std::to_string(milestone));
+    }
+
+    const int32_t c = creation.stars;
+    if (c >= 3 && c <= 10) {
+        const std::string n = std::to_string(c);
+        const std::string counter = "total_" + n + "_stars";
+        TryUnlockAchievement("mono" + n);
+        if (prefs.GetInt(counter, 0) <= 9) {
+            TryAddToListOfNStarCreatures("list_" + n + "_stars", counter, creation.dad, creation.mom);
+            const int32_t pairs = prefs.GetInt(counter, 0);
+            if (c < 10 && pairs == 10) TryUnlockAchievement("10_of_" + n + "star");
+            if (c == 10 && (pairs == 3 || pairs == 5 || pairs == 10)) TryUnlockAchievement("supreme_" + std::to_string(pairs));
+        }
+    }
+
+    const auto n_as = std::count_if(creation.grade_points.begin(), creation.grade_points.end(),
+                                    [](int32_t points) { return points > 10; });
+    for (int k = 1; k <= 5; ++k) {
+        if (n_as >= k) TryUnlockAchievement("n_As_" + std::to_string(k));
+    }
+    // Utility, value and convenience have no B achievement.
+    for (const size_t stat : {0u, 1u, 2u, 6u, 7u}) {
+        if (creation.grade_points[stat] >= kBPoints) TryUnlockAchievement(StatKeyName(stat) + "_B");
+    }
+    for (size_t stat = 0; stat < graded_stats.size(); ++stat) {
+        if (creation.grade_points[stat] >= kAPoints) TryUnlockAchievement(StatKeyName(stat) + "_A");
+    }
+    for (size_t stat = 0; stat < graded_stats.size(); ++stat) {
+        if (creation.grade_points[stat] >= kAPlusPoints) TryUnlockAchievement(StatKeyName(stat) + "_A+");
+    }
+
+    for (const std::string* animal : {&creation.dad, &creation.mom}) {
+        const std::string key = "highest_stars_" + *animal;
+        if (prefs.GetInt(key, 0) < c) prefs.SetInt(key, c);
+    }
+    std::vector<std::string> animal_keys;
+    for (const auto& entry : achievements) {
+        const auto* achievement = dynamic_cast<const Achievement*>(entry.get());
+        if (!achievement || !achievement->is_animal_stars_achievement) continue;
+        const bool parent = achievement->animal_stars_animal == creation.dad || achievement->animal_stars_animal == creation.mom;
+        if (parent && achievement->animal_stars_max <= c) animal_keys.push_back(achievement->key);
+    }
+    for (const std::string& key : animal_keys) TryUnlockAchievement(key);
+
+    const size_t unlocked = achievements_unlocked_this_round.size();
+    // The very first creation unlocks "cr1" quietly: the player has not met achievements yet.
+    if (breeds >= 2 && unlocked > 0) {
+        ShowAchievementNotification(unlocked == 1 ? Translated("Achievement Unlocked!")
+                                                  : engine::ReplacedAll(Translated("x999 Achievements Unlocked!"), "x999",
+                                                               "x" + std::to_string(unlocked)));
+    }
+    if (unlocked > 0) {
+        for (const Tier tier : {Tier::hard, Tier::easy, Tier::medium}) {
+            if (prefs.GetInt(RewardOf(tier)->flag, 0) != 1) CheckTierComplete(tier, true);
+        }
+    }
+    // The count decides the guaranteed golden and the rating prompt: it must outlive a crash.
+    if (engine::Status saved = prefs.Save(); !saved) LogError("ERROR: cannot save the settings: " + saved.error().message);
+}
+
+void AchievementsControl::TryUnlockAchievement(const std::string& key) {
+    engine::KeyValueStore& prefs = Prefs();
+    const std::string stored = "achieve_unlocked_" + key;
+    if (prefs.GetInt(stored, 0) == 1) return;
+    prefs.SetInt(stored, 1);
+    Achievement* achievement = Find(key);
+    if (achievement == nullptr) return;
+    achievements_unlocked_this_round.push_back(achievement);
+    achievement->show_sparkler = true;
+    const std::string tier_count = std::string("achieves_n_") + TierName(achievement->difficulty);
+    prefs.SetInt(tier_count, prefs.GetInt(tier_count, 0) + 1);
+}
+
+void AchievementsControl::TryAddToListOfNStarCreatures(const std::string& list_prefix, const std::string& counter,
+                                                       const std::string& add_animal_a, const std::string& add_animal_b) {
+    engine::KeyValueStore& prefs = Prefs();
+    const int32_t n = prefs.GetInt(counter, 0);
+    const auto key = [&](int32_t i, const char* side) { return list_prefix + "_" + std::to_string(i) + side; };
+    for (int32_t i = 0; i < n; ++i) {
+        const std::string a = prefs.GetString(key(i, "_animal_a"), "");
+        const std::string b = prefs.GetString(key(i, "_animal_b"), "");
+        if ((a == add_animal_a && b == add_animal_b) || (a == add_animal_b && b == add_animal_a)) return;
+    }
+    prefs.SetString(key(n, "_animal_a"), add_animal_a);
+    prefs.SetString(key(n, "_animal_b"), add_animal_b);
+    prefs.SetInt(counter, n + 1);
+}
+
+// ------------------------------------------------------------ the notification and its popup
+
+void AchievementsControl::ShowAchievementNotification(const std::string& text) {
+    if (achievement_nib_anm) achievement_nib_anm->gameObject().SetActive(true);
+    if (text_achievement_nib) text_achievement_nib->SetText(text);
+    StartRoutine(DelayedSetNibBG());
+    if (achievement_nib_anm) {
+        achievement_nib_anm->Stop();
+        achievement_nib_anm->Play();
+    }
+    PlaySfx("achieve_get");
+    PlaySfx("clapping");
+}
+
+engine::Routine AchievementsControl::DelayedSetNibBG() {
+    // The text's width is known once it has been laid out.
+    co_await engine::EndOfFrame();
+    if (!achievevement_nib_bg || !text_achievement_nib) co_return;
+    achievevement_nib_bg->rectTransform().SetSizeDelta({text_achievement_nib->renderedWidth() + 200, 135});
+}
+
+void AchievementsControl::PressAchievementsHeader() {
+    if (achievements_header_clicked) return;
+    achievements_header_clicked = true;
+    const size_t n = achievements_unlocked_this_round.size();
+    if (n == 0) return;
+    const auto quoted = [this](size_t i) {
+        return "<i>\"" + achievements_unlocked_this_round[i]->GetTranslatedDescription() + "\"</i>";
+    };
+    std::string body;
+    if (n == 1) {
+        body = quoted(0);
+    } else {
+        body = "1) " + quoted(0) + "\n\n 2)" + quoted(1);
+        if (n >= 3) {
+            body += "\n\n " + engine::ReplacedAll(Achieves("+999 more achievements"), "+999", "+" + std::to_string(n - 2));
+        }
+    }
+    if (auto* popups = PopupController::Instance.get()) {
+        popups->ShowPopupOkay(Achieves("YOU UNLOCKED"), body, PopupController::popup_color::blue, nullptr, "OKAY");
+    }
+}
+
+// ------------------------------------------------------------ tiers and their rewards
+
+int32_t AchievementsControl::LoadedCount(difficulty_tier tier) const {
+    switch (tier) {
+        case Tier::easy:
+            return n_easy_achievements;
+        case Tier::medium:
+            return n_medium_achievements;
+        case Tier::hard:
+            return n_hard_achievements;
+        case Tier::extreme:
+            return n_extreme_achievements;
+    }
+    return 0;
+}
+
+// Counted from the flags themselves: the stored per-tier count misses an
+// achievement unlocked before a list named it and overshoots when a list
+// drops one, and either would leave a tier unpaid for ever.
+int32_t AchievementsControl::UnlockedCount(difficulty_tier tier) const {
+    int32_t unlocked = 0;
+    for (const auto& entry : achievements) {
+        const auto* achievement = dynamic_cast<const Achievement*>(entry.get());
+        if (achievement && achievement->difficulty == tier && achievement->IsUnlocked()) ++unlocked;
+    }
+    return unlocked;
+}
+
+bool AchievementsControl::TierComplete(difficulty_tier tier) const {
+    const int32_t loaded = LoadedCount(tier);
+    return loaded > 0 && UnlockedCount(tier) >= loaded;
+}
+
+float AchievementsControl::TierProgress(difficulty_tier tier) const {
+    const int32_t loaded = LoadedCount(tier);
+    if (loaded <= 0) return 0;
+    return std::clamp(static_cast<float>(UnlockedCount(tier)) / static_cast<float>(loaded), 0.0f, 1.0f);
+}
+
+void AchievementsControl::CheckEasyAchievementsComplete(bool show_popup) { CheckTierComplete(Tier::easy, show_popup); }
+void AchievementsControl::CheckMediumAchievementsComplete(bool show_popup) { CheckTierComplete(Tier::medium, show_popup); }
+void AchievementsControl::CheckHardAchievementsComplete(bool show_popup) { CheckTierComplete(Tier::hard, show_popup); }
+
+void AchievementsControl::CheckTierComplete(difficulty_tier tier, bool show_popup) {
+    const TierReward* reward = RewardOf(tier);
+    if (reward == nullptr || !TierComplete(tier)) return;
+    engine::KeyValueStore& prefs = Prefs();
+    prefs.SetInt(reward->flag, 1);
+    prefs.SetInt(reward->counter, prefs.GetInt(reward->counter, 0) + reward->amount);
+    if (!show_popup) return;
+    std::string icons;
+    for (int32_t i = 0; i < reward->amount; ++i) icons += TokenIcon(reward->unlock_token);
+    const std::string body = engine::ReplacedAll(Rewards(reward->unlocked_all), "TOTAL", std::to_string(LoadedCount(tier))) +
+                             "\n\n" + Rewards(reward->received) + " " + icons;
+    if (auto* popups = PopupController::Instance.get()) {
+        popups->ShowPopupOkay(Rewards(reward->header), body, PopupController::popup_color::blue, nullptr, "OKAY");
+    }
+}
+
+void AchievementsControl::UnlockAllAchievementsByDifficulty(difficulty_tier tier) {
+    std::vector<std::string> keys;
+    for (const auto& entry : achievements) {
+        const auto* achievement = dynamic_cast<const Achievement*>(entry.get());
+        if (achievement && achievement->difficulty == tier) keys.push_back(achievement->key);
+    }
+    for (const std::string& key : keys) TryUnlockAchievement(key);
+}
+
+engine::Color AchievementsControl::TierColor(difficulty_tier tier) const {
+    switch (tier) {
+        case Tier::easy:
+            return col_spacer_text_easy;
+        case Tier::medium:
+            return col_spacer_text_medium;
+        case Tier::hard:
+            return col_spacer_text_hard;
+        case Tier::extreme:
+            return col_spacer_text_extreme;
+    }
+    return col_spacer_text_easy;
+}
+
+std::shared_ptr<const engine::Sprite> AchievementsControl::UnlockedIcon(difficulty_tier tier) const {
+    const std::array icons = {spr_unlocked_easy, spr_unlocked_medium, spr_unlocked_hard, spr_unlocked_extreme};
+    return icons[static_cast<size_t>(tier)];
+}
+
+std::shared_ptr<const engine::Sprite> AchievementsControl::LockedIcon(difficulty_tier tier) const {
+    const std::array icons = {spr_locked_easy, spr_locked_medium, spr_locked_hard, spr_locked_extreme};
+    return icons[static_cast<size_t>(tier)];
 }
 
 }  // namespace zorbel
 
 ENGINE_REGISTER_COMPONENT(zorbel::AchievementsControl);
+ZORBEL_CALLABLE_CONTROLLER(zorbel::AchievementsControl);

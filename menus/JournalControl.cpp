@@ -1,16 +1,124 @@
 #include "menus/JournalControl.h"
 
+#include "core/LogError.h"
+#include "core/MainController.h"
+#include "engine/core/Application.h"
+#include "engine/core/Random.h"
+#include "engine/graphics/RenderTexture.h"
+#include "engine/graphics/Texture2D.h"
+#include "framework/ScrollRegion.h"
 #include "framework/WindowControl.h"
+
+#include <exception>
 
 namespace zorbel {
 
-void JournalControl::Init() {}
+void JournalControl::Reflect(engine::TypeBuilder<JournalControl>& type) {
+    type.Method("SearchChanged", &JournalControl::SearchChanged)
+        .Method("ExitJournalScreen", &JournalControl::ExitJournalScreen)
+        .Method("DelayedGotoJournalScreen", &JournalControl::DelayedGotoJournalScreen);
+}
 
-void JournalControl::AttemptSaveMiniImage(const std::string&, const std::string&, const std::string&, int32_t,
-                                          std::shared_ptr<engine::Texture2D>) {}
+void JournalControl::Init() {
+    journal_folder = engine::Application::persistentDataPath() / "Journal";
+    if (engine::Status made = engine::CreateDirectories(journal_folder); !made) {
+        LogError("ERROR: cannot make the journal's folder: " + made.error().message);
+    }
+}
 
-// The journal's entry view takes the full picture when it comes with the journal's screens.
-void JournalControl::GotFullResImage(std::shared_ptr<engine::Sprite>, const engine::Bytes&, const std::string&) {}
+// ------------------------------------------------------------ recording
+
+void JournalControl::AttemptSaveMiniImage(const std::string& animal_a, const std::string& animal_b,
+                                          const std::string& result_name, int32_t n_stars,
+                                          std::shared_ptr<engine::Texture2D> full_tex) {
+    try {
+        if (!full_tex) throw std::runtime_error("the result has no picture");
+        WriteMiniImage(animal_a, animal_b, result_name, n_stars, *full_tex);
+    } catch (const std::exception& error) {
+        LogError(std::string("ERROR: the journal could not record ") + animal_a + " + " + animal_b + ": " + error.what());
+    }
+}
+
+namespace {
+
+[[noreturn]] void Fail(const std::string& what, const engine::Error& error) {
+    throw std::runtime_error(what + ": " + error.message);
+}
+
+// The pair in the order every list of the game names it.
+std::pair<std::string, std::string> CrossOrder(const std::string& animal_a, const std::string& animal_b) {
+    std::pair<std::string, std::string> order{animal_a, animal_b};
+    if (const MainController* hub = MainController::Instance.get()) {
+        hub->GetCrosses(animal_a, animal_b, order.first, order.second);
+    }
+    return order;
+}
+
+}  // namespace
+
+// Whether the pair is new is read from the index itself, not from the
+// thumbnail files: a thumbnail written just before a crash then never hides
+// the pair's line. The thumbnail is named as the index line names the pair,
+// and both files are replaced whole.
+void JournalControl::WriteMiniImage(const std::string& animal_a, const std::string& animal_b,
+                                    const std::string& result_name, int32_t n_stars,
+                                    const engine::Texture2D& full_tex) {
+    if (journal_folder.empty()) Init();
+    const std::filesystem::path index_path = journal_folder / journal_index_file;
+    std::vector<std::string> lines;
+    if (engine::FileExists(index_path)) {
+        auto read = engine::ReadAllLines(index_path);
+        // An index that cannot be read must not be replaced by one that lost its lines.
+        if (!read) Fail("cannot read the journal's index", read.error());
+        lines = std::move(*read);
+    }
+    const auto known = FindPairInIndex(lines, animal_a, animal_b);
+    const auto [first, second] = known ? *known : CrossOrder(animal_a, animal_b);
+
+    const std::shared_ptr<engine::Texture2D> thumbnail =
+        ResizeTexture2D(full_tex, journal_thumbnail_side, journal_thumbnail_side);
+    auto png = thumbnail->EncodeToPNG();
+    if (!png) Fail("cannot encode the thumbnail", png.error());
+    std::vector<uint8_t> filler(static_cast<size_t>(engine::Random::Range(3, 15)));
+    for (uint8_t& byte : filler) byte = static_cast<uint8_t>(engine::Random::Range(0, 250));
+    if (engine::Status written = engine::WriteFileAtomic(journal_folder / JournalThumbnailName(first, second),
+                                                         MakeJournalThumbnail(filler, *png));
+        !written) {
+        Fail("cannot write the thumbnail", written.error());
+    }
+    if (known) return;
+
+    std::string index = JournalLine(first, second, result_name, n_stars) + "\n";
+    for (const std::string& line : lines) index += line + "\n";
+    if (engine::Status written = engine::WriteFileAtomic(index_path, index); !written) {
+        Fail("cannot write the journal's index", written.error());
+    }
+}
+
+// ------------------------------------------------------------ scaling
+
+void JournalControl::EnsureRenderTexture(int width, int height) {
+    std::shared_ptr<engine::RenderTexture>& target = reusableRT.get();
+    if (target && target->width() == width && target->height() == height) return;
+    target = std::make_shared<engine::RenderTexture>(width, height, engine::RenderTextureFormat::ARGB32);
+    target->filter_mode = engine::FilterMode::Bilinear;
+    target->wrap_mode = engine::TextureWrapMode::Clamp;
+}
+
+std::shared_ptr<engine::Texture2D> JournalControl::ResizeTexture2D(const engine::Texture2D& sourceTexture, int width,
+                                                                   int height) {
+    EnsureRenderTexture(width, height);
+    engine::RenderTexture& target = *reusableRT.get();
+    target.BlitBilinearClamped(sourceTexture);
+    engine::RenderTexture* previous = engine::RenderTexture::GetActive();
+    engine::RenderTexture::SetActive(&target);
+    auto picture = std::make_shared<engine::Texture2D>(width, height);
+    const engine::Status read = picture->ReadPixels(0, 0, width, height);
+    engine::RenderTexture::SetActive(previous);
+    if (!read) throw std::runtime_error("cannot read the scaled picture back: " + read.error().message);
+    picture->Apply();
+    return picture;
+}
 
 }  // namespace zorbel
 

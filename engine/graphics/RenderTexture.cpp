@@ -30,11 +30,19 @@ Color32 RenderTexture::GetPixel32(int x, int y) const {
 }
 
 void RenderTexture::Blit(const Texture2D& source) {
+    BlitEach([&](float u, float v) { return source.Sample(u, v); });
+}
+
+void RenderTexture::BlitBilinearClamped(const Texture2D& source) {
+    BlitEach([&](float u, float v) { return source.GetPixelBilinear(u, v, TextureWrapMode::Clamp); });
+}
+
+void RenderTexture::BlitEach(const std::function<Color(float u, float v)>& sample) {
     for (int y = 0; y < height_; ++y) {
         const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(height_);
         for (int x = 0; x < width_; ++x) {
             const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(width_);
-            pixels_[static_cast<size_t>(y) * width_ + x] = source.Sample(u, v).ToColor32();
+            pixels_[static_cast<size_t>(y) * width_ + x] = sample(u, v).ToColor32();
         }
     }
 }

@@ -4,6 +4,7 @@
 #include "engine/graphics/Color.h"
 #include "engine/graphics/Texture.h"
 
+#include <functional>
 #include <vector>
 
 namespace engine {
@@ -33,6 +34,9 @@ public:
     // Draws the picture stretched over the whole target, each target pixel
     // sampling the source at its centre with the source's filter and wrap.
     void Blit(const Texture2D& source);
+    // The same, always bilinear with the edges clamped: what a scaler wants,
+    // whatever the source's own settings say.
+    void BlitBilinearClamped(const Texture2D& source);
 
     // The target that Texture2D::ReadPixels reads from. Per thread, like
     // everything else of a World; nullptr is the screen, which has no pixels.
@@ -40,6 +44,8 @@ public:
     static void SetActive(RenderTexture* target);
 
 private:
+    void BlitEach(const std::function<Color(float u, float v)>& sample);
+
     int width_;
     int height_;
     RenderTextureFormat format_;

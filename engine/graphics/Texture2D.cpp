@@ -17,8 +17,10 @@ void Texture2D::Reinitialize(int width, int height) {
     pixels_.assign(static_cast<size_t>(width_) * height_, Color32{});
 }
 
-int Texture2D::Wrap(int i, int size) const {
-    if (wrap_mode == TextureWrapMode::Clamp) return std::clamp(i, 0, size - 1);
+int Texture2D::Wrap(int i, int size) const { return Wrap(i, size, wrap_mode); }
+
+int Texture2D::Wrap(int i, int size, TextureWrapMode mode) {
+    if (mode == TextureWrapMode::Clamp) return std::clamp(i, 0, size - 1);
     int m = i % size;
     return m < 0 ? m + size : m;
 }
@@ -71,15 +73,20 @@ Color Texture2D::PointSample(float u, float v) const {
     return GetPixel(static_cast<int>(std::floor(u * width_)), static_cast<int>(std::floor(v * height_)));
 }
 
-Color Texture2D::GetPixelBilinear(float u, float v) const {
+Color Texture2D::GetPixelBilinear(float u, float v) const { return GetPixelBilinear(u, v, wrap_mode); }
+
+Color Texture2D::GetPixelBilinear(float u, float v, TextureWrapMode wrap) const {
     if (pixels_.empty()) return Color::clear();
     float x = u * width_ - 0.5f;
     float y = v * height_ - 0.5f;
     float x0 = std::floor(x), y0 = std::floor(y);
     float fx = x - x0, fy = y - y0;
     int ix = static_cast<int>(x0), iy = static_cast<int>(y0);
-    Color bottom = Color::LerpUnclamped(GetPixel(ix, iy), GetPixel(ix + 1, iy), fx);
-    Color top = Color::LerpUnclamped(GetPixel(ix, iy + 1), GetPixel(ix + 1, iy + 1), fx);
+    const auto at = [&](int px, int py) {
+        return Color::FromColor32(pixels_[static_cast<size_t>(Wrap(py, height_, wrap)) * width_ + Wrap(px, width_, wrap)]);
+    };
+    Color bottom = Color::LerpUnclamped(at(ix, iy), at(ix + 1, iy), fx);
+    Color top = Color::LerpUnclamped(at(ix, iy + 1), at(ix + 1, iy + 1), fx);
     return Color::LerpUnclamped(bottom, top, fy);
 }
 

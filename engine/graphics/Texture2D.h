@@ -42,6 +42,8 @@ public:
     // bilinear (mixing the four nearest pixels) for GetPixelBilinear.
     Color Sample(float u, float v) const;
     Color GetPixelBilinear(float u, float v) const;
+    // Bilinear with the given edge rule in place of wrap_mode.
+    Color GetPixelBilinear(float u, float v, TextureWrapMode wrap) const;
 
     // Upload point. Headless there is no GPU copy: the pixels stay in memory
     // for drawing, and make_no_longer_readable only records that the owner
@@ -70,6 +72,7 @@ private:
     int WrapX(int x) const;
     int WrapY(int y) const;
     int Wrap(int i, int size) const;
+    static int Wrap(int i, int size, TextureWrapMode mode);
     Color PointSample(float u, float v) const;
 
     int width_ = 0;

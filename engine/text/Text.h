@@ -28,6 +28,11 @@ std::string_view TrimEnd(std::string_view text);
 // Every occurrence of `from` in `text` replaced by `to`, left to right; the
 // replacement itself is never searched again. An empty `from` changes nothing.
 void ReplaceAll(std::string& text, std::string_view from, std::string_view to);
+// The same on a copy.
+inline std::string ReplacedAll(std::string text, std::string_view from, std::string_view to) {
+    ReplaceAll(text, from, to);
+    return text;
+}
 
 // Simple one-to-one case mapping for the scripts the game's names and
 // translations use: ASCII, Latin-1, Latin Extended-A, the Vietnamese letters

@@ -1,0 +1,148 @@
+#include "menus/JournalNib.h"
+
+#include "core/LogError.h"
+#include "core/MainController.h"
+#include "engine/animation/Animation.h"
+#include "engine/graphics/Sprite.h"
+#include "engine/graphics/Texture2D.h"
+#include "engine/io/Files.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/CanvasGroup.h"
+#include "framework/AudioControl.h"
+#include "framework/NibGeneric.h"
+#include "framework/PopupController.h"
+#include "menus/JournalControl.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace zorbel {
+namespace {
+
+// A cell's background: white, barely there.
+constexpr engine::Color kCellBackground{1, 1, 1, 18.0f / 255};
+
+}  // namespace
+
+void JournalNib::Reflect(engine::TypeBuilder<JournalNib>& type) {
+    type.Field("bg", &JournalNib::bg)
+        .Field("animal_img", &JournalNib::animal_img)
+        .Field("text", &JournalNib::text)
+        .Method("OnJournalIndexChanged", &JournalNib::OnJournalIndexChanged)
+        .Method("OnClickSucceed", &JournalNib::OnClickSucceed)
+        .Method("RedrawAsInvisible", &JournalNib::RedrawAsInvisible);
+}
+
+int32_t JournalNib::Index() const {
+    const NibGeneric* nib = gameObject().GetComponent<NibGeneric>();
+    return nib ? nib->index : -1;
+}
+
+const JournalEntry* JournalNib::Entry() const {
+    const JournalControl* journal = JournalControl::Instance.get();
+    const int32_t index = Index();
+    if (journal == nullptr || index < 0 || static_cast<size_t>(index) >= journal->sorted_entries.size()) return nullptr;
+    return &journal->sorted_entries[static_cast<size_t>(index)];
+}
+
+void JournalNib::SetAlpha(float alpha) {
+    if (auto* group = gameObject().GetComponent<engine::CanvasGroup>()) group->alpha = alpha;
+}
+
+void JournalNib::ResetBackground() {
+    if (auto* image = bg ? bg->GetComponent<engine::Image>() : nullptr) image->color = kCellBackground;
+}
+
+void JournalNib::StopClip() {
+    if (auto* clips = gameObject().GetComponent<engine::Animation>()) clips->Stop();
+}
+
+void JournalNib::RedrawAsInvisible() {
+    StopClip();
+    SetAlpha(0);
+    ResetBackground();
+    if (bg) bg->SetActive(false);
+    if (animal_img) animal_img->gameObject().SetActive(false);
+    if (text) text->gameObject().SetActive(false);
+}
+
+void JournalNib::OnJournalIndexChanged() {
+    const JournalEntry* entry = Entry();
+    if (entry == nullptr) {
+        RedrawAsInvisible();
+        return;
+    }
+    StopClip();
+    SetAlpha(1);
+    ResetBackground();
+    if (bg) bg->SetActive(true);
+    if (animal_img) animal_img->gameObject().SetActive(true);
+    if (text) {
+        text->gameObject().SetActive(true);
+        text->SetText(entry->animal_a_translated + " + " + entry->animal_b_translated);
+    }
+    ShowThumbnail(*entry);
+}
+
+// Read from disk on every redraw: only the cells on screen hold a picture.
+void JournalNib::ShowThumbnail(const JournalEntry& entry) {
+    if (animal_img == nullptr) return;
+    if (can_delete_spr) {
+        animal_img->sprite = nullptr;
+        can_delete_spr = false;
+    }
+    const JournalControl* journal = JournalControl::Instance.get();
+    try {
+        if (journal == nullptr) throw std::runtime_error("the journal is not bound");
+        const auto path = journal->journal_folder / JournalThumbnailName(entry.animal_a, entry.animal_b);
+        auto file = engine::ReadAllBytes(path);
+        if (!file) throw std::runtime_error(file.error().message);
+        auto picture_bytes = JournalThumbnailPicture(*file);
+        if (!picture_bytes) throw std::runtime_error(picture_bytes.error().message);
+        auto picture = std::make_shared<engine::Texture2D>(2, 2);
+        if (engine::Status decoded = picture->LoadImage(*picture_bytes, JournalControl::thumbnail_max_side); !decoded) {
+            throw std::runtime_error(decoded.error().message);
+        }
+        animal_img->sprite = engine::Sprite::Create(picture);
+        can_delete_spr = true;
+    } catch (const std::exception& error) {
+        const MainController* hub = MainController::Instance.get();
+        animal_img->sprite = hub ? hub->spr_no_animal_set : nullptr;
+        LogError("ERROR: the journal's thumbnail of " + entry.animal_a + " + " + entry.animal_b +
+                 " cannot be shown: " + error.what());
+    }
+}
+
+void JournalNib::OnClickSucceed() {
+    const JournalEntry* entry = Entry();
+    if (entry == nullptr) return;
+    // Copied: the popup's opening may start a new filtering pass.
+    const JournalEntry picked = *entry;
+    if (auto* popups = PopupController::Instance.get()) {
+        popups->ShowPopupJournalHiRes(picked.animal_a_translated, picked.animal_b_translated, picked.result_name,
+                                      picked.stars);
+    }
+    if (auto* audio = AudioControl::Instance.get()) audio->PlaySfxPopup();
+    if (auto* journal = JournalControl::Instance.get()) journal->RequestHiRes(picked.animal_a, picked.animal_b);
+}
+
+void JournalNib::PlayIntroAnimation(float delay) {
+    const JournalControl* journal = JournalControl::Instance.get();
+    const int32_t index = Index();
+    if (journal == nullptr || index < 0 || static_cast<size_t>(index) >= journal->sorted_entries.size()) return;
+    StopRoutine(delayed_animation);
+    delayed_animation = StartRoutine(DelayedAnimation(delay));
+}
+
+// A cell waits unseen for its turn in the grid's intro.
+engine::Routine JournalNib::DelayedAnimation(float delay) {
+    StopClip();
+    SetAlpha(0);
+    ResetBackground();
+    co_await engine::Wait(delay);
+    if (auto* clips = gameObject().GetComponent<engine::Animation>()) clips->Play();
+}
+
+}  // namespace zorbel
+
+ENGINE_REGISTER_COMPONENT(zorbel::JournalNib);
