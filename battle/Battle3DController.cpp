@@ -26,7 +26,6 @@ namespace zorbel {
 namespace {
 
 constexpr const char* kStageWindow = "Battle - 3D Elements";
-constexpr int32_t kArenaCount = 5;
 constexpr int32_t kSortEverySteps = 2;
 
 // A per-object copy of `shared`, or a blank material without one.
@@ -61,7 +60,7 @@ int32_t Battle3DController::GetRandomArenaBg() {
         engine::PlayerPrefs::SetInt("first_volcano", 1);
         return 0;
     }
-    return engine::Random::Range(0, kArenaCount);
+    return engine::Random::Range(0, arena_count);
 }
 
 void Battle3DController::SetUp3dElements() {

@@ -75,7 +75,9 @@ public:
     engine::Ref<engine::GameObject> enemy1, enemy2, enemy3, ally1, ally2, ally3;
 
     void SetUp3dElements();
-    // 0 on a device's first battle, then 0..4 from the engine random.
+    // The arenas a battle can take place in (their videos and floors).
+    static constexpr int32_t arena_count = 5;
+    // 0 on a device's first battle, then 0 to arena_count - 1 from the engine random.
     static int32_t GetRandomArenaBg();
     void SetBackgroundLerp(float percentage);
     void CreateShadow(engine::GameObject& created_for);

@@ -10,8 +10,13 @@
 #include "engine/core/Result.h"
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
+
+namespace engine {
+class Sprite;
+}
 
 namespace zorbel {
 
@@ -35,6 +40,11 @@ engine::Result<std::vector<uint8_t>> CreatureToBytes(std::span<const uint8_t> mi
 // key that occurs twice, a negative picture length and a picture cut short. A record cut inside its
 // strings reads on softly (see Packet) and ends with an empty picture.
 engine::Result<CreatureRecord> ReadCreatureRecord(std::span<const uint8_t> bytes, const Packet::LogSink& log = {});
+
+// A creature's small picture (PNG, or WebP flipped bottom row first) as a
+// sprite spanning its texture. Fails on a picture that is neither, does not
+// decode or is larger than WebPTextureLoader::kMaxCreaturePictureSide.
+engine::Result<std::shared_ptr<engine::Sprite>> DecodeCreaturePicture(std::span<const uint8_t> picture);
 
 // Decodes a whole record into a creature: its stats, its picture bytes, and the
 // picture as a sprite spanning its texture (PNG, or WebP flipped bottom row

@@ -118,6 +118,8 @@ public:
     void DelayedStartSearch(float delay_until_start_search);
     void EnterSearchScreenNormally();
     void CreateSearchWindows();
+    // The three sparkles of a waiting window (left, middle, right) in the first search colour.
+    void StartSparkles(engine::GameObject& window, const std::array<const char*, 3>& paths);
     void TryEndSearch();
     void RequestAllEnemies();
     void ProcessEnemy(int32_t slot, bool load_data_saver);

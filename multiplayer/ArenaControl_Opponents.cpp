@@ -80,19 +80,22 @@ void ArenaControl::CreateSearchWindows() {
         if (engine::GameObject* text = window->Find("Window/Text")) {
             if (auto* label = text->GetComponent<engine::Text>()) label->SetText(TranslatedArena("Preparing Match"));
         }
-        const std::pair<const char*, int32_t> circles[] = {{"Window/Circles/Circle_L", 4},
-                                                           {"Window/Circles/Circle_M", 2},
-                                                           {"Window/Circles/Circle_R", 0}};
-        for (const auto& [path, frame] : circles) {
-            engine::GameObject* circle = window->Find(path);
-            if (circle == nullptr) continue;
-            if (auto* sparkle = circle->GetComponent<AnimatedSparkle>()) sparkle->override_frame = frame;
-            if (auto* image = circle->GetComponent<engine::Image>(); image && !search_sparkle_cols.empty()) {
-                image->color = search_sparkle_cols.front();
-            }
-        }
+        StartSparkles(*window, {"Window/Circles/Circle_L", "Window/Circles/Circle_M", "Window/Circles/Circle_R"});
     }
     StartRoutine(WaitForMatch(draws->Uniform(2, 3.5f)));
+}
+
+void ArenaControl::StartSparkles(engine::GameObject& window, const std::array<const char*, 3>& paths) {
+    // Staggered start frames, so that the three never flash together.
+    constexpr std::array<int32_t, 3> kFrames = {4, 2, 0};
+    for (size_t i = 0; i < paths.size(); ++i) {
+        engine::GameObject* circle = window.Find(paths[i]);
+        if (circle == nullptr) continue;
+        if (auto* sparkle = circle->GetComponent<AnimatedSparkle>()) sparkle->override_frame = kFrames[i];
+        if (auto* image = circle->GetComponent<engine::Image>(); image && !search_sparkle_cols.empty()) {
+            image->color = search_sparkle_cols.front();
+        }
+    }
 }
 
 engine::Routine ArenaControl::WaitForMatch(float find_match_time) {

@@ -27,6 +27,7 @@
 #include "menus/MenuController.h"
 #include "multiplayer/Experience.h"
 #include "multiplayer/LobbyControl.h"
+#include "multiplayer/PlayWithFriendsControl.h"
 #include "multiplayer/RoundOverAlly.h"
 #include "services/AdvertControl.h"
 
@@ -260,6 +261,7 @@ void ArenaControl::PressPlayAgainNewCreatures() {
 
 void ArenaControl::PressBackToMenuAfterMatch() {
     if (playing_against_friends) {
+        if (PlayWithFriendsControl* friends = PlayWithFriendsControl::Instance.get()) friends->GameInProgressEnded();
         if (LobbyControl* lobby = LobbyControl::Instance.get()) lobby->ExitMatch();
     }
     LeaveRoundOver(*this, true, true);

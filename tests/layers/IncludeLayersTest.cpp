@@ -92,6 +92,8 @@ constexpr Allowed kAllowed[] = {
      "the arena's screens start the battle, show its end, and lead to and from the menu and the saved grid"},
     {"multiplayer/RoundOverAlly.cpp", "battle/Ally.h", "a round-over card shows its fighter as the battle does"},
     {"multiplayer/PlayWithFriendsControl.cpp", "battle/BattleController.h", "a friends match hands the battle its moves"},
+    {"multiplayer/PlayWithFriendsControl.cpp", "battle/Battle3DController.h",
+     "the host draws the arena the battle's stage shows, from the stage's own table"},
     {"multiplayer/LobbyControl.h", "menus/MenuController.h", "the join list shows the menu's shared back button"},
     {"multiplayer/LobbyControl_Discovery.cpp", "services/PersistentContent.h",
      "phones drop broadcasts unless the lobby takes the multicast lock first"},

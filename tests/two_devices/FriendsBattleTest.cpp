@@ -210,6 +210,8 @@ protected:
                 arena.playing_against_friends = true;
                 arena.enemy_username = device->is_host ? "Jo" : "Hosty";
                 PlayWithFriendsControl::Instance->arena_clip_id = 2;
+                // Joined by hand: the match is under way as after the lobby's join.
+                PlayWithFriendsControl::Instance->match_in_progress = true;
                 BattleShared::CreateNewSessionRand(kSeed);
                 auto recording = std::make_unique<RecordingRandom>(std::move(BattleShared::session_rand));
                 device->session = recording.get();
