@@ -11,11 +11,26 @@ endfunction()
 
 # Debug information is written compressed: every test program, tool and fuzz
 # target links the whole game, and uncompressed the sanitizer build alone takes
-# about ten gigabytes. Links are few at a time, each one needs much memory.
+# about ten gigabytes. Outside the sanitizer builds it also stays beside each
+# object (.dwo, read by debuggers from the build folder), and the programs
+# carry only the line tables: copying it into each one took most of a
+# rebuild's time. The sanitizers' own symbolizer cannot read .dwo files and
+# would print no file and line, so their builds keep it in the programs.
+# Links are few at a time, each one needs much memory.
 add_compile_options(-gz)
 add_link_options(-gz)
+if(NOT ZORBEL_SANITIZE AND NOT ZORBEL_FUZZ)
+  add_compile_options(-gsplit-dwarf)
+endif()
 set_property(GLOBAL APPEND PROPERTY JOB_POOLS zorbel_link=4)
 set(CMAKE_JOB_POOL_LINK zorbel_link)
+
+# lld links the game's programs several times faster than the default linker.
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=lld ZORBEL_HAVE_LLD)
+if(ZORBEL_HAVE_LLD)
+  add_link_options(-fuse-ld=lld)
+endif()
 
 if(ZORBEL_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
