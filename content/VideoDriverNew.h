@@ -1,14 +1,27 @@
 #pragma once
-// Plays the menu clips, the picked animals' videos and the results.
-// Start-up binds and initialises it.
+// The game's two video players, each drawing into its own square target.
+// Player 1 shows one thing at a time: the main menu's sequence of clips, the
+// result's video, a saved creature's video or the first pick's base video;
+// player 2 the second pick's base video. In the arena both together play the
+// background clip as an endless cross-faded loop. The menu sequence also
+// recolours the menu: every clip carries two colours for the background
+// gradient and the menu's elements.
+//
+// Player 1's end-of-clip notice drives the menu sequence and also comes at
+// every loop of a looping video: whatever else player 1 is given to play ends
+// the sequence first.
+#include "engine/graphics/Material.h"
+#include "engine/graphics/RenderTexture.h"
+#include "engine/media/VideoClip.h"
+#include "engine/media/VideoPlayer.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Routine.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
-#include "engine/graphics/Material.h"
-#include "engine/graphics/RenderTexture.h"
-#include "engine/scene/Component.h"
 
 namespace zorbel {
 
@@ -18,40 +31,94 @@ class VideoDriverNew : public engine::Component {
 public:
     static inline thread_local engine::Ref<VideoDriverNew> Instance;
 
-    void Init();
+    using Callback = std::function<void()>;
 
-    // The base videos of the picks and the saved creatures' videos. `on_started`
-    // comes once the video shows (the players' own preparation comes with them).
-    void PlayVideoDadAnimal(const std::string& path, std::function<void()> on_started);
-    void PlayVideoMomAnimal(const std::string& path, std::function<void()> on_started);
-    void PlayVideoSavedAnimal(const std::string& path);
-    // What the big pictures show a playing video through.
+    static constexpr int render_texture_size = 720;
+    // Saved videos replace the built-in clips once more than this many exist.
+    static constexpr size_t fewest_saved_videos = 2;
+    static constexpr size_t saved_clips_shown = 3;
+    static constexpr float menu_recolor_seconds = 0.1f;
+    // The arena loop blends a clip's last second over the next one's first.
+    static constexpr double arena_fade_seconds = 1.0;
+    static constexpr const char* result_video_name = "temp_result_video.mp4";
+
+    // Editor values.
+    engine::Ref<engine::VideoPlayer> player1;
+    engine::Ref<engine::VideoPlayer> player2;
+    std::vector<std::shared_ptr<const engine::VideoClip>> default_clips;
+    std::vector<std::string> default_clips_color_strings;  // "#RRGGBB,#RRGGBB", one per clip
     std::shared_ptr<engine::Material> mat_video_player_1;
     std::shared_ptr<engine::Material> mat_video_player_2;
-    void StopDadAnimalVideo(bool blank);
-    void StopMomAnimalVideo(bool blank);
-    void StopResultVideo();
-    // Plays the result's video (the file the content service checked and wrote).
-    void PlayVideoResultAnimal();
 
-    // The two players' targets; the arena background blends between them.
+    // The two players' targets.
     std::shared_ptr<engine::RenderTexture> rt_1;
     std::shared_ptr<engine::RenderTexture> rt_2;
-    // The arena's background video; played by the video player work to come.
-    void PlayVideoArenaBg(int32_t arena_id);
-    void StopVideoArenaBg();
-    // The built-in menu clips' colour texts ("#RRGGBB,#RRGGBB"), one per clip.
-    std::vector<std::string> default_clips_color_strings;
-    // Chooses the menu clips; the menu's video player work fills it in.
-    void DetermineMenuClips();
-    // The colour text of menu clip `id`, or "" when there is none.
-    std::string GetColorStringAt(int32_t id) const;
 
-    static void Reflect(engine::TypeBuilder<VideoDriverNew>& type) {
-        type.Field("default_clips_color_strings", &VideoDriverNew::default_clips_color_strings)
-            .Field("mat_video_player_1", &VideoDriverNew::mat_video_player_1)
-            .Field("mat_video_player_2", &VideoDriverNew::mat_video_player_2);
-    }
+    bool showing_looping_menu_videos = false;
+    int32_t currentMenuClipIndex = 0;
+    bool useCustomClips = false;
+    std::vector<std::string> selectedCustomClips;  // file paths of saved videos
+    std::vector<std::string> selectedCustomClips_color_strings;
+    // Set while the menu is being left: clip changes no longer recolour.
+    bool mid_transition = false;
+    std::shared_ptr<const engine::VideoClip> arenaBgClip;
+    bool isArenaBgPlaying = false;
+
+    void Init();
+
+    void PlayMenuClips();
+    void DetermineMenuClips();
+    std::string GetColorStringAt(int32_t id) const;
+    void StopMenuVideo();
+    // The clips the sequence goes through: the chosen saved videos, or the built-in clips.
+    size_t MenuClipCount() const;
+
+    void PlayVideoResultAnimal(Callback onPlayBegin = {});
+    void PlayVideoSavedAnimal(const std::string& url, Callback onPlayBegin = {});
+    void PlayVideoDadAnimal(const std::string& url, Callback onPlayBegin = {});
+    void PlayVideoMomAnimal(const std::string& url, Callback onPlayBegin = {});
+    void StopResultVideo();
+    void StopSavedAnimalVideo(bool fill_white_texture);
+    void StopDadAnimalVideo(bool fill_white_texture);
+    void StopMomAnimalVideo(bool fill_white_texture);
+
+    // `clip` indexes the battle scene's arena_background_clips.
+    void PlayVideoArenaBg(int32_t clip, Callback onPlayBegin = {});
+    void StopVideoArenaBg();
+
+    static void FillRenderTextureWithWhite(engine::RenderTexture* rt);
+
+    static void Reflect(engine::TypeBuilder<VideoDriverNew>& type);
+
+protected:
+    void OnDestroy() override;
+
+private:
+    static std::shared_ptr<engine::RenderTexture> CreateRenderTexture();
+    void PrepareAndPlay(engine::VideoPlayer& player, Callback onPlayBegin);
+    void PlayFile(const engine::Ref<engine::VideoPlayer>& player, const std::string& url, Callback onPlayBegin);
+    void Stop(const engine::Ref<engine::VideoPlayer>& player, bool fill_white_texture);
+    void PlayCurrentMenuClip();
+    void OnMenuClipFinished();
+    void EndMenuSequence();
+    void RecolorFor(const std::string& color_string);
+    std::vector<std::string> SavedVideos() const;
+    void ChooseSavedVideos(const std::vector<std::string>& folder_files);
+    void SetBackgroundLerp(float blend);
+    engine::Routine ArenaBackgroundLoop();
+
+    engine::RoutineHandle arena_loop_;
+    uint64_t menu_clip_finished_listener_ = 0;
+    // A one-time listener of each player, until it fired or the player got a new source.
+    struct PendingStart {
+        uint64_t prepared = 0;
+        uint64_t frame_ready = 0;
+        uint64_t error = 0;
+    };
+    PendingStart pending_1_;
+    PendingStart pending_2_;
+    PendingStart& PendingOf(const engine::VideoPlayer& player);
+    void ForgetPendingStart(engine::VideoPlayer& player);
 };
 
 }  // namespace zorbel

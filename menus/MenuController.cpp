@@ -1,5 +1,6 @@
 #include "menus/MenuController.h"
 
+#include "content/VideoDriverNew.h"
 #include "core/MainController.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/scene/GameObject.h"
@@ -33,11 +34,13 @@ void MenuController::ShowMenu(bool first_playthrough_menu) {
     if (engine::GameObject* buttons = window->Find("Buttons")) buttons->SetActive(!first_playthrough_menu);
     if (engine::GameObject* begin = window->Find("BEGIN")) begin->SetActive(first_playthrough_menu);
     if (auto* translations = TranslationControl::Instance.get()) translations->TranslateMenuElements();
+    if (auto* videos = VideoDriverNew::Instance.get()) videos->PlayMenuClips();
 }
 
 void MenuController::FullyHideMenuElements() {
     if (auto* windows = WindowControl::Instance.get()) windows->DestroyWindow(menu_window);
     menu_open = false;
+    if (auto* videos = VideoDriverNew::Instance.get()) videos->StopMenuVideo();
 }
 
 namespace {
@@ -142,6 +145,7 @@ void MenuController::RedrawCountdownText() {}
 
 void MenuController::RecolorSortAndSearchButtons() {}
 void MenuController::RecolorViewDetailsButton() {}
+void MenuController::RecolorMenuElementsOnVideoChanged(const engine::Color&, const engine::Color&) {}
 
 ZORBEL_ASSET_CONTRACT(MainMenu) {
     contract.Window(MenuController::menu_window, {.children = {{"Title", "Text"}, {"Buttons", ""}, {"BEGIN", "Button"}}});

@@ -3,6 +3,7 @@
 // done, in a first-run form on a fresh install; the real menu, its settings
 // labels and navigation fill this class in.
 #include "core/HeaderText.h"
+#include "engine/graphics/Color.h"
 #include "engine/graphics/Sprite.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Routine.h"
@@ -87,6 +88,8 @@ public:
     // selected creature; they come with the saved list.
     void RecolorSortAndSearchButtons();
     void RecolorViewDetailsButton();
+    // Each menu clip recolours the menu's elements with its two colours; they come with the real menu.
+    void RecolorMenuElementsOnVideoChanged(const engine::Color& a, const engine::Color& b);
     // The roster countdown line (the menu's clock and cogs are still to come).
     void RedrawCountdownText();
 

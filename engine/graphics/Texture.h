@@ -1,6 +1,8 @@
 #pragma once
 // What every texture shares, so that a material property or a raw image can
 // hold a picture or a render target alike.
+#include <atomic>
+#include <cstdint>
 #include <string>
 
 namespace engine {
@@ -10,7 +12,7 @@ enum class TextureWrapMode { Clamp, Repeat };
 
 class Texture {
 public:
-    virtual ~Texture() = default;
+    virtual ~Texture() { --live_; }
     virtual int width() const = 0;
     virtual int height() const = 0;
 
@@ -18,10 +20,18 @@ public:
     FilterMode filter_mode = FilterMode::Bilinear;
     TextureWrapMode wrap_mode = TextureWrapMode::Repeat;
 
+    // Textures alive in the process, for tests that look for leaks.
+    static int64_t live_count() { return live_.load(); }
+
 protected:
-    Texture() = default;
-    Texture(const Texture&) = default;
+    Texture() { ++live_; }
+    Texture(const Texture& other) : name(other.name), filter_mode(other.filter_mode), wrap_mode(other.wrap_mode) {
+        ++live_;
+    }
     Texture& operator=(const Texture&) = default;
+
+private:
+    static inline std::atomic<int64_t> live_{0};
 };
 
 }  // namespace engine

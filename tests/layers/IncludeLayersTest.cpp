@@ -71,6 +71,10 @@ constexpr Allowed kAllowed[] = {
     {"framework/ScreenResolutionUtils.cpp", "menus/MenuController.h", "a new screen size lays the menu out again"},
     {"framework/GradientController.cpp", "core/MainController.h", "the background follows the hub's grid and colour texts"},
     {"framework/GradientController.cpp", "content/VideoDriverNew.h", "the menu's background takes the colours of its clip"},
+    // The video players serve the screens above them.
+    {"content/VideoDriverNew.cpp", "core/*", "the menu's clips are the saved creatures' videos, with their colours"},
+    {"content/VideoDriverNew.cpp", "battle/Battle3DController.h", "the arena background plays the stage's clips and sets its blend"},
+    {"content/VideoDriverNew.cpp", "menus/MenuController.h", "each menu clip recolours the menu"},
     // Single calls up from the framework.
     {"framework/PopupController.cpp", "core/MainController.h", "the update popup's YES opens the store page"},
     {"framework/PopupController.cpp", "core/AnimalAnimationCommands.h", "the reveal's sparkles never draw over a popup"},
