@@ -23,8 +23,8 @@
 #include "framework/ScreenResolutionUtils.h"
 #include "framework/WindowControl.h"
 #include "menus/MenuController.h"
-#include "multiplayer/AnimatedXPBar.h"
 #include "multiplayer/ArenaControl.h"
+#include "multiplayer/OfferSlotGraphics.h"
 #include "multiplayer/TradeControl.h"
 
 #include <algorithm>
@@ -35,17 +35,6 @@ namespace zorbel {
 namespace {
 
 constexpr float kVideoPictureSize = 1100;
-constexpr std::array<const char*, 3> kSlots = {"Animal Left", "Animal Middle", "Animal Right"};
-
-template <class T>
-T* ChildComponent(engine::GameObject& object, const char* path) {
-    engine::GameObject* child = object.Find(path);
-    return child ? child->GetComponent<T>() : nullptr;
-}
-
-void SetChildActive(engine::GameObject& object, const char* path, bool active) {
-    if (engine::GameObject* child = object.Find(path)) child->SetActive(active);
-}
 
 // A number of the creature's stats, or `fallback` when it is missing; one that does not parse is logged.
 int32_t StatNumber(const CreatureStats& stats, const char* key, int32_t fallback, bool log_bad) {
@@ -157,20 +146,14 @@ void MainController::ShowInPreviewSlots(const std::string& animal_name, std::sha
     main_graphic_greyed_out = false;
     if (!root) return;
     std::array<engine::GameObject*, 3> slots{};
-    for (size_t i = 0; i < slots.size(); ++i) slots[i] = root->Find(kSlots[i]);
+    for (size_t i = 0; i < slots.size(); ++i) slots[i] = root->Find(kOfferSlotNames[i]);
 
     const std::optional<int32_t> selected = engine::ParseInt32(animal_name);
     const auto in_slot = std::find(ids.begin(), ids.end(), selected.value_or(-1));
     if (selected && in_slot != ids.end()) {
         RestartClip(slots[static_cast<size_t>(in_slot - ids.begin())], "Animal Graphic - Show");
         for (size_t i = 0; i < slots.size(); ++i) {
-            if (ids[i] != -1 || !slots[i]) continue;
-            if (auto* picture = ChildComponent<engine::Image>(*slots[i], "Animate/Animal_Img")) {
-                picture->sprite = spr_no_animal_set;
-                picture->material = nullptr;
-            }
-            SetChildActive(*slots[i], "Level Bar", false);
-            if (trade) SetChildActive(*slots[i], "Star", false);
+            if (ids[i] == -1 && slots[i]) MakeOfferSlotEmpty(*slots[i], trade);
         }
         return;
     }
@@ -178,33 +161,17 @@ void MainController::ShowInPreviewSlots(const std::string& animal_name, std::sha
     if (empty == ids.end()) return;
     engine::GameObject* slot = slots[static_cast<size_t>(empty - ids.begin())];
     if (!slot) return;
-    if (auto* picture = ChildComponent<engine::Image>(*slot, "Animate/Animal_Img")) {
-        picture->sprite = std::move(sprite_image);
-        const auto shiny = ShinyToMaterial(shiny_str, false);
-        picture->material = shiny ? std::make_shared<engine::Material>(*shiny) : nullptr;
-    }
-    RestartClip(slot, "Animal Graphic - Show");
     // The grid points result_data at the selected creature's cached stats.
-    const int32_t level = StatNumber(result_data, "level", 1, false);
-    const int32_t next_exp = StatNumber(result_data, "next_exp", 5, true);
-    const int32_t curr_exp = StatNumber(result_data, "curr_exp", 0, true);
-    const bool level_shown = !trade || level > 1;
-    SetChildActive(*slot, "Level Bar", level_shown);
-    if (level_shown) {
-        if (auto* text = ChildComponent<engine::Text>(*slot, "Level Bar/Text")) text->SetText("Lvl " + std::to_string(level));
-        engine::GameObject* bar = slot->Find("Level Bar/xp bar");
-        if (!bar) bar = slot->Find("xp bar");
-        if (auto* xp = bar ? bar->GetComponent<AnimatedXPBar>() : nullptr) {
-            xp->SetInitialExp(0, next_exp, nullptr, nullptr);
-            xp->AddXp(curr_exp);
-        }
-    }
-    if (trade) {
-        SetChildActive(*slot, "Star", true);
-        if (auto* text = ChildComponent<engine::Text>(*slot, "Star/Text")) {
-            text->SetText(std::to_string(StatNumber(result_data, "Stars", 3, false)));
-        }
-    }
+    OfferSlotLook look;
+    look.picture = std::move(sprite_image);
+    look.shiny_str = shiny_str;
+    look.level = StatNumber(result_data, "level", 1, false);
+    look.next_level_exp = StatNumber(result_data, "next_exp", 5, true);
+    look.curr_exp = StatNumber(result_data, "curr_exp", 0, true);
+    look.show_level_bar = !trade || look.level > 1;
+    if (trade) look.stars = StatNumber(result_data, "Stars", 3, false);
+    DrawOfferSlot(*slot, look);
+    RestartClip(slot, "Animal Graphic - Show");
 }
 
 }  // namespace zorbel

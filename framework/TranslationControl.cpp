@@ -53,6 +53,15 @@ std::string TranslatedAnimal(const std::string& animal) {
 std::string TranslatedArena(const std::string& english) {
     return TranslatedBy(&TranslationControl::TranslateArena, english);
 }
+std::string TranslatedTrade(const std::string& english) {
+    return TranslatedBy(&TranslationControl::TranslateTrade, english);
+}
+std::string TranslatedShiny(const std::string& english) {
+    return TranslatedBy(&TranslationControl::TranslateShiny, english);
+}
+std::string TranslatedAchieves(const std::string& english) {
+    return TranslatedBy(&TranslationControl::TranslateAchieves, english);
+}
 
 TranslationTable TranslationControl::LoadFile(std::string_view suffix) {
     const auto base = LanguageFileBase(StoredLanguage());

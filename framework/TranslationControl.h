@@ -52,12 +52,15 @@ private:
     std::array<std::optional<TranslationTable>, static_cast<std::size_t>(Table::count)> tables_;
 };
 
-// The current language's text for an English one of the general table, of the
-// animal names or of the arena's texts; the English text itself while no
+// The current language's text for an English one of the general table, or of
+// the table named (animal names, the arena's texts, ...); the English text itself while no
 // translations are bound (before start-up has bound them, or once the scene
 // is gone).
 std::string Translated(const std::string& english);
 std::string TranslatedAnimal(const std::string& animal);
 std::string TranslatedArena(const std::string& english);
+std::string TranslatedTrade(const std::string& english);
+std::string TranslatedShiny(const std::string& english);
+std::string TranslatedAchieves(const std::string& english);
 
 }  // namespace zorbel

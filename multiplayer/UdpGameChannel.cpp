@@ -102,20 +102,40 @@ void UdpGameChannel::EndAllRoutines() {
     executed_order_.clear();
     bytes_in_reception_ = 0;
     currently_sending_.clear();
+    ordered_in_flight_.reset();
+    ordered_waiting_.clear();
 }
 
-engine::Status UdpGameChannel::SendData(const PacketCollection& collection) {
-    return SendBody(collection.ConvertForOutgoing());
+engine::Status UdpGameChannel::SendData(const PacketCollection& collection, UdpDelivery delivery) {
+    return SendBody(collection.ConvertForOutgoing(), delivery);
 }
 
-engine::Status UdpGameChannel::SendBody(std::span<const uint8_t> body) {
+engine::Status UdpGameChannel::SendBody(std::span<const uint8_t> body, UdpDelivery delivery) {
     if (!UdpMessageSend::ChunkCount(body.size())) {
         return engine::Error{"message body of " + std::to_string(body.size()) +
                              " bytes is too large for the game channel (at most 65535 chunks of 1015 bytes)"};
     }
+    if (delivery == UdpDelivery::unordered) {
+        StartMessage(body);
+    } else if (ordered_in_flight_) {
+        ordered_waiting_.emplace_back(body.begin(), body.end());
+    } else {
+        ordered_in_flight_ = StartMessage(body);
+    }
+    return {};
+}
+
+int32_t UdpGameChannel::StartMessage(std::span<const uint8_t> body) {
     int32_t id = DrawMessageId();
     currently_sending_.emplace(id, UdpMessageSend(body, id));
-    return {};
+    return id;
+}
+
+void UdpGameChannel::StartNextOrdered() {
+    ordered_in_flight_.reset();
+    if (ordered_waiting_.empty()) return;
+    ordered_in_flight_ = StartMessage(ordered_waiting_.front());
+    ordered_waiting_.pop_front();
 }
 
 void UdpGameChannel::GotHeartbeat() { heartbeat_started_ = clock_(); }
@@ -378,7 +398,11 @@ void UdpGameChannel::HandleAck(const UdpChunkHeader& header) {
     if (found == currently_sending_.end()) return;
     UdpMessageSend& message = found->second;
     message.chunks_awaiting_ACK.erase(header.chunk_index);
-    if (message.unsent_chunks.empty() && message.chunks_awaiting_ACK.empty()) currently_sending_.erase(found);
+    if (!message.unsent_chunks.empty() || !message.chunks_awaiting_ACK.empty()) return;
+    currently_sending_.erase(found);
+    // Every chunk acknowledged: the peer has handed the message over, so the
+    // next ordered one may go.
+    if (ordered_in_flight_ == header.message_id) StartNextOrdered();
 }
 
 void UdpGameChannel::MaintenenceLoop() {

@@ -46,6 +46,15 @@ struct UdpChunkHeader {
 inline constexpr size_t max_chunk_payload = 1015;
 inline constexpr size_t max_datagram_size = UdpChunkHeader::size + max_chunk_payload;
 
+// How a message keeps its place among the others. The channel delivers each
+// message once but promises no order; an ordered message is not started
+// before the ordered one sent ahead of it is wholly acknowledged, and the
+// receiver acknowledges a message's last chunk only once it has handed the
+// message over, so ordered messages arrive in the order they were sent. The
+// wire is the same for both: the order is kept by the sender alone.
+// Heartbeats stay unordered, so that they never wait behind a large body.
+enum class UdpDelivery { unordered, ordered };
+
 // Milliseconds on the clock the channel's stopwatches read.
 using MillisecondClock = std::function<double()>;
 
@@ -146,8 +155,8 @@ public:
 
     // Queues a body for the pump. Refused when its chunk count does not fit
     // the header.
-    engine::Status SendData(const PacketCollection& collection);
-    engine::Status SendBody(std::span<const uint8_t> body);
+    engine::Status SendData(const PacketCollection& collection, UdpDelivery delivery = UdpDelivery::unordered);
+    engine::Status SendBody(std::span<const uint8_t> body, UdpDelivery delivery = UdpDelivery::unordered);
     void GotHeartbeat();
 
     // The three steps, each called by its routine.
@@ -163,6 +172,8 @@ public:
         return recently_executed_messages_;
     }
     size_t bytes_in_reception() const { return bytes_in_reception_; }
+    // Ordered bodies queued behind the one in flight.
+    size_t ordered_waiting() const { return ordered_waiting_.size(); }
     double heartbeat_elapsed_ms() const { return clock_() - heartbeat_started_; }
 
 private:
@@ -186,6 +197,8 @@ private:
     engine::Status Deliver(std::span<const uint8_t> body);
     engine::Status SendAck(const UdpChunkHeader& header);
     int32_t DrawMessageId();
+    int32_t StartMessage(std::span<const uint8_t> body);
+    void StartNextOrdered();
 
     UdpChannelListener& listener_;
     MillisecondClock clock_;
@@ -200,6 +213,9 @@ private:
     size_t refused_in_pass_ = 0;
     std::string first_refusal_;
     std::map<int32_t, UdpMessageSend> currently_sending_;
+    // The ordered message being sent, and those waiting for it, oldest first.
+    std::optional<int32_t> ordered_in_flight_;
+    std::deque<ByteArray> ordered_waiting_;
     double heartbeat_started_ = 0;
 
     bool running_ = false;

@@ -61,7 +61,9 @@ void UdpUtilities::StopRoutines() {
     maintenence_loop = {};
 }
 
-engine::Status UdpUtilities::SendData(const PacketCollection& collection) { return channel_->SendData(collection); }
+engine::Status UdpUtilities::SendData(const PacketCollection& collection, UdpDelivery delivery) {
+    return channel_->SendData(collection, delivery);
+}
 
 void UdpUtilities::GotHeartbeat() { channel_->GotHeartbeat(); }
 

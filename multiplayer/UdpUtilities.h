@@ -25,7 +25,7 @@ public:
     // Stops the routines and empties the tables. Safe from inside any of them.
     void EndAllRoutines();
     // Queues a body; refused when it is too large for the header's chunk count.
-    engine::Status SendData(const PacketCollection& collection);
+    engine::Status SendData(const PacketCollection& collection, UdpDelivery delivery = UdpDelivery::unordered);
     void GotHeartbeat();
 
     UdpGameChannel& channel() { return *channel_; }

@@ -101,6 +101,8 @@ constexpr Allowed kAllowed[] = {
     {"multiplayer/LobbyControl.h", "menus/MenuController.h", "the join list shows the menu's shared back button"},
     {"multiplayer/LobbyControl_Discovery.cpp", "services/PersistentContent.h",
      "phones drop broadcasts unless the lobby takes the multicast lock first"},
+    {"multiplayer/TradeControl*.cpp", "menus/*",
+     "the trade's screens lead to and from the menu and the saved grid; its previews are scaled as the journal's are"},
     {"battle/CustomParticleSystem2.cpp", "prototype/SimulatorControl.h",
      "the particles serve the crowd prototype too, with its templates"},
 };

@@ -281,7 +281,9 @@ TEST(UdpGameChannel, SilenceEndsTheMatchAtTheFirstMaintenanceStepAfterTwelveSeco
 // tolerates; the heartbeats queued behind them must still get through.
 TEST(UdpGameChannel, LargeBodiesDoNotHoldBackHeartbeats) {
     ChannelPair pair;
-    for (int i = 0; i < 3; ++i) ASSERT_TRUE(pair.a.channel.SendData(Message("TransferCreature", 1 << 20)).ok());
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(pair.a.channel.SendData(Message("TransferCreature", 1 << 20), UdpDelivery::ordered).ok());
+    }
     ASSERT_TRUE(pair.RunUntil([&] { return pair.b.delivered.size() == 3; }, 40));
     EXPECT_GT(pair.clock.now_ms, 14000);
     EXPECT_EQ(pair.a.timeouts + pair.b.timeouts, 0);
@@ -335,6 +337,51 @@ TEST(UdpGameChannel, EveryBodyIsDeliveredExactlyOnceThroughAFaultyLink) {
         EXPECT_EQ(std::multiset<ByteArray>(pair.a.delivered.begin(), pair.a.delivered.end()), to_a) << c.seed;
         EXPECT_GT(pair.relay->dropped + pair.relay->forwarded, 0);
     }
+}
+
+// Ordered bodies arrive in the order they were sent through a link that loses,
+// repeats and swaps datagrams, small ones behind large ones too; unordered
+// bodies and heartbeats go beside them and are not held back.
+TEST(UdpGameChannel, OrderedBodiesArriveInTheOrderSent) {
+    struct Case {
+        test::LinkFaults faults;
+        uint32_t seed;
+    } cases[] = {{{0.0, 0.0, 0.0}, 4}, {{0.2, 0.1, 0.3}, 5}, {{0.0, 0.3, 0.5}, 6}};
+    for (const auto& c : cases) {
+        ChannelPair pair(c.faults, c.seed);
+        std::vector<ByteArray> ordered;
+        for (int i = 0; i < 8; ++i) {
+            PacketCollection message = Message("Body");
+            message.AddInt("n", i);
+            // Large, small, large...: without the order the small ones overtake.
+            message.AddByteArray("data", Body(i % 2 ? 10 : 40000, static_cast<uint8_t>(i)));
+            ordered.push_back(message.ConvertForOutgoing());
+            ASSERT_TRUE(pair.a.channel.SendBody(ordered.back(), UdpDelivery::ordered).ok());
+        }
+        const ByteArray loose = Message("Loose").ConvertForOutgoing();
+        ASSERT_TRUE(pair.a.channel.SendBody(loose).ok());
+        EXPECT_EQ(pair.a.channel.ordered_waiting(), 7u);
+        // The unordered body does not wait for the ordered ones.
+        ASSERT_TRUE(pair.RunUntil([&] { return !pair.b.delivered.empty(); }, 10)) << c.seed;
+        EXPECT_EQ(pair.b.delivered.front(), loose) << c.seed;
+        ASSERT_TRUE(pair.RunUntil([&] { return pair.b.delivered.size() == ordered.size() + 1 && pair.Idle(); }, 60))
+            << c.seed;
+        EXPECT_EQ(std::vector<ByteArray>(pair.b.delivered.begin() + 1, pair.b.delivered.end()), ordered) << c.seed;
+        EXPECT_EQ(pair.a.channel.ordered_waiting(), 0u);
+    }
+}
+
+TEST(UdpGameChannel, EndingTheChannelDropsTheOrderedQueue) {
+    ChannelPair pair;
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(pair.a.channel.SendData(Message("Body", 5000), UdpDelivery::ordered).ok());
+    pair.a.channel.EndAllRoutines();
+    EXPECT_EQ(pair.a.channel.ordered_waiting(), 0u);
+    auto& socket_b = static_cast<engine::UdpSocket&>(*pair.b.socket);
+    pair.a.channel.StartSendReceiveGameData(*pair.a.socket, socket_b.LocalEndpoint());
+    // A new ordered body after the restart goes at once, not behind the dropped ones.
+    ASSERT_TRUE(pair.a.channel.SendData(Message("After"), UdpDelivery::ordered).ok());
+    ASSERT_TRUE(pair.RunUntil([&] { return pair.b.delivered.size() == 1; }, 5));
+    EXPECT_EQ(pair.b.delivered.front(), Message("After").ConvertForOutgoing());
 }
 
 // Refuses every other send for want of buffer space, as a full socket does.

@@ -1,0 +1,57 @@
+#include "multiplayer/OfferSlotGraphics.h"
+
+#include "core/MainController.h"
+#include "engine/graphics/Material.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "multiplayer/AnimatedXPBar.h"
+
+namespace zorbel {
+namespace {
+
+template <class T>
+T* ChildComponent(engine::GameObject& object, const char* path) {
+    engine::GameObject* child = object.Find(path);
+    return child ? child->GetComponent<T>() : nullptr;
+}
+
+void SetChildActive(engine::GameObject& object, const char* path, bool active) {
+    if (engine::GameObject* child = object.Find(path)) child->SetActive(active);
+}
+
+}  // namespace
+
+void DrawOfferSlot(engine::GameObject& slot, const OfferSlotLook& look) {
+    if (auto* picture = ChildComponent<engine::Image>(slot, "Animate/Animal_Img")) {
+        picture->sprite = look.picture;
+        const auto shiny = MainController::ShinyToMaterial(look.shiny_str, false);
+        picture->material = shiny ? std::make_shared<engine::Material>(*shiny) : nullptr;
+    }
+    SetChildActive(slot, "Level Bar", look.show_level_bar);
+    if (look.show_level_bar) {
+        if (auto* text = ChildComponent<engine::Text>(slot, "Level Bar/Text")) text->SetText("Lvl " + std::to_string(look.level));
+        engine::GameObject* bar = slot.Find("Level Bar/xp bar");
+        if (!bar) bar = slot.Find("xp bar");
+        if (auto* xp = bar ? bar->GetComponent<AnimatedXPBar>() : nullptr) {
+            xp->SetInitialExp(0, look.next_level_exp, nullptr, nullptr);
+            xp->AddXp(look.curr_exp);
+        }
+    }
+    if (look.stars) {
+        SetChildActive(slot, "Star", true);
+        if (auto* text = ChildComponent<engine::Text>(slot, "Star/Text")) text->SetText(std::to_string(*look.stars));
+    }
+}
+
+void MakeOfferSlotEmpty(engine::GameObject& slot, bool hide_star) {
+    if (auto* picture = ChildComponent<engine::Image>(slot, "Animate/Animal_Img")) {
+        const MainController* hub = MainController::Instance.get();
+        picture->sprite = hub ? hub->spr_no_animal_set : nullptr;
+        picture->material = nullptr;
+    }
+    SetChildActive(slot, "Level Bar", false);
+    if (hide_star) SetChildActive(slot, "Star", false);
+}
+
+}  // namespace zorbel

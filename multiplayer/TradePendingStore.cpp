@@ -1,0 +1,91 @@
+#include "multiplayer/TradePendingStore.h"
+
+#include "core/CreatureRecord.h"
+#include "engine/io/Files.h"
+#include "engine/text/Numbers.h"
+
+#include <string>
+
+namespace zorbel {
+
+namespace fs = std::filesystem;
+
+TradePendingStore::TradePendingStore(const fs::path& data_folder)
+    : folder_(data_folder / "TradePending"), list_(folder_ / "pending.txt") {}
+
+fs::path TradePendingStore::RecordPath(int32_t slot) const { return folder_ / ("slot_" + std::to_string(slot) + ".bytes"); }
+
+fs::path TradePendingStore::VideoPath(int32_t slot) const { return folder_ / ("slot_" + std::to_string(slot) + ".mp4"); }
+
+engine::Status TradePendingStore::Keep(const Received& received) {
+    // The slot files of creatures still kept must not be overwritten.
+    if (HasPending()) return engine::Error{"creatures of an earlier trade are still to be saved"};
+    if (engine::Status made = engine::CreateDirectories(folder_); !made) return made;
+    std::string list;
+    for (int32_t slot = 0; slot < slots; ++slot) {
+        if (!received[slot]) continue;
+        const AnimalImageStatsPair& creature = received[slot]->creature;
+        auto record = CreatureToBytes(creature.mini_image_bytes, creature.stats);
+        if (!record) return record.error();
+        if (engine::Status written = engine::WriteFileAtomic(RecordPath(slot), *record); !written) return written;
+        if (engine::Status written = engine::WriteFileAtomic(VideoPath(slot), received[slot]->video); !written)
+            return written;
+        list += std::to_string(slot) + "\n";
+    }
+    return engine::WriteFileAtomic(list_, list);
+}
+
+bool TradePendingStore::HasPending() const { return engine::FileExists(list_); }
+
+engine::Result<std::vector<int32_t>> TradePendingStore::KeptSlots() const {
+    auto lines = engine::ReadAllLines(list_);
+    if (!lines) return lines.error();
+    std::vector<int32_t> kept;
+    for (const std::string& line : *lines) {
+        if (line.empty()) continue;
+        auto slot = engine::ParseInt32(line);
+        if (!slot || *slot < 0 || *slot >= slots) return engine::Error{"the trade's pending list is damaged: \"" + line + "\""};
+        kept.push_back(*slot);
+    }
+    return kept;
+}
+
+engine::Result<std::vector<int32_t>> TradePendingStore::FinishInto(SavedCreatureStore& store) {
+    std::vector<int32_t> ids;
+    if (!HasPending()) return ids;
+    auto kept = KeptSlots();
+    if (!kept) return kept.error();
+    for (int32_t slot : *kept) {
+        // A slot saved already by an earlier try has lost its record.
+        if (!engine::FileExists(RecordPath(slot))) continue;
+        auto bytes = engine::ReadAllBytes(RecordPath(slot));
+        if (!bytes) return bytes.error();
+        auto record = ReadCreatureRecord(*bytes);
+        if (!record) return engine::Error{"a pending creature of the trade cannot be read: " + record.error().message};
+        auto id = store.SaveNewCreature(record->picture, record->stats, VideoPath(slot));
+        if (!id) return id.error();
+        ids.push_back(*id);
+        // The record goes first: it is what marks the slot as still to save.
+        for (const fs::path& file : {RecordPath(slot), VideoPath(slot)}) {
+            if (engine::Status removed = engine::DeleteFile(file); !removed) return removed.error();
+        }
+    }
+    if (engine::Status removed = engine::DeleteFile(list_); !removed) return removed.error();
+    return ids;
+}
+
+engine::Status TradePendingStore::Discard() {
+    if (engine::Status removed = engine::DeleteFile(list_); !removed) return removed;
+    DiscardUnkept();
+    return {};
+}
+
+void TradePendingStore::DiscardUnkept() {
+    if (HasPending()) return;
+    for (int32_t slot = 0; slot < slots; ++slot) {
+        (void)engine::DeleteFile(RecordPath(slot));
+        (void)engine::DeleteFile(VideoPath(slot));
+    }
+}
+
+}  // namespace zorbel

@@ -1,0 +1,57 @@
+#pragma once
+// The creatures a trade has received and acknowledged but not yet saved, kept
+// on disk so that no failure between the acknowledgement and the commit loses
+// them. The friend deletes what it gave once every acknowledgement is in, so
+// from the moment one may have gone out these creatures are kept whatever
+// follows (the friend leaving, a time-out, a crash): the commit saves them,
+// and so does the trade's end or the next start if the commit never came.
+//
+// In the persistent data folder:
+//   TradePending/slot_<i>.bytes    a creature record (its picture and stats)
+//   TradePending/slot_<i>.mp4      its video
+//   TradePending/pending.txt       the slots kept, one index a line
+// The list is written last, after every slot is whole: slot files without it
+// are a write cut short before any acknowledgement, and are discarded.
+#include "core/SavedCreatureStore.h"
+#include "engine/core/Result.h"
+#include "multiplayer/TradeCreatureChecks.h"
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+namespace zorbel {
+
+class TradePendingStore {
+public:
+    static constexpr int32_t slots = 3;
+    using Received = std::array<std::optional<TradeCreature>, slots>;
+
+    explicit TradePendingStore(const std::filesystem::path& data_folder);
+
+    // Writes every received slot, then the list that makes them kept. On a
+    // failure nothing is kept.
+    engine::Status Keep(const Received& received);
+    bool HasPending() const;
+    // Saves every kept creature into the store under a new id, in slot order,
+    // forgetting each once it is saved; the new ids. On a failure the
+    // creatures not yet saved stay kept for the next try.
+    engine::Result<std::vector<int32_t>> FinishInto(SavedCreatureStore& store);
+    // Removes the files of a write cut short; kept creatures stay.
+    void DiscardUnkept();
+    // Forgets the kept creatures: only for a friend that refused the trade
+    // before acknowledging anything, and so still holds them all.
+    engine::Status Discard();
+
+private:
+    std::filesystem::path RecordPath(int32_t slot) const;
+    std::filesystem::path VideoPath(int32_t slot) const;
+    engine::Result<std::vector<int32_t>> KeptSlots() const;
+
+    std::filesystem::path folder_;
+    std::filesystem::path list_;
+};
+
+}  // namespace zorbel
