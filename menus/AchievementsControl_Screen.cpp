@@ -56,6 +56,7 @@ void AchievementsControl::ExitAchievementsScreen() {
 
 // The screen's window and its cell, and the notification over the result.
 ZORBEL_ASSET_CONTRACT(Achievements) {
+    contract.Asset("Assets/SFX_loadable/achieves_appear.mp3");
     const AchievementsControl& control = *AchievementsControl::Instance;
     contract.Reference("AchievementsControl.achievement_nib_anm", control.achievement_nib_anm);
     contract.Reference("AchievementsControl.text_achievement_nib", control.text_achievement_nib);

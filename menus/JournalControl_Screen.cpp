@@ -11,6 +11,7 @@
 #include "engine/text/Text.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/RichText.h"
 #include "framework/AssetContract.h"
 #include "framework/AudioControl.h"
 #include "framework/ColorSchemeControl.h"
@@ -273,7 +274,8 @@ void JournalControl::ShowHiRes() {
         }
         SetActiveAt(window, "Spinner", false);
         SetOkayOpacity(1);
-        SetTextAt(window, "result", hi_res_name);
+        // The name came from the content host.
+        SetTextAt(window, "result", engine::EscapeRichText(hi_res_name));
         ShowStars(window);
     }
     allow_exit_hi_res = true;
@@ -321,6 +323,7 @@ void JournalControl::SetOkayOpacity(float alpha) {
 
 // The journal's two windows, and what its cells find in themselves.
 ZORBEL_ASSET_CONTRACT(Journal) {
+    contract.Asset("Assets/SFX_loadable/journal.mp3");
     const std::string cell = "Templates/Journal Cell";
     contract.Window(JournalControl::center_window,
                     {.children = {{"Grid", "ScrollRegion"},

@@ -8,6 +8,7 @@
 #include "engine/io/Files.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/RichText.h"
 #include "engine/ui/Text.h"
 #include "framework/NibGeneric.h"
 #include "framework/PopupController.h"
@@ -167,8 +168,8 @@ protected:
             fs::copy(sample / part, tree.path() / part, fs::copy_options::recursive);
         }
     }
-    void Tap() {
-        WriteIndex({"cat + dog = caog (13)"});
+    void Tap(const std::string& line = "cat + dog = caog (13)") {
+        WriteIndex({line});
         Open();
         UntilShown();
         Cell(0)->OnClickSucceed();
@@ -187,7 +188,8 @@ protected:
 TEST_F(JournalHiResTest, ThePictureShowsNoSoonerThanItsWaitAndThenOkayCloses) {
     CopyPair();
     Serve();
-    Tap();
+    // The name comes from the host: its tags are shown as written.
+    Tap("cat + dog = ca<b>og (13)");
     EXPECT_EQ(TextOf(HiRes(), "a + b"), "cat + dog = ");
     EXPECT_EQ(TextOf(HiRes(), "result"), "???");
     game.world().StepSeconds(2.5);
@@ -196,7 +198,7 @@ TEST_F(JournalHiResTest, ThePictureShowsNoSoonerThanItsWaitAndThenOkayCloses) {
     EXPECT_FALSE(HiRes()->Find("Image")->activeSelf());
     game.world().StepSeconds(0.3);
     EXPECT_TRUE(HiRes()->Find("Image")->activeSelf());
-    EXPECT_EQ(TextOf(HiRes(), "result"), "CAOG");
+    EXPECT_EQ(TextOf(HiRes(), "result"), engine::EscapeRichText("CA<B>OG"));
     EXPECT_EQ(Stars(), 13);
     EXPECT_FALSE(Refused());
     EXPECT_EQ(Journal().num_journal_clicks, 1);
