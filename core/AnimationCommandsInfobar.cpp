@@ -1,6 +1,7 @@
 #include "core/AnimationCommandsInfobar.h"
 
 #include "core/MainController.h"
+#include "engine/scene/GameObject.h"
 #include "framework/DebugCanvasLines.h"
 
 namespace zorbel {
@@ -12,12 +13,22 @@ void AnimationCommandsInfobar::Reflect(engine::TypeBuilder<AnimationCommandsInfo
         .Method("EnableInfoBarScroll", &AnimationCommandsInfobar::EnableInfoBarScroll);
 }
 
+void AnimationCommandsInfobar::Start() { Instance = engine::Ref<AnimationCommandsInfobar>(this); }
+
+void AnimationCommandsInfobar::Update() {
+    if (!animating_info_bar_height) return;
+    MainController* hub = MainController::Instance.get();
+    engine::RectTransform* bg = hub && hub->infobar_bg ? hub->infobar_bg->rectTransform() : nullptr;
+    if (!bg) return;
+    bg->SetSizeDelta({bg->sizeDelta().x, hub->infobar_bg_max_height_ * info_bar_height_percent});
+}
+
 void AnimationCommandsInfobar::ShowCreateMoreButtons() {
     if (auto* hub = MainController::Instance.get()) hub->ShowCreateMoreButtons();
 }
 
 void AnimationCommandsInfobar::EnableInfoBarScroll() {
-    // The panel's own scroll list comes with the result screen; the layout is here already.
+    if (auto* hub = MainController::Instance.get()) hub->EnableInfobarScroll();
     if (auto* lines = DebugCanvasLines::Instance.get()) lines->ReArrangeInfoBar();
 }
 

@@ -24,6 +24,10 @@ public:
     void EnableInfoBarScroll();
 
     static void Reflect(engine::TypeBuilder<AnimationCommandsInfobar>& type);
+
+protected:
+    void Start() override;
+    void Update() override;
 };
 
 }  // namespace zorbel

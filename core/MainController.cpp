@@ -59,6 +59,7 @@ void MainController::Reflect(engine::TypeBuilder<MainController>& type) {
     ReflectBreed(type);
     ReflectLayout(type);
     ReflectResult(type);
+    ReflectInfoBar(type);
     type.Field("connecting_screen", &MainController::connecting_screen)
         .Field("connecting_text", &MainController::connecting_text)
         .Field("infobar", &MainController::infobar)

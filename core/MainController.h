@@ -9,6 +9,7 @@
 #include "core/CreatureStats.h"
 #include "core/ErrorLog.h"
 #include "core/HeaderText.h"
+#include "core/InfoPanelText.h"
 #include "core/LiveAnimal.h"
 #include "core/SavedCreatureStore.h"
 #include "core/ShinyDraw.h"
@@ -304,11 +305,35 @@ public:
     void PressBackToMenu();
     void HideCreateMore();
     engine::Routine DelayedDestroyStars();
-    // The result screen's Save and the info panel belong to the saved collection's screens.
-    void PressSaveCreature();
-    void DrawInfoBarArea(bool saved_screen);
-    void HideAndResetInfobar();
     static void ReflectResult(engine::TypeBuilder<MainController>& type);
+
+    // --- The info panel below the creature on show (MainController_InfoBar.cpp).
+    engine::Ref<ScrollRegion> infobar_scroll_region;
+    // A section's text (children "Text" and "BG") and the icons beside sections.
+    engine::Ref<engine::GameObject> info_bar_text_template;
+    engine::Ref<engine::GameObject> icon_level_bar;  // children "Text" and "xp bar" (with its "bg")
+    engine::Ref<engine::GameObject> icon_special_ability;
+    engine::Ref<engine::GameObject> icon_location;
+    engine::Ref<engine::GameObject> icon_lifespan;
+    engine::Ref<engine::GameObject> icon_temperament;
+    engine::Ref<engine::GameObject> icon_preferred_food;
+    engine::Ref<engine::GameObject> icon_strength;
+    engine::Ref<engine::GameObject> icon_speed;
+    engine::Ref<engine::GameObject> icon_intelligence;
+    engine::Ref<engine::GameObject> icon_beauty;
+    engine::Ref<engine::GameObject> icon_mystical;
+    std::vector<engine::Ref<engine::GameObject>> instantiated_info_bar_elements;
+    engine::RoutineHandle draw_info_bar;
+
+    // Rebuilds the panel from result_data; the saved view's details pass true.
+    void DrawInfoBarArea(bool is_saved_screen);
+    // Lays the sections out one per frame, each once its text has been measured.
+    engine::Routine DrawInfoBarAreaRoutine(std::vector<InfoSection> text_elements);
+    // The level bar icon: the level, and the experience filling up towards the next.
+    void ShowLevelBar(engine::GameObject& bar, int32_t level);
+    void HideAndResetInfobar();
+    void EnableInfobarScroll();
+    static void ReflectInfoBar(engine::TypeBuilder<MainController>& type);
 
     // --- What the background, the colour scheme and the layout place or paint (MainController_Layout.cpp).
     engine::Ref<engine::Image> background_gradient_img;
@@ -346,6 +371,11 @@ public:
     AnimalImageStatsPair LoadSavedAnimal(const std::string& creature_name) const;
     // The store over the World's data folder, its two folders made.
     void InitSavedCreatures();
+    // The result screen's Save: the creature on show, its record, video and
+    // index entry, whole or not at all, once per result.
+    void PressSaveCreature();
+    void ShowSlotsFullPopup();
+    void ShowSaveFailedPopup();
 
     static void Reflect(engine::TypeBuilder<MainController>& type);
 

@@ -8,6 +8,7 @@
 #include "content/ContentControl.h"
 #include "content/VideoDriverNew.h"
 #include "core/RestartClip.h"
+#include "core/ResultStats.h"
 #include "engine/animation/Animation.h"
 #include "engine/core/World.h"
 #include "engine/graphics/Material.h"
@@ -35,15 +36,6 @@ namespace zorbel {
 namespace {
 
 constexpr float kVideoPictureSize = 1100;
-
-// A number of the creature's stats, or `fallback` when it is missing; one that does not parse is logged.
-int32_t StatNumber(const CreatureStats& stats, const char* key, int32_t fallback, bool log_bad) {
-    const std::string* text = stats.Find(key);
-    if (!text) return fallback;
-    if (const auto number = engine::ParseInt32(*text)) return *number;
-    if (log_bad) MainController::LogError("ERROR: the creature's " + std::string(key) + " is not a number: '" + *text + "'");
-    return fallback;
-}
 
 }  // namespace
 

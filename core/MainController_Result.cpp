@@ -268,13 +268,6 @@ engine::Routine MainController::DelayedDestroyStars() {
     reveal->DestroyStars();
 }
 
-// The saved collection's screens fill these in; the result screen calls them already.
-void MainController::PressSaveCreature() {}
-void MainController::DrawInfoBarArea(bool) {}
-void MainController::HideAndResetInfobar() {
-    if (infobar) infobar->SetActive(false);
-}
-
 // ---------------------------------------------------------------------------
 // What the result screen looks up in the shipped scene and pack.
 

@@ -1,9 +1,19 @@
 // The saved creature store as the hub offers it to every screen: the start-up
-// that opens it and the store's operations under their own names.
+// that opens it, the store's operations under their own names, and the
+// result screen's Save button.
 #include "core/MainController.h"
 
+#include "content/ContentControl.h"
 #include "core/LogError.h"
+#include "core/SavedCreatureFiles.h"
 #include "engine/core/World.h"
+#include "framework/AssetContract.h"
+#include "framework/AudioControl.h"
+#include "framework/ResourceControl.h"
+#include "framework/PopupController.h"
+#include "framework/TranslationControl.h"
+
+#include <string>
 
 namespace zorbel {
 
@@ -37,6 +47,67 @@ void MainController::LoadAllQuickFacts() { saved_creatures.LoadAllQuickFacts(); 
 
 AnimalImageStatsPair MainController::LoadSavedAnimal(const std::string& creature_name) const {
     return saved_creatures.LoadSavedAnimal(creature_name);
+}
+
+// ---------------------------------------------------------------------------
+// The Save button.
+
+namespace {
+constexpr const char* kSaveSound = "save";
+}  // namespace
+
+void MainController::PressSaveCreature() {
+    auto* popups = PopupController::Instance.get();
+    if (popups && popups->curr_popup != PopupController::popup::none) return;
+    if (NumSavedCreatures() >= kMaxSavedCreatures) {
+        ShowSlotsFullPopup();
+        return;
+    }
+    if (!already_pressed_save) {
+        const auto* content = ContentControl::Instance.get();
+        const std::filesystem::path video = content ? content->temp_result_video_path : std::filesystem::path{};
+        // Whole or nothing: on failure the store has removed what it wrote, so
+        // a later press saves this creature once, under a new id.
+        auto saved = saved_creatures.SaveNewCreature(result_mini_spr_bytes, result_data, video);
+        if (!saved) {
+            LogError("ERROR: the creature could not be saved: " + saved.error().message);
+            ShowSaveFailedPopup();
+            return;
+        }
+        already_pressed_save = true;
+    }
+    if (auto* audio = AudioControl::Instance.get()) audio->PlaySFX(kSaveSound, 0.5f, 1, 0);
+    if (!popups) return;
+    popups->ShowPopupOkay(Translated("SAVED"),
+                          "<b>" + Translated("Creature saved!") + "</b> " +
+                              Translated("You can view your saved creatures in the Main Menu"),
+                          PopupController::popup_color::blue, nullptr, "OKAY");
+}
+
+void MainController::ShowSlotsFullPopup() {
+    if (auto* audio = AudioControl::Instance.get()) audio->PlaySfxPopup();
+    auto* popups = PopupController::Instance.get();
+    if (!popups) return;
+    std::string body = Translated("You have too many saved creatures (MAX). You must delete some before saving more!");
+    if (const size_t max = body.find("MAX"); max != std::string::npos) {
+        body.replace(max, 3, std::to_string(kMaxSavedCreatures));
+    }
+    popups->ShowPopupOkay(Translated("SAVE SLOTS FULL"), body, PopupController::popup_color::undefined, nullptr, "OKAY");
+}
+
+void MainController::ShowSaveFailedPopup() {
+    if (auto* audio = AudioControl::Instance.get()) audio->PlaySfxPopup();
+    auto* popups = PopupController::Instance.get();
+    if (!popups) return;
+    popups->ShowPopupOkay(Translated("ERROR"), Translated("This creature could not be saved. Please try again!"),
+                          PopupController::popup_color::undefined, nullptr, "OKAY");
+}
+
+ZORBEL_ASSET_CONTRACT(SaveButton) {
+    const MainController& hub = *MainController::Instance;
+    contract.Object("MainController.create_more_bottom_buttons", hub.create_more_bottom_buttons.get(),
+                    {.children = {{"Save", "Button"}}});
+    contract.Asset(ResourceControl::SoundKey(kSaveSound));
 }
 
 }  // namespace zorbel

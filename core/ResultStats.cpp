@@ -1,5 +1,6 @@
 #include "core/ResultStats.h"
 
+#include "core/LogError.h"
 #include "engine/text/Numbers.h"
 #include "engine/text/Text.h"
 
@@ -31,6 +32,14 @@ std::string JournalName(std::string_view name) {
     const size_t open = name.find('(', inner_close == std::string_view::npos ? 0 : inner_close + 1);
     if (open == std::string_view::npos) return std::string(name);
     return std::string(engine::TrimEnd(name.substr(0, open)));
+}
+
+int32_t StatNumber(const CreatureStats& stats, const char* key, int32_t fallback, bool log_bad) {
+    const std::string* text = stats.Find(key);
+    if (!text) return fallback;
+    if (const auto number = engine::ParseInt32(*text)) return *number;
+    if (log_bad) LogError("ERROR: the creature's " + std::string(key) + " is not a number: '" + *text + "'");
+    return fallback;
 }
 
 }  // namespace zorbel

@@ -5,6 +5,7 @@
 #include "core/CreatureStats.h"
 #include "core/ShinyDraw.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,10 @@ struct ResultInjection {
 // Keys the stats text carries are never overwritten. Throws
 // std::invalid_argument when "Stars" is not a whole number.
 void InjectResultStats(CreatureStats& stats, const ResultInjection& injection);
+
+// A number of the creature's stats, or `fallback` when the key is missing;
+// one that does not parse gives `fallback` too, logged when `log_bad`.
+int32_t StatNumber(const CreatureStats& stats, const char* key, int32_t fallback, bool log_bad);
 
 // The name as the journal lists it: one trailing bracketed group (with the
 // white space before it) removed.

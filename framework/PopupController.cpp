@@ -122,6 +122,7 @@ void PopupController::Reflect(engine::TypeBuilder<PopupController>& type) {
         .Method("PressBattleStats", &PopupController::PressBattleStats)
         .Method("ShowBattleStatsPage1", &PopupController::ShowBattleStatsPage1)
         .Method("ShowBattleStatsPage2", &PopupController::ShowBattleStatsPage2)
+        .Field("col_infobar_subtext", &PopupController::col_infobar_subtext)
         .Method("PressPopupOkay", &PopupController::PressPopupOkay)
         .Method("PressPopupYes", &PopupController::PressPopupYes)
         .Method("PressPopupNo", &PopupController::PressPopupNo)

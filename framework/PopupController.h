@@ -89,6 +89,8 @@ public:
     engine::Color col_game_blue{0.2f, 0.6f, 0.95f, 1};
     engine::Color col_game_lt_grey{0.55f, 0.55f, 0.6f, 1};
     engine::Color col_game_purple{0.55f, 0.35f, 0.85f, 1};
+    // The explanations under the info panel's grades and facts.
+    engine::Color col_infobar_subtext{0.45f, 0.45f, 0.48f, 1};
 
     popup curr_popup = popup::none;
     Action popup_function_yes;

@@ -13,6 +13,7 @@
 #include "framework/AudioControl.h"
 #include "framework/GradientController.h"
 #include "framework/PopupController.h"
+#include "framework/ScrollRegion.h"
 #include "tests/support/ContentHostProcess.h"
 #include "tests/support/GameWorld.h"
 #include "tests/support/TestWorld.h"
@@ -245,6 +246,34 @@ TEST_F(ResultScreenTest, TheStarsCountUpOnTheirScheduleAtRisingPitches) {
     EXPECT_NEAR(stars[13].first - stars[12].first, 0.8 * (0.6 + 0.12 * 12) + 0.8 * (0.05 * 13 + 0.1), 1.5 / 60);
     EXPECT_EQ(stars[13].second, stars[12].second) << "the lock-in repeats the last pitch";
     EXPECT_EQ(Reveal().instantiated_stars[0]->transform().localScale(), glm::vec3(1));
+}
+
+TEST_F(ResultScreenTest, TheRevealedCreatureFillsThePanelAndIsSavedWithItsVideo) {
+    Start();
+    Combine("cat", "dog");
+    ASSERT_TRUE(StepUntil([&] { return Hub().create_more_bottom_buttons->activeSelf(); }, 30));
+    game.world().StepSeconds(1);
+    EXPECT_TRUE(Hub().infobar->activeInHierarchy());
+    EXPECT_GE(Hub().instantiated_info_bar_elements.size(), 10u) << "every section with its icon";
+    EXPECT_TRUE(Hub().infobar_scroll_region->scroll_enabled());
+
+    Hub().PressSaveCreature();
+    EXPECT_EQ(Popups().popup_header_text->text(), "SAVED");
+    const AnimalImageStatsPair saved = Hub().LoadSavedAnimal("0");
+    EXPECT_EQ(saved.stats.Get("Name"), Hub().result_data.Get("Name"));
+    EXPECT_EQ(saved.stats.Get("animal_a"), "cat");
+    EXPECT_EQ(saved.mini_image_bytes, Hub().result_mini_spr_bytes);
+    EXPECT_EQ(engine::ReadAllBytes(fs::path(Hub().saved_videos_folder) / "creature_0.mp4").value(),
+              engine::ReadAllBytes(Content().temp_result_video_path).value());
+    const auto* facts = Hub().saved_creatures.loaded_quick_facts_.Find(0);
+    ASSERT_TRUE(facts);
+    EXPECT_EQ(facts->stars, 13);
+
+    // Leaving the result forgets the press: the next result saves anew.
+    Popups().HidePopupSimple();
+    Hub().PressCreateMore();
+    EXPECT_FALSE(Hub().already_pressed_save);
+    EXPECT_FALSE(Hub().infobar->activeSelf());
 }
 
 }  // namespace

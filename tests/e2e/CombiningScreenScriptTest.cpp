@@ -3,6 +3,7 @@
 #include "engine/io/Files.h"
 #include "tests/support/TestWorld.h"
 
+#include "tests/e2e/ReturningPlayer.h"
 #include "tests/support/ContentHostProcess.h"
 #include "tests/support/ZorbelProcess.h"
 
@@ -26,10 +27,9 @@ protected:
     // A player of an earlier session on the roster of the two humans, cat and dog.
     void SetUp() override {
         ASSERT_TRUE(host.running());
-        const std::string prefs = R"({"n_sessions": 3, "terms_accepted": 1, "age_gate": "is_adult",
-            "prev_roster": "people.txt", "prev_roster_expiry": "12/31/2099 11:00:00 PM"})";
         ASSERT_TRUE(engine::CreateDirectories(folder.path() / "data").ok());
-        ASSERT_TRUE(engine::WriteFileAtomic(folder.path() / "data" / "prefs.json", prefs).ok());
+        ASSERT_TRUE(engine::WriteFileAtomic(folder.path() / "data" / "prefs.json",
+                                            std::string_view(zorbel::testing::kReturningPlayerPrefs)).ok());
     }
 
     Outcome Run(const std::string& script) {
@@ -39,17 +39,8 @@ protected:
 };
 
 TEST_F(CombiningScreenScript, FromTheMenuThroughTwoPicksToTheFuseScreen) {
-    const Outcome run = Run(R"(expect "MAIN MENU"
-tap "CREATE"
-expect "PICK A DAD"
-tap "CAT"
-expect "NEXT >"
-tap "NEXT >"
-expect "PICK A MOM"
-tap "DOG"
-expect "NEXT >"
-tap "NEXT >"
-expect "GENERATING RESULT"
+    const Outcome run = Run(std::string("expect \"MAIN MENU\"\ntap \"CREATE\"\n") + zorbel::testing::kCombineCatAndDog +
+                            R"(expect "GENERATING RESULT"
 expect "cat + dog"
 quit
 )");

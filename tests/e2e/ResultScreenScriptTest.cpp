@@ -3,6 +3,7 @@
 // another combination after Create More, and a damaged result that ends in a
 // notice instead of a fuse screen that waits for ever.
 #include "engine/io/Files.h"
+#include "tests/e2e/ReturningPlayer.h"
 #include "tests/support/ContentHostProcess.h"
 #include "tests/support/TestWorld.h"
 #include "tests/support/ZorbelProcess.h"
@@ -19,16 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 using Outcome = zorbel::testing::ScriptOutcome;
 
-// Picks cat, then dog, and presses NEXT on each.
-constexpr const char* kCombineCatAndDog = R"(expect "PICK A DAD"
-tap "CAT"
-expect "NEXT >"
-tap "NEXT >"
-expect "PICK A MOM"
-tap "DOG"
-expect "NEXT >"
-tap "NEXT >"
-)";
+using zorbel::testing::kCombineCatAndDog;
 
 class ResultScreenScript : public ::testing::Test {
 protected:
@@ -36,10 +28,9 @@ protected:
 
     // A player of an earlier session on the roster of the two humans, cat and dog.
     void SetUp() override {
-        const std::string prefs = R"({"n_sessions": 3, "terms_accepted": 1, "age_gate": "is_adult",
-            "prev_roster": "people.txt", "prev_roster_expiry": "12/31/2099 11:00:00 PM"})";
         ASSERT_TRUE(engine::CreateDirectories(folder.path() / "data").ok());
-        ASSERT_TRUE(engine::WriteFileAtomic(folder.path() / "data" / "prefs.json", prefs).ok());
+        ASSERT_TRUE(engine::WriteFileAtomic(folder.path() / "data" / "prefs.json",
+                                            std::string_view(zorbel::testing::kReturningPlayerPrefs)).ok());
     }
 
     Outcome Run(const zorbel::testing::ContentHostProcess& host, const std::string& script) {

@@ -1,0 +1,242 @@
+// The info panel below the creature on show: its sections built from
+// result_data (core/InfoPanelText.h) and laid out one per frame, since each
+// section's place depends on the measured height of the text above it.
+#include "core/MainController.h"
+
+#include "battle/rules/BattleShared.h"
+#include "core/ResultStats.h"
+#include "engine/core/World.h"
+#include "engine/graphics/Color.h"
+#include "engine/io/KeyValueStore.h"
+#include "engine/scene/GameObject.h"
+#include "engine/text/Numbers.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "framework/AssetContract.h"
+#include "framework/ColorUtils.h"
+#include "framework/PopupController.h"
+#include "framework/ScrollRegion.h"
+#include "framework/TranslationControl.h"
+#include "multiplayer/AnimatedXPBar.h"
+
+#include <glm/gtc/quaternion.hpp>
+
+#include <cmath>
+
+namespace zorbel {
+
+namespace {
+
+constexpr const char* kSectionText = "Text";
+constexpr const char* kSectionBackground = "BG";
+constexpr const char* kLevelText = "Text";
+constexpr const char* kXpBar = "xp bar";
+constexpr const char* kXpBarBackground = "xp bar/bg";
+
+constexpr float kIconX = -350;
+constexpr float kSectionSpacing = 50;
+constexpr float kIconSpacing = 0;
+constexpr float kTextBackgroundPadding = 60;
+
+engine::GameObject& InstantiateUnder(const engine::GameObject& original, engine::GameObject& parent) {
+    engine::GameObject& made = engine::Instantiate(original, &parent);
+    made.SetActive(true);
+    made.transform().SetLocalRotation(glm::quat(1, 0, 0, 0));
+    made.transform().SetLocalScale({1, 1, 1});
+    return made;
+}
+
+void Place(engine::GameObject& object, glm::vec2 position) {
+    if (auto* rect = object.rectTransform()) rect->SetAnchoredPosition(position);
+}
+
+float Height(const engine::GameObject& object) {
+    const auto* rect = object.rectTransform();
+    return rect ? std::trunc(rect->sizeDelta().y) : 0;
+}
+
+template <typename T>
+T* ChildComponent(engine::GameObject& object, const char* path) {
+    engine::GameObject* child = object.Find(path);
+    return child ? child->GetComponent<T>() : nullptr;
+}
+
+}  // namespace
+
+void MainController::ReflectInfoBar(engine::TypeBuilder<MainController>& type) {
+    type.Field("infobar_scroll_region", &MainController::infobar_scroll_region)
+        .Field("info_bar_text_template", &MainController::info_bar_text_template)
+        .Field("icon_level_bar", &MainController::icon_level_bar)
+        .Field("icon_special_ability", &MainController::icon_special_ability)
+        .Field("icon_location", &MainController::icon_location)
+        .Field("icon_lifespan", &MainController::icon_lifespan)
+        .Field("icon_temperament", &MainController::icon_temperament)
+        .Field("icon_preferred_food", &MainController::icon_preferred_food)
+        .Field("icon_strength", &MainController::icon_strength)
+        .Field("icon_speed", &MainController::icon_speed)
+        .Field("icon_intelligence", &MainController::icon_intelligence)
+        .Field("icon_beauty", &MainController::icon_beauty)
+        .Field("icon_mystical", &MainController::icon_mystical)
+        .Method("EnableInfobarScroll", &MainController::EnableInfobarScroll);
+}
+
+void MainController::DrawInfoBarArea(bool) {
+    // Only the newest drawing places sections.
+    StopRoutine(draw_info_bar);
+    for (const auto& element : instantiated_info_bar_elements) {
+        if (element) engine::Destroy(*element);
+    }
+    instantiated_info_bar_elements.clear();
+    ScrollRegion* region = infobar_scroll_region.get();
+    if (region) {
+        region->Initialize();
+        if (region->nib) {
+            if (auto* knob = region->nib->gameObject().GetComponent<engine::Image>()) knob->color = result_color_B;
+        }
+    }
+    const auto* popups = PopupController::Instance.get();
+    const engine::Color subtext = popups ? popups->col_infobar_subtext : engine::Color{0.45f, 0.45f, 0.48f, 1};
+    InfoPanelInput input;
+    input.stats = &result_data;
+    input.hexA = engine::ToHtmlStringRGB(result_color_A);
+    input.hexSub = engine::ToHtmlStringRGB(subtext);
+    input.saved_grid = ShowsSavedCreatures(breeder_state);
+    input.translate = [](const std::string& english) { return Translated(english); };
+    input.translate_shiny = [](const std::string& english) {
+        auto* translations = TranslationControl::Instance.get();
+        return translations ? translations->TranslateShiny(english) : english;
+    };
+    input.odds = [](const std::string& shiny, int32_t stars) { return GetOddsString(shiny, stars, false); };
+    input.shiny_percent = [](const std::string& shiny) { return BattleShared::GetShinyPercent(shiny); };
+    auto sections = BuildInfoBarSections(input);
+    if (!sections) {
+        LogError("ERROR: the info panel cannot be drawn: " + sections.error().message);
+        return;
+    }
+    draw_info_bar = StartRoutine(DrawInfoBarAreaRoutine(std::move(*sections)));
+}
+
+engine::Routine MainController::DrawInfoBarAreaRoutine(std::vector<InfoSection> text_elements) {
+    const engine::Ref<ScrollRegion> region_ref = infobar_scroll_region;
+    ScrollRegion* region = region_ref.get();
+    engine::GameObject* parent = region && region->scroll_parent_ ? &region->scroll_parent_->gameObject() : nullptr;
+    if (!parent || !info_bar_text_template) {
+        LogError("ERROR: the info panel has no list or no text template");
+        co_return;
+    }
+    const engine::GameObject* icons[] = {
+        nullptr,
+        icon_level_bar.get(),
+        icon_special_ability.get(),
+        icon_location.get(),
+        icon_lifespan.get(),
+        icon_temperament.get(),
+        icon_preferred_food.get(),
+        icon_strength.get(),
+        icon_speed.get(),
+        icon_intelligence.get(),
+        icon_beauty.get(),
+        icon_mystical.get(),
+    };
+    // The level bar goes with the first section only, and only where it tells something.
+    const int32_t level = StatNumber(result_data, "level", 1, true);
+    const std::string sort_by = engine::World::Current().prefs().GetString("sort_by", "");
+    bool level_bar_wanted = InfoBarShowsLevelBar(breeder_state == breeder_state_t::show_results, level, sort_by);
+
+    float y = 0;
+    for (const auto& [key, text] : text_elements) {
+        InfoIcon icon = InfoBarIconFor(key);
+        if (icon == InfoIcon::level_bar) {
+            if (!level_bar_wanted) icon = InfoIcon::none;
+            level_bar_wanted = false;
+        }
+        if (const engine::GameObject* icon_template = icons[static_cast<size_t>(icon)]) {
+            engine::GameObject& made = InstantiateUnder(*icon_template, *parent);
+            instantiated_info_bar_elements.emplace_back(&made);
+            const float h = Height(made);
+            Place(made, {kIconX, y - h / 2});
+            y -= h + kIconSpacing;
+            if (icon == InfoIcon::level_bar) ShowLevelBar(made, level);
+        }
+        engine::GameObject& section = InstantiateUnder(*info_bar_text_template, *parent);
+        instantiated_info_bar_elements.emplace_back(&section);
+        engine::Ref<engine::Text> label(ChildComponent<engine::Text>(section, kSectionText));
+        if (label) label->SetText(text);
+        const engine::Ref<engine::GameObject> alive(&section);
+        // Measured by the frame's layout pass.
+        co_await engine::EndOfFrame();
+        if (!alive || !region_ref) co_return;
+        const float width = label ? label->renderedWidth() : 0;
+        const float height = label ? label->renderedHeight() : 0;
+        Place(section, {0, y});
+        // The text's own rect spans what it shows, so what is on screen is read from inside the panel's mask.
+        if (label) label->rectTransform().SetSizeDelta({label->rectTransform().sizeDelta().x, height});
+        if (engine::GameObject* bg = section.Find(kSectionBackground); bg && bg->rectTransform()) {
+            const glm::vec2 size{width + kTextBackgroundPadding, height};
+            bg->rectTransform()->SetSizeDelta(size);
+            Place(*bg, {size.x / 2, -size.y / 2});
+        }
+        y -= std::trunc(height) + kSectionSpacing;
+    }
+    region->max_scroll = -300 - (y + kSectionSpacing);
+}
+
+void MainController::ShowLevelBar(engine::GameObject& bar, int32_t level) {
+    if (auto* text = ChildComponent<engine::Text>(bar, kLevelText)) {
+        text->SetText("Lvl " + std::to_string(level));
+        text->color = result_color_A;
+    }
+    if (auto* xp = ChildComponent<AnimatedXPBar>(bar, kXpBar)) {
+        xp->SetInitialExp(0, StatNumber(result_data, "next_exp", 5, true));
+        xp->AddXp(StatNumber(result_data, "curr_exp", 0, true));
+    }
+    if (auto* bg = ChildComponent<engine::Image>(bar, kXpBarBackground)) {
+        bg->color = ColorUtils::MatchDarkness(result_color_A, {0.53f, 0.53f, 0.53f, 1});
+    }
+}
+
+void MainController::HideAndResetInfobar() {
+    StopRoutine(draw_info_bar);
+    if (ScrollRegion* region = infobar_scroll_region.get()) {
+        region->DisableScroll();
+        region->pressed_nib_skip = false;
+    }
+    if (infobar) infobar->SetActive(false);
+}
+
+void MainController::EnableInfobarScroll() {
+    if (ScrollRegion* region = infobar_scroll_region.get()) region->set_scroll_enabled(true);
+}
+
+// ---------------------------------------------------------------------------
+// What the info panel looks up in the shipped scene.
+
+ZORBEL_ASSET_CONTRACT(InfoPanel) {
+    const MainController& hub = *MainController::Instance;
+    contract.Reference("MainController.infobar_bg", hub.infobar_bg);
+    contract.Reference("MainController.infobar_scroll_region", hub.infobar_scroll_region);
+    if (const ScrollRegion* region = hub.infobar_scroll_region.get()) {
+        contract.Reference("the info panel's ScrollRegion.scroll_parent_", region->scroll_parent_);
+        contract.Reference("the info panel's ScrollRegion.nib", region->nib);
+    }
+    contract.Object("the info panel", hub.infobar.get(), {.components = {"AnimationCommandsInfobar", "Animation"}});
+    contract.Object("MainController.info_bar_text_template", hub.info_bar_text_template.get(),
+                    {.children = {{kSectionText, "Text"}, {kSectionBackground, ""}}});
+    contract.Object("MainController.icon_level_bar", hub.icon_level_bar.get(),
+                    {.children = {{kLevelText, "Text"}, {kXpBar, "AnimatedXPBar"}, {kXpBarBackground, "Image"}}});
+    const std::pair<const char*, const engine::Ref<engine::GameObject>*> icons[] = {
+        {"MainController.icon_special_ability", &hub.icon_special_ability},
+        {"MainController.icon_location", &hub.icon_location},
+        {"MainController.icon_lifespan", &hub.icon_lifespan},
+        {"MainController.icon_temperament", &hub.icon_temperament},
+        {"MainController.icon_preferred_food", &hub.icon_preferred_food},
+        {"MainController.icon_strength", &hub.icon_strength},
+        {"MainController.icon_speed", &hub.icon_speed},
+        {"MainController.icon_intelligence", &hub.icon_intelligence},
+        {"MainController.icon_beauty", &hub.icon_beauty},
+        {"MainController.icon_mystical", &hub.icon_mystical},
+    };
+    for (const auto& [what, icon] : icons) contract.Reference(what, *icon);
+}
+
+}  // namespace zorbel
