@@ -6,7 +6,7 @@
 #include "battle/CustomParticle2.h"
 #include "engine/core/Random.h"
 #include "engine/ui/Camera.h"
-#include "prototype/SimulatorControl.h"
+#include "prototype/SimulatorLogic.h"
 
 #include <glm/geometric.hpp>
 
@@ -83,7 +83,7 @@ void CustomParticleSystem2::DestroyChildParticles() {
 
 std::shared_ptr<const engine::ObjectTemplate> CustomParticleSystem2::ParticleTemplate() const {
     if (render_style == BattleSharedView::particle_render_style::quads) {
-        const SimulatorControl* simulator = SimulatorControl::Instance.get();
+        const SimulatorLogic* simulator = SimulatorLogic::Instance.get();
         return simulator ? simulator->singular_particle_template_quads : nullptr;
     }
     const BattleController* battle = BattleController::Instance.get();
@@ -92,7 +92,7 @@ std::shared_ptr<const engine::ObjectTemplate> CustomParticleSystem2::ParticleTem
 
 std::shared_ptr<const engine::Material> CustomParticleSystem2::ParticleMaterial() const {
     if (render_style == BattleSharedView::particle_render_style::quads) {
-        const SimulatorControl* simulator = SimulatorControl::Instance.get();
+        const SimulatorLogic* simulator = SimulatorLogic::Instance.get();
         return simulator ? simulator->particle_3d_mat : nullptr;
     }
     const Battle3DController* stage = Battle3DController::Instance.get();

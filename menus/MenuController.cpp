@@ -38,6 +38,14 @@ void MenuController::ShowMenu(bool first_playthrough_menu) {
 }
 
 void MenuController::FullyHideMenuElements() {
+    for (const auto* part : {&menu_bottom, &menu_time_and_cogs, &menu_top}) {
+        if (engine::GameObject* shown = part->get()) shown->SetActive(false);
+    }
+    HideMenuCenter();
+}
+
+void MenuController::HideMenuCenter() {
+    // The stand-in menu is one window, all centre, and has no video yet.
     if (auto* windows = WindowControl::Instance.get()) windows->DestroyWindow(menu_window);
     menu_open = false;
     if (auto* videos = VideoDriverNew::Instance.get()) videos->StopMenuVideo();

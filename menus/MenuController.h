@@ -53,6 +53,8 @@ public:
     void Init();
     void ShowMenu(bool first_playthrough_menu);
     void FullyHideMenuElements();
+    // Stops the menu video as a full screen opens.
+    void HideMenuCenter();
 
     // The settings popup's switch labels.
     engine::Ref<engine::Text> settings_music_label;

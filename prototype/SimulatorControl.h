@@ -1,9 +1,10 @@
 #pragma once
-// The entry to the crowd battle simulator.
-// Start-up binds its Instance; the screens that own it fill it in.
+// The entry to the crowd battle prototype, on the hub. Nothing in the game's
+// screens calls it: DelayedGoToSimulatorScreen is the only way in (the
+// terminal front end's --launch simulator), and nothing leads back out.
 #include "engine/assets/AssetTypes.h"
-#include "engine/graphics/Material.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Routine.h"
 
 #include <memory>
 
@@ -15,9 +16,18 @@ class SimulatorControl : public engine::Component {
 public:
     static inline thread_local engine::Ref<SimulatorControl> Instance;
 
-    // The crowd battle's particles are 3D quads: their single-particle template and material.
-    std::shared_ptr<const engine::ObjectTemplate> singular_particle_template_quads;
-    std::shared_ptr<const engine::Material> particle_3d_mat;
+    static constexpr const char* kSharedWindow = "Battle - Shared";
+    static constexpr const char* kLogicWindow = "Simulator - LOGIC";
+    static constexpr const char* kCounterWindow = "Simulator - Counter L";
+
+    // One fighter's camera-facing quad: every fighter's own and every move copy.
+    std::shared_ptr<const engine::ObjectTemplate> template_fighter_3d_instance;
+
+    void DelayedGoToSimulatorScreen(float delay);
+    engine::Routine GotoSimulatorScreen(float delay);
+    void LaunchSimulator();
+
+    static void Reflect(engine::TypeBuilder<SimulatorControl>& type);
 };
 
 }  // namespace zorbel

@@ -12,6 +12,8 @@ const char* const kCommandHelp = R"(  tap N              tap the button numbered
   scroll up|down [N] drag the screen's list by N screens (default 1)
   resize WxH         turn or change the screen: WxH pixels (1080x2400 a
                      phone, 1600x2560 a tablet, 2400x1080 a phone on its side)
+  key W|A|S|D [SECS] hold a key for SECS seconds (default 1): the crowd
+                     prototype's camera moves over its floor
   wait SECONDS       let the game run
   screen             print the screen now
   help               this list of commands
@@ -23,6 +25,7 @@ namespace {
 constexpr const char* kTapUsage = "tap takes a button number or a quoted label: tap 3, tap \"NEXT >\", tap \"CAT\" 2";
 constexpr const char* kScrollUsage = "scroll takes up or down and how many screens: scroll down, scroll up 2";
 constexpr const char* kWaitUsage = "wait takes seconds, 0 or more: wait 2";
+constexpr const char* kKeyUsage = "key takes W, A, S or D and optional seconds: key W, key D 2.5";
 
 std::string_view Trim(std::string_view text) {
     const auto first = text.find_first_not_of(" \t\r");
@@ -120,6 +123,24 @@ engine::Result<Command> ParseWait(std::string_view arg) {
     return command;
 }
 
+engine::Result<Command> ParseKey(std::string_view arg) {
+    const auto space = arg.find_first_of(" \t");
+    const std::string_view name = arg.substr(0, space);
+    const std::string_view rest = space == std::string_view::npos ? std::string_view{} : Trim(arg.substr(space));
+    if (name.size() != 1 || std::string_view("WASDwasd").find(name[0]) == std::string_view::npos) {
+        return engine::Error{kKeyUsage};
+    }
+    Command command{Command::Kind::Key};
+    command.text = std::string(1, static_cast<char>(name[0] | 0x20));  // keys are named in lower case
+    command.seconds = 1;
+    if (!rest.empty()) {
+        const auto seconds = ParseNumber<double>(rest);
+        if (!seconds || !std::isfinite(*seconds) || *seconds < 0) return engine::Error{kKeyUsage};
+        command.seconds = *seconds;
+    }
+    return command;
+}
+
 engine::Result<Command> WithText(Command::Kind kind, std::string_view word, std::string_view arg) {
     if (arg.empty()) return engine::Error{std::string(word) + " takes a quoted text: " + std::string(word) + " \"Hello\""};
     auto text = ParseQuoted(arg);
@@ -140,6 +161,7 @@ engine::Result<Command> ParseWord(std::string_view word, std::string_view arg) {
     if (word == "scroll") return ParseScroll(arg);
     if (word == "resize") return ParseResize(arg);
     if (word == "wait") return ParseWait(arg);
+    if (word == "key") return ParseKey(arg);
     if (word == "screen") return bare(Command::Kind::Screen);
     if (word == "help") return bare(Command::Kind::Help);
     if (word == "quit") return bare(Command::Kind::Quit);

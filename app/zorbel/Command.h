@@ -1,7 +1,7 @@
 #pragma once
 // The front end's command language, one command a line:
 //   tap N | tap "label" [N] | type "text" | scroll up|down [N] | resize WxH
-//   | wait SECONDS | screen | help | quit | expect "text"
+//   | key W|A|S|D [SECONDS] | wait SECONDS | screen | help | quit | expect "text"
 // Quoted text takes \" and \\ escapes. Blank lines and lines starting with '#'
 // are no command.
 #include "app/zorbel/Options.h"
@@ -14,14 +14,14 @@
 namespace zorbel::terminal {
 
 struct Command {
-    enum class Kind { TapIndex, TapLabel, Type, Scroll, Resize, Wait, Screen, Help, Quit, Expect };
+    enum class Kind { TapIndex, TapLabel, Type, Scroll, Resize, Key, Wait, Screen, Help, Quit, Expect };
     Kind kind = Kind::Screen;
     // TapIndex: the button's number as printed; TapLabel: which of the buttons
     // with that label; Scroll: how many screens. All from 1.
     int index = 1;
-    std::string text;     // TapLabel, Type, Expect
+    std::string text;     // TapLabel, Type, Expect; Key: the key's name ("w")
     bool down = true;     // Scroll
-    double seconds = 0;   // Wait
+    double seconds = 0;   // Wait, Key (how long the key is held)
     ScreenSize size;      // Resize
 };
 

@@ -106,7 +106,8 @@ engine::Result<Options> ParseOptions(const std::vector<std::string>& args) {
             continue;
         }
         static const char* const kTakesValue[] = {"--script", "--timeout", "--data",  "--cache",      "--assets",
-                                                  "--content", "--set",    "--seed", "--start-time", "--size"};
+                                                  "--content", "--set",    "--seed", "--start-time", "--size",
+                                                  "--launch"};
         if (std::find(std::begin(kTakesValue), std::end(kTakesValue), option) == std::end(kTakesValue)) {
             return Refuse("unknown option: " + option);
         }
@@ -142,6 +143,9 @@ engine::Result<Options> ParseOptions(const std::vector<std::string>& args) {
             if (!options.start_time) {
                 return Refuse("--start-time takes an ISO 8601 UTC time such as 2024-05-01T12:00:00Z");
             }
+        } else if (option == "--launch") {
+            if (value != "simulator") return Refuse("--launch takes simulator (the crowd battle prototype)");
+            options.launch = value;
         } else if (option == "--size") {
             options.size = ParseScreenSize(value);
             if (!options.size) {
@@ -181,6 +185,9 @@ options:
   --start-time TIME  the clock starts at TIME, an ISO 8601 UTC time such as
                      2024-05-01T12:00:00Z (default: now)
   --size WxH         the screen in pixels (default 1080x2400)
+  --launch simulator once the game has started, opens the crowd battle
+                     prototype, which no screen leads to (there is no way
+                     back); key W|A|S|D moves its camera
   --verbose          also print the log on stderr
   --help             this text
 

@@ -28,6 +28,8 @@ struct Options {
     std::optional<engine::UtcTime> start_time;
     std::optional<ScreenSize> size;
     bool verbose = false;
+    // A way in that no screen offers: "simulator", the crowd battle prototype.
+    std::optional<std::string> launch;
 };
 
 // `args` without the program name. An error says what is wrong with which option.

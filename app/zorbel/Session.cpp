@@ -118,6 +118,20 @@ void Session::Print() {
     unprinted_since_.reset();
 }
 
+// Down now, up once the seconds of game time have passed; the game reads the
+// held key on every frame in between.
+Session::Progress Session::HoldKey(const Command& command) {
+    engine::Input& input = engine::Input::Current();
+    if (!begun_) {
+        input.InjectKeyDown(command.text);
+        begun_ = true;
+        return Progress::Waiting;
+    }
+    if (world_.clock().time() - started_game_time_ < command.seconds) return Progress::Waiting;
+    input.InjectKeyUp(command.text);
+    return Progress::Done;
+}
+
 Session::Progress Session::Run(const Command& command) {
     switch (command.kind) {
     case Command::Kind::Screen:
@@ -131,6 +145,8 @@ Session::Progress Session::Run(const Command& command) {
         return Progress::Done;
     case Command::Kind::Wait:
         return world_.clock().time() - started_game_time_ >= command.seconds ? Progress::Done : Progress::Waiting;
+    case Command::Kind::Key:
+        return HoldKey(command);
     case Command::Kind::Resize:
         // The canvases follow in the next layout pass; the settled screen is printed as usual.
         engine::UiSystem::Of(world_).SetResolution(command.size.width, command.size.height);

@@ -81,6 +81,7 @@ private:
     Progress Tap(const Command& command);
     Progress Scroll(const Command& command);
     Progress Type(const std::string& text);
+    Progress HoldKey(const Command& command);
     Progress Expect(const std::string& text);
     const ViewButton* FindPrinted(const Command& command);
     const engine::ScreenItem* OnScreen(const ViewButton& button) const;

@@ -7,11 +7,13 @@
 #include "app/zorbel/Options.h"
 #include "app/zorbel/Session.h"
 
+#include "core/MainController.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/assets/PackSettings.h"
 #include "engine/core/World.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/UiSystem.h"
+#include "prototype/SimulatorControl.h"
 
 #include <atomic>
 #include <csignal>
@@ -27,6 +29,23 @@ namespace {
 std::atomic<bool> interrupted{false};
 
 extern "C" void OnInterrupt(int) { interrupted = true; }
+
+bool StartUpComplete() {
+    const zorbel::MainController* hub = zorbel::MainController::Instance.get();
+    if (hub == nullptr) return false;
+    for (const auto& mark : hub->startup_marks()) {
+        if (mark.stage == "setup_complete") return true;
+    }
+    return false;
+}
+
+// --launch simulator: the prototype's own entry, once start-up is done.
+void LaunchWhenStarted(const zorbel::terminal::Options& args, bool& launched) {
+    if (launched || !args.launch || !StartUpComplete()) return;
+    launched = true;
+    if (zorbel::SimulatorControl* simulator = zorbel::SimulatorControl::Instance.get())
+        simulator->DelayedGoToSimulatorScreen(0);
+}
 
 engine::WorldOptions WorldOptionsFor(const zorbel::terminal::Options& args) {
     engine::WorldOptions options;
@@ -108,9 +127,14 @@ int main(int argc, char** argv) {
 
     std::signal(SIGINT, OnInterrupt);
     std::signal(SIGTERM, OnInterrupt);
+    bool launched = false;
     world.AddFrameHook(engine::FramePhase::EndOfFrame, [&] {
-        if (interrupted) world.Quit();
-        else session.Tick();
+        if (interrupted) {
+            world.Quit();
+            return;
+        }
+        LaunchWhenStarted(*args, launched);
+        session.Tick();
     });
     world.RunUntilQuit();
     // A script run fails on any asset the game asked for and the pack lacks.

@@ -145,7 +145,7 @@ bool IsDebuffWithoutDamage(const std::vector<SubEffect>& tags) {
 
 std::vector<SubEffect> ParseTags(std::string_view value, std::vector<std::string>* diagnostics) {
     std::vector<SubEffect> tags;
-    for (std::string_view piece : SplitTags(value)) {
+    for (std::string_view piece : SplitTagList(value)) {
         if (engine::IsEmptyOrWhiteSpace(piece)) continue;
         tags.push_back(ParseTag(piece, diagnostics));
     }
@@ -211,6 +211,22 @@ std::vector<ApplicatorItem> ParseApplicatorList(std::string_view initial_apply) 
     return items;
 }
 
+std::vector<std::string_view> SplitAtFullStops(std::string_view value, bool (*after)(char)) {
+    std::vector<std::string_view> pieces;
+    size_t start = 0;
+    for (size_t i = 0; i < value.size(); ++i) {
+        if (value[i] != '.' || i == 0 || !after(value[i - 1])) continue;
+        pieces.push_back(value.substr(start, i - start));
+        start = (i + 1 < value.size() && value[i + 1] == ' ') ? i + 2 : i + 1;
+        i = start - 1;
+    }
+    pieces.push_back(value.substr(start));
+    return pieces;
+}
+
+std::vector<std::string_view> SplitTagList(std::string_view value) {
+    return SplitTags(value);
+}
 
 std::vector<SubEffect> ParseTagList(std::string_view value, bool log_unknown) {
     if (!log_unknown) return ParseTags(value, nullptr);

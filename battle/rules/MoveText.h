@@ -73,6 +73,13 @@ struct ApplicatorItem {
 // The items of an "Initial_Apply" value in written order.
 std::vector<ApplicatorItem> ParseApplicatorList(std::string_view initial_apply);
 
+// The pieces of `value` cut at every "." whose previous character passes
+// `after`, one space after it taken along (the look-behind splits of the move
+// texts, "(?<=...)\. ?"); blank pieces are kept.
+std::vector<std::string_view> SplitAtFullStops(std::string_view value, bool (*after)(char));
+// A tag list's pieces: cut after a word character of any script or ")".
+std::vector<std::string_view> SplitTagList(std::string_view value);
+
 // The tags of an "E|Effect" value, with "EFF_AUTO_DEC_HP" appended to debuffs
 // that deal no damage. Unknown tag names are logged when `log_unknown` is set.
 std::vector<SubEffect> ParseTagList(std::string_view value, bool log_unknown = true);

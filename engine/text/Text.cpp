@@ -79,6 +79,17 @@ std::string_view TrimStart(std::string_view text) {
     return text.substr(i);
 }
 
+std::vector<std::string_view> SplitAt(std::string_view text, char separator) {
+    std::vector<std::string_view> pieces;
+    size_t start = 0;
+    for (size_t at = text.find(separator); at != std::string_view::npos; at = text.find(separator, start)) {
+        pieces.push_back(text.substr(start, at - start));
+        start = at + 1;
+    }
+    pieces.push_back(text.substr(start));
+    return pieces;
+}
+
 std::string_view TrimEnd(std::string_view text) {
     // Walk forwards, remembering where the last non-white character ended:
     // stepping backwards through broken UTF-8 is ambiguous.

@@ -34,6 +34,9 @@ inline std::string ReplacedAll(std::string text, std::string_view from, std::str
     return text;
 }
 
+// The pieces between every `separator`, empty ones kept: "a,,b" gives "a", "", "b".
+std::vector<std::string_view> SplitAt(std::string_view text, char separator);
+
 // Simple one-to-one case mapping for the scripts the game's names and
 // translations use: ASCII, Latin-1, Latin Extended-A, the Vietnamese letters
 // of Latin Extended-B and Extended Additional, basic Greek and Cyrillic. Other

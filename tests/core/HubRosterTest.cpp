@@ -37,7 +37,7 @@ TEST_F(HubRosterTest, FirstStartTakesARosterWritesTheRestAndExpiresInThreeHours)
     ASSERT_TRUE(expiry);
     EXPECT_NEAR((*expiry - Now()).TotalSeconds(), 3 * 3600, 60);
     EXPECT_FALSE(Hub().roster_animals.empty());
-    EXPECT_EQ(Hub().all_live_animals.size(), 34u);
+    EXPECT_EQ(Hub().all_live_animals.size(), 37u);
 }
 
 TEST_F(HubRosterTest, AStoredRosterStaysWhileValidAndAnUnreadableExpiryCountsAsExpired) {

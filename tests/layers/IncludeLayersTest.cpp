@@ -103,7 +103,7 @@ constexpr Allowed kAllowed[] = {
      "phones drop broadcasts unless the lobby takes the multicast lock first"},
     {"multiplayer/TradeControl*.cpp", "menus/*",
      "the trade's screens lead to and from the menu and the saved grid; its previews are scaled as the journal's are"},
-    {"battle/CustomParticleSystem2.cpp", "prototype/SimulatorControl.h",
+    {"battle/CustomParticleSystem2.cpp", "prototype/SimulatorLogic.h",
      "the particles serve the crowd prototype too, with its templates"},
 };
 

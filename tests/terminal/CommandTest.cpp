@@ -32,6 +32,8 @@ TEST(CommandTest, ParsesEachForm) {
         {"scroll up 3", Kind::Scroll, 3, ""},
         {"expect \"MAIN MENU\"", Kind::Expect, 1, "MAIN MENU"},
         {"help", Kind::Help, 1, ""},
+        {"key W", Kind::Key, 1, "w"},
+        {"key d 2.5", Kind::Key, 1, "d"},
     };
     for (const Case& c : cases) {
         auto parsed = ParseCommand(c.line);
@@ -45,6 +47,8 @@ TEST(CommandTest, ParsesEachForm) {
     const Command resize = **ParseCommand("resize 1600x2560");
     EXPECT_EQ(resize.size.width, 1600);
     EXPECT_EQ(resize.size.height, 2560);
+    EXPECT_EQ(ParseCommand("key W")->value().seconds, 1);
+    EXPECT_EQ(ParseCommand("key d 2.5")->value().seconds, 2.5);
     EXPECT_FALSE(*ParseCommand("   "));
     EXPECT_FALSE(*ParseCommand("# a comment"));
 }
@@ -68,6 +72,10 @@ TEST(CommandTest, AWrongFormSaysHowToWriteIt) {
         {"resize 99x2400", "resize takes WIDTHxHEIGHT"},
         {"resize big", "resize takes WIDTHxHEIGHT"},
         {"wait", "wait takes seconds"},
+        {"key", "key takes W, A, S or D"},
+        {"key Q", "key takes W, A, S or D"},
+        {"key WA", "key takes W, A, S or D"},
+        {"key A -1", "key takes W, A, S or D"},
         {"wait -1", "wait takes seconds"},
         {"quit now", "quit takes nothing after it"},
         {"jump 3", "unknown command: jump (help lists the commands)"},
@@ -82,7 +90,7 @@ TEST(CommandTest, AWrongFormSaysHowToWriteIt) {
 TEST(OptionsTest, ReadsEveryOption) {
     auto options = ParseOptions({"--script", "s.txt", "--seed", "4294967295", "--start-time", "2024-02-29T23:59:30.25Z",
                                  "--size", "1600x2560", "--verbose", "--set", "start_scene=Demo", "--content", "http://h",
-                                 "--timeout", "60"});
+                                 "--timeout", "60", "--launch", "simulator"});
     ASSERT_TRUE(options) << options.error().message;
     EXPECT_EQ(options->script, "s.txt");
     EXPECT_EQ(options->seed, 4294967295u);
@@ -93,6 +101,7 @@ TEST(OptionsTest, ReadsEveryOption) {
     EXPECT_EQ(options->size->width, 1600);
     EXPECT_TRUE(options->verbose);
     EXPECT_EQ(options->timeout, 60);
+    EXPECT_EQ(options->launch, "simulator");
     using Setting = std::pair<std::string, std::string>;
     EXPECT_EQ(options->settings, (std::vector<Setting>{{"start_scene", "Demo"}, {"frontdoor_prefix", "http://h"}}));
 }
@@ -114,6 +123,7 @@ TEST(OptionsTest, AWrongOptionSaysWhatItTakes) {
         {{"--timeout", "soon"}, "--timeout takes seconds"},
         {{"--script"}, "--script needs a value"},
         {{"--fast"}, "unknown option: --fast"},
+        {{"--launch", "arena"}, "--launch takes simulator"},
     };
     for (const Case& c : cases) {
         auto options = ParseOptions(c.args);

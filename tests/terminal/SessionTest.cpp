@@ -3,6 +3,7 @@
 #include "tests/terminal/TerminalFixture.h"
 
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Input.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/Text.h"
 #include "framework/ScrollRegion.h"
@@ -239,6 +240,19 @@ TEST_F(TerminalTest, AScriptStopsAtARefusedTap) {
     Type("tap \"CREATE\"\ntap \"OKAY\"");
     EXPECT_TRUE(session.finished());
     EXPECT_EQ(session.exitCode(), 1);
+}
+
+TEST_F(TerminalTest, AKeyIsHeldForItsSecondsOfGameTime) {
+    Build(Canvas(TextObject("Status", 0, 0, "Floor")));
+    int held_frames = 0;
+    const auto watch = world_.AddFrameHook(engine::FramePhase::Update, [&] { held_frames += engine::Input::Current().GetKey("d"); });
+    Start();
+    Type("key D 0.5\nwait 0.25", 1.5);
+    world_.RemoveFrameHook(watch);
+    // Half a second at 60 frames a second, give or take the frame it lands in.
+    EXPECT_NEAR(held_frames, 30, 2);
+    EXPECT_FALSE(engine::Input::Current().GetKey("d"));
+    EXPECT_EQ(err.str(), "");
 }
 
 }  // namespace
