@@ -10,6 +10,7 @@
 #include "core/AnimalGridOrder.h"
 #include "core/Blobblable.h"
 #include "core/BreedGridLayout.h"
+#include "core/RewardTokens.h"
 #include "core/Roster.h"
 #include "engine/animation/Animation.h"
 #include "engine/core/Log.h"
@@ -486,7 +487,7 @@ void MainController::RandomizeAnimals(breeder_state_t state) {
     input.man_woman_roster = man_woman_roster;
     input.state = state;
     input.dad_animal_selected = dad_animal_selected;
-    input.is_unlocked = [](std::string_view special) { return Prefs().GetInt("unlocked_" + std::string(special), 0) == 1; };
+    input.is_unlocked = IsSpecialUnlocked;
     input.random_below = [](int n) { return engine::Random::Range(0, n); };
     input.on_missing = [this](std::string_view name) { GetLiveAnimalByName(std::string(name)); };
     all_live_animals = OrderAnimalsForPick(input);

@@ -4,6 +4,7 @@
 #include "core/MainController.h"
 
 #include "content/ContentControl.h"
+#include "core/RewardTokens.h"
 #include "core/Roster.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -28,10 +29,6 @@ std::vector<std::string> TextAssetLines(const std::string& name, bool& exists) {
     exists = false;
     if (auto* resources = ResourceControl::Instance.get()) return resources->GetTextFileLines(name, exists);
     return {};
-}
-
-bool IsUnlocked(std::string_view special_animal) {
-    return Prefs().GetInt("unlocked_" + std::string(special_animal), 0) == 1;
 }
 
 std::string HtmlColor(const engine::Color& color) { return "#" + engine::ToHtmlStringRGB(color); }
@@ -161,7 +158,7 @@ void MainController::HideCountdownSubtext() {
 }
 
 bool MainController::CurrAnimalIsLocked() const {
-    return AnimalIsLocked(prev_clicked_breeder_animal, roster_animals, IsUnlocked);
+    return AnimalIsLocked(prev_clicked_breeder_animal, roster_animals, IsSpecialUnlocked);
 }
 
 void MainController::ShowNewAnimalsPopup() {

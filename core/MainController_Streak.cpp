@@ -1,16 +1,75 @@
-// The daily login streak and the start-up token popups. Until the rewards
-// screens exist these answer "nothing to show", so start-up goes on to the
-// update reminder.
+// The daily login streak that start-up advances, its Unlock Token and popup,
+// and the welcome-back Refresh Tokens of the second session.
 #include "core/MainController.h"
 
+#include "core/LogError.h"
+#include "core/LoginStreak.h"
+#include "core/RewardTokens.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/io/KeyValueStore.h"
+#include "engine/text/Text.h"
+#include "framework/AudioControl.h"
+#include "framework/PopupController.h"
+#include "framework/TranslationControl.h"
+
 namespace zorbel {
+namespace {
 
-void MainController::IncrementRewardsStreak() {}
+constexpr const char* kLastLoginKey = "LastLoginDateKey";
+constexpr const char* kDaysInARowKey = "days_in_a_row";
 
-bool MainController::TryShowRewardsStreakPopup() { return false; }
+engine::KeyValueStore& Prefs() { return engine::World::Current().prefs(); }
 
-bool MainController::TryShowShuffleStreakPopup() { return false; }
+void PlaySfx(const std::string& clip, float pitch, float volume) {
+    if (auto* audio = AudioControl::Instance.get()) audio->PlaySFX(clip, pitch, volume, 0);
+}
 
-void MainController::TryUnlockRewardsStreakToken() {}
+}  // namespace
+
+void MainController::IncrementRewardsStreak() {
+    auto& prefs = Prefs();
+    std::optional<std::string> stored;
+    if (prefs.HasKey(kLastLoginKey)) stored = prefs.GetString(kLastLoginKey);
+    const StreakDay day = AdvanceLoginStreak(stored, prefs.GetInt(kDaysInARowKey, 0), engine::Time::UtcNowDateTime());
+    if (!day.problem.empty()) LogError("ERROR: " + day.problem);
+    prefs.SetString(kLastLoginKey, day.last_login);
+    prefs.SetInt(kDaysInARowKey, day.days_in_a_row);
+    // A crash later in this session must not count the day again.
+    if (engine::Status saved = prefs.Save(); !saved) LogError("ERROR: cannot save the login streak: " + saved.error().message);
+}
+
+bool MainController::TryShowRewardsStreakPopup() {
+    const auto token = StreakTokenFor(Prefs().GetInt(kDaysInARowKey, 0));
+    if (!token || Prefs().GetInt(token->flag, 0) == 1) return false;
+    auto* popups = PopupController::Instance.get();
+    if (!popups) return false;
+    PlaySfx("reveal3", 1, 0.85f);
+    std::string body = TranslatedRewards("You played for NUM_DAYS days in a row! Congrats!");
+    engine::ReplaceAll(body, "NUM_DAYS", "<b>" + std::string(token->shown_days) + "</b>");
+    body += "\n\n" + TranslatedRewards("You have received 1 Unlock Token!") + " " + PopupController::GetRewardTokenEmoji();
+    popups->ShowPopupOkay(TranslatedRewards("UNLOCK TOKEN"), body, PopupController::popup_color::blue, nullptr, "OKAY");
+    return true;
+}
+
+bool MainController::TryShowShuffleStreakPopup() {
+    auto& prefs = Prefs();
+    if (prefs.GetInt("got_2_sessions_token", 0) != 0 || prefs.GetInt("n_sessions", 0) <= 0) return false;
+    prefs.SetInt("got_2_sessions_token", 1);
+    AddRefreshTokens(2);
+    if (auto* audio = AudioControl::Instance.get()) audio->PlaySfxPopup();
+    if (auto* popups = PopupController::Instance.get()) {
+        const std::string icon = PopupController::GetShuffleTokenEmoji();
+        popups->ShowPopupOkay(TranslatedRewards("REFRESH TOKENS"),
+                              TranslatedRewards("Welcome back! You have received 2 free Refresh Tokens!") + " " + icon + icon,
+                              PopupController::popup_color::blue, nullptr, "OKAY");
+    }
+    return true;
+}
+
+void MainController::TryUnlockRewardsStreakToken() {
+    // Paid whether or not its popup had the start-up slot.
+    if (const auto token = StreakTokenFor(Prefs().GetInt(kDaysInARowKey, 0))) PayUnlockTokenOnce(token->flag);
+}
 
 }  // namespace zorbel

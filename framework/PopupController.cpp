@@ -67,7 +67,7 @@ constexpr std::array<Teardown, 24> kTeardowns = {{
     {.kind = P::sort_by, .okay = true, .header = true, .window = "Popup - Sort By"},
     {.kind = P::yes_no, .header = true, .body = true, .yes_no = true},
     {.kind = P::reward_initial_info, .okay = true, .header = true, .window = "Rewards - Initial Info"},
-    {.kind = P::reward_send_receive_ask, .header = true, .body = true, .window = "Popup - Reward SendReceive"},
+    {.kind = P::reward_send_receive_ask, .okay = true, .header = true, .body = true, .window = "Popup - Reward SendReceive"},
     {.kind = P::reward_pick_who, .okay = true, .header = true, .window = "Rewards - page Pick Who"},
     {.kind = P::reward_loading, .okay = true, .header = true, .window = "Rewards - page Loading"},
     {.kind = P::reward_success, .okay = true, .header = true, .window = "Rewards - page Success"},

@@ -182,9 +182,21 @@ public:
                                int32_t n_stars);
 
 
+    // --- The reward popups (PopupController_Rewards.cpp).
+    void ShowPopupRewardInitialInfo(const std::string& animal_name);
+    void ShowPopupRewardUnlockedAnimal(const std::string& animal_name);
+    // The recommendation's: the offer, who recommended whom (`friend_name` is
+    // escaped here), the wait and the success.
+    void ShowPopupRewardSendReceiveAsk(const std::string& header_text, const std::string& body_text,
+                                       popup_color header_color, Action on_click_okay);
+    void ShowPopupRewardPickWho(const std::string& friend_name);
+    void ShowPopupRewardLoading(const std::string& loading_bar_str);
+    void ShowPopupRewardSuccess();
+
     static void Reflect(engine::TypeBuilder<PopupController>& type);
 
 private:
+    void OpenRewardPopup(popup kind, const std::string& header_text, float height);
     void OpenMessage(popup kind, const std::string& header_text, engine::Color header_color);
     void ShowHeader(const std::string& text, engine::Color color);
     void CloseByButton(Action& pressed);

@@ -112,7 +112,7 @@ void ResourceControl::AssignButtonSprite(const std::string& animal_name, engine:
 }
 
 void ResourceControl::AssignRewardSprite(const std::string& animal_name, engine::Ref<engine::Image> assign_to) {
-    LoadAndAssignSprite("Assets/Images/RewardIcons/" + animal_name + ".png", animal_name, sprite_type::reward_sprite,
+    LoadAndAssignSprite(RewardSpriteKey(animal_name), animal_name, sprite_type::reward_sprite,
                         std::move(assign_to));
 }
 

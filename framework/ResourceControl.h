@@ -36,6 +36,8 @@ public:
     static std::string ButtonSpriteKey(const std::string& animal_name) {
         return "Assets/Images/ButtonGraphics/" + animal_name + ".png";
     }
+    // A special animal's reward picture: "dragon", "dragon 2" or "dragon 3".
+    static std::string RewardSpriteKey(const std::string& picture) { return "Assets/Images/RewardIcons/" + picture + ".png"; }
     // A sound effect played by its name.
     static std::string SoundKey(const std::string& sound_name) { return "Assets/SFX_loadable/" + sound_name + ".mp3"; }
 

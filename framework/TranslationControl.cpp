@@ -62,6 +62,9 @@ std::string TranslatedShiny(const std::string& english) {
 std::string TranslatedAchieves(const std::string& english) {
     return TranslatedBy(&TranslationControl::TranslateAchieves, english);
 }
+std::string TranslatedRewards(const std::string& english) {
+    return TranslatedBy(&TranslationControl::TranslateRewards, english);
+}
 
 TranslationTable TranslationControl::LoadFile(std::string_view suffix) {
     const auto base = LanguageFileBase(StoredLanguage());

@@ -62,5 +62,6 @@ std::string TranslatedArena(const std::string& english);
 std::string TranslatedTrade(const std::string& english);
 std::string TranslatedShiny(const std::string& english);
 std::string TranslatedAchieves(const std::string& english);
+std::string TranslatedRewards(const std::string& english);
 
 }  // namespace zorbel

@@ -4,6 +4,7 @@
 #include "core/Blobblable.h"
 #include "core/LiveAnimal.h"
 #include "core/MainController.h"
+#include "core/RewardTokens.h"
 #include "core/Roster.h"
 #include "engine/animation/Animation.h"
 #include "engine/core/World.h"
@@ -51,10 +52,6 @@ void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
 template <class T>
 void SetActive(const engine::Ref<T>& component, bool active) {
     if (component) component->gameObject().SetActive(active);
-}
-
-bool SpecialUnlocked(std::string_view animal) {
-    return IsSpecialAnimal(animal) && engine::World::Current().prefs().GetInt("unlocked_" + std::string(animal), 0) == 1;
 }
 
 }  // namespace
@@ -120,7 +117,7 @@ void BreedButton::ShowOnly(bool background, bool picture, bool spinner_shown) {
 }
 
 bool BreedButton::IsLocked(bool is_roster_animal) const {
-    return !is_roster_animal && !SpecialUnlocked(animal_name);
+    return !is_roster_animal && !IsSpecialUnlocked(animal_name);
 }
 
 void BreedButton::RedrawNormally(bool is_roster_animal) {
@@ -157,7 +154,7 @@ void BreedButton::RedrawNormally(bool is_roster_animal) {
     }
     hub->LoadMiniButtonGraphic(animal_name);
     const bool locked = IsLocked(is_roster_animal);
-    SetActive(reward_icon, SpecialUnlocked(animal_name));
+    SetActive(reward_icon, IsSpecialUnlocked(animal_name));
     SetActive(locked_, locked);
     if (transparency_on_locked) transparency_on_locked->alpha = locked ? kLockedAlpha : 1.0f;
 }

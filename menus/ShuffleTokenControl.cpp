@@ -1,12 +1,166 @@
 #include "menus/ShuffleTokenControl.h"
 
+#include "content/ContentControl.h"
+#include "core/MainController.h"
+#include "core/RewardTokens.h"
+#include "engine/animation/Animation.h"
+#include "engine/core/Random.h"
+#include "engine/core/World.h"
+#include "engine/io/KeyValueStore.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "framework/AssetContract.h"
+#include "framework/AudioControl.h"
+#include "framework/ResourceControl.h"
+#include "framework/ColorSchemeControl.h"
+#include "framework/DebugCanvasLines.h"
+#include "framework/GradientController.h"
+#include "framework/ScreenResolutionUtils.h"
+#include "framework/TranslationControl.h"
 #include "framework/WindowControl.h"
+#include "menus/AchievementsControl.h"
+#include "menus/MenuController.h"
 
 namespace zorbel {
+namespace {
 
-void ShuffleTokenControl::Init() {}
+engine::KeyValueStore& Prefs() { return engine::World::Current().prefs(); }
 
-void ShuffleTokenControl::CreateShuffleButton() {}
+engine::GameObject* ButtonWindow() {
+    auto* windows = WindowControl::Instance.get();
+    return windows ? windows->GetWindow(ShuffleTokenControl::button_window).get() : nullptr;
+}
+
+engine::Image* ImageAt(engine::GameObject& window, const char* path) {
+    engine::GameObject* object = window.Find(path);
+    return object ? object->GetComponent<engine::Image>() : nullptr;
+}
+
+}  // namespace
+
+void ShuffleTokenControl::Reflect(engine::TypeBuilder<ShuffleTokenControl>& type) {
+    type.Method("PressShuffleButton", &ShuffleTokenControl::PressShuffleButton)
+        .Method("Shuffle", &ShuffleTokenControl::Shuffle);
+}
+
+void ShuffleTokenControl::Init() {
+    auto& prefs = Prefs();
+    if (prefs.GetInt("got_free_shuffle_tokens", 0) != 0) return;
+    prefs.SetInt(kRefreshTokensKey, 2);
+    prefs.SetInt("got_free_shuffle_tokens", 1);
+}
+
+void ShuffleTokenControl::CreateShuffleButton() {
+    if (auto* achievements = AchievementsControl::Instance.get()) {
+        if (Prefs().GetInt("got_easy_achieves_token", 0) != 1) achievements->CheckEasyAchievementsComplete(false);
+        if (Prefs().GetInt("got_medium_achieves_token", 0) != 1) achievements->CheckMediumAchievementsComplete(false);
+    }
+    auto* windows = WindowControl::Instance.get();
+    if (!windows) return;
+    if (!ButtonWindow()) {
+        windows->CreateWindow(button_window, WindowControl::window_positioning::right_before_popup);
+        if (auto* lines = DebugCanvasLines::Instance.get()) lines->ReArrangeShuffleButton();
+    }
+    engine::GameObject* window = ButtonWindow();
+    if (!window) return;
+    if (engine::Image* disc = ImageAt(*window, "button/bg")) disc->color = ColorSchemeControl::Current().breed_circle_col;
+    RedrawShuffleButtonCount(true);
+}
+
+void ShuffleTokenControl::RedrawShuffleButtonCount(bool recolor) {
+    engine::GameObject* window = ButtonWindow();
+    if (!window) return;
+    if (engine::GameObject* label = window->Find("button/count/text")) {
+        if (auto* text = label->GetComponent<engine::Text>()) text->SetText("∞");
+    }
+    const MainController* hub = MainController::Instance.get();
+    if (!recolor || !hub) return;
+    const bool dad = hub->breeder_state == breeder_state_t::pick_a_dad;
+    if (!dad && hub->breeder_state != breeder_state_t::pick_a_mom) return;
+    const ColorSchemeTemplate& scheme = ColorSchemeControl::Current();
+    if (engine::Image* icon = ImageAt(*window, "button/icon")) icon->color = dad ? scheme.next_buttons_dad : scheme.next_buttons_mom;
+    if (engine::Image* badge = ImageAt(*window, "button/count")) {
+        badge->sprite = dad ? hub->sprite_locked_dad : hub->sprite_locked_mom;
+        badge->color = engine::Color::white();
+    }
+}
+
+void ShuffleTokenControl::PressShuffleButton() { Shuffle(); }
+
+// Empties the dad's picture and puts it back where the dad pick shows it.
+static void ResetDadPicture(MainController& hub) {
+    if (engine::Image* dad = hub.dad_animal_.get()) {
+        dad->sprite = hub.spr_no_animal_set;
+        dad->material = nullptr;
+    }
+    engine::GameObject* graphic = hub.breed_dad_graphic_.get();
+    if (!graphic) return;
+    graphic->transform().SetLocalPosition({hub.dad_graphic_start_position_.x, hub.dad_graphic_start_position_.y, 0});
+    graphic->transform().SetLocalScale({1, 1, 1});
+    if (auto* animation = graphic->GetComponent<engine::Animation>()) {
+        animation->Stop();
+        animation->Play("Animal Graphic - Show");
+    }
+}
+
+void ShuffleTokenControl::Shuffle() {
+    MainController* hub = MainController::Instance.get();
+    if (!hub) return;
+    if (auto* audio = AudioControl::Instance.get()) audio->PlaySFX("shuffle", engine::Random::Range(0.9f, 1.1f), 1, 0);
+    hub->DeselectCurrButton();
+    hub->RestartCountdown();
+    // A roster expiry the countdown flagged already must not change the roster a second time.
+    if (auto* content = ContentControl::Instance.get()) {
+        content->needs_to_check_version = false;
+        content->needs_to_change_roster = false;
+    }
+
+    if (hub->breeder_state == breeder_state_t::pick_a_dad) {
+        RedrawShuffleButtonCount(false);
+    } else if (hub->breeder_state == breeder_state_t::pick_a_mom) {
+        hub->breeder_state = breeder_state_t::pick_a_dad;
+        hub->dad_animal_selected.clear();
+        hub->RecolorAllButtons(hub->sprite_locked_dad);
+        RedrawShuffleButtonCount(true);
+        if (hub->breed_mom_graphic) hub->breed_mom_graphic->SetActive(false);
+    }
+
+    const ColorSchemeTemplate& scheme = ColorSchemeControl::Current();
+    if (auto* gradients = GradientController::Instance.get()) {
+        gradients->InstantAssignGradient(scheme.legacy_flash_1);
+        gradients->SetTargetGradient(scheme.dad_gradient, 1, true);
+    }
+    ResetDadPicture(*hub);
+
+    const engine::Color header = hub->GetHeaderCol(ScreenResolutionUtils::is_tablet()
+                                                       ? MenuController::header_text_col_t::white_header_text
+                                                       : MenuController::header_text_col_t::dark_header_text);
+    hub->SetOverheadText(Translated("PICK A DAD"), header);
+    hub->SetOverheadSubtext("", header);
+
+    hub->LoadNextRoster();
+    hub->RandomizeAnimals(breeder_state_t::pick_a_dad);
+    hub->ResetBreedButtons();
+    hub->BlobbleAllButtons();
+
+    if (auto* windows = WindowControl::Instance.get()) {
+        if (windows->GetWindow("Breed - Next")) {
+            windows->DestroyWindow("Breed - Next");
+        } else if (windows->GetWindow("Breed - Next w back")) {
+            windows->DestroyWindow("Breed - Next w back");
+        }
+    }
+    hub->CreateNextButton();
+}
+
+ZORBEL_ASSET_CONTRACT(ShuffleButton) {
+    contract.Window(ShuffleTokenControl::button_window,
+                    {.children = {{"button", "Button"}, {"button/bg", "Image"}, {"button/icon", "Image"},
+                                  {"button/count", "Image"}, {"button/count/text", "Text"}}});
+    contract.Object("the dad picture", MainController::Instance->breed_dad_graphic_.get(), {.clips = {"Animal Graphic - Show"}});
+    contract.Asset(ResourceControl::SoundKey("shuffle"));
+}
 
 }  // namespace zorbel
 

@@ -121,8 +121,9 @@ TEST(Startup, UpdateReminder) {
     for (const auto& c : cases) {
         GameWorld game;
         auto& prefs = game.prefs();
-        // Not the first start (the age gate answered, the terms accepted): the streak popups would stay quiet anyway.
+        // Not the first start (the age gate answered, the terms accepted, the welcome-back tokens given).
         prefs.SetInt("n_sessions", 3);
+        prefs.SetInt("got_2_sessions_token", 1);
         prefs.SetString("age_gate", "is_adult");
         prefs.SetInt("terms_accepted", 1);
         prefs.SetInt("update_version", 5);
@@ -148,6 +149,7 @@ TEST(Startup, UpdateReminder) {
 TEST(Startup, DueReminderOffersTheStorePage) {
     GameWorld game([](engine::WorldOptions& options) { options.device.platform = engine::PlatformKind::Android; });
     game.prefs().SetInt("n_sessions", 3);
+    game.prefs().SetInt("got_2_sessions_token", 1);
     game.prefs().SetString("age_gate", "is_adult");
     game.prefs().SetInt("terms_accepted", 1);
     game.prefs().SetString("must_update_by", "2020-01-01T00:00:00.0000000Z");

@@ -4,7 +4,8 @@
 // CREATE through both picks to the fuse screen.
 namespace zorbel::testing {
 
-inline constexpr const char* kReturningPlayerPrefs = R"({"n_sessions": 3, "terms_accepted": 1, "age_gate": "is_adult",
+inline constexpr const char* kReturningPlayerPrefs = R"({"n_sessions": 3, "got_2_sessions_token": 1, "terms_accepted": 1,
+    "age_gate": "is_adult",
     "prev_roster": "people.txt", "prev_roster_expiry": "12/31/2099 11:00:00 PM"})";
 
 // Picks cat, then dog, and presses NEXT on each.

@@ -23,7 +23,8 @@ protected:
 
     void SetUp() override {
         ASSERT_TRUE(host.running());
-        const std::string prefs = R"({"n_sessions": 3, "terms_accepted": 1, "age_gate": "is_adult",
+        const std::string prefs = R"({"n_sessions": 3, "got_2_sessions_token": 1, "terms_accepted": 1,
+            "age_gate": "is_adult",
             "prev_roster": "people.txt", "prev_roster_expiry": "12/31/2099 11:00:00 PM"})";
         ASSERT_TRUE(engine::CreateDirectories(folder.path() / "data").ok());
         ASSERT_TRUE(engine::WriteFileAtomic(folder.path() / "data" / "prefs.json", prefs).ok());

@@ -35,9 +35,8 @@ std::vector<std::string> Screens(const std::string& out) {
 
 // A player of an earlier session, past the first-run screens.
 void WritePlayer(const std::filesystem::path& folder, const std::string& roster, const std::string& expiry) {
-    const nlohmann::json prefs = {{"n_sessions", 3},        {"terms_accepted", 1},
-                                  {"age_gate", "is_adult"}, {"prev_roster", roster},
-                                  {"prev_roster_expiry", expiry}};
+    const nlohmann::json prefs = {{"n_sessions", 3},        {"got_2_sessions_token", 1}, {"terms_accepted", 1},
+                                  {"age_gate", "is_adult"}, {"prev_roster", roster},       {"prev_roster_expiry", expiry}};
     ASSERT_TRUE(engine::CreateDirectories(folder / "data").ok());
     ASSERT_TRUE(engine::WriteFileAtomic(folder / "data" / "prefs.json", prefs.dump()).ok());
 }

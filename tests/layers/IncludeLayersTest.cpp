@@ -83,6 +83,8 @@ constexpr Allowed kAllowed[] = {
     {"framework/PopupController_BattleStats.cpp", "core/MainController.h", "the arena stats show the creature on show"},
     {"framework/PopupController_Journal.cpp", "menus/JournalControl.h",
      "the journal's popup holds its OK back until the picture is in or given up"},
+    {"framework/PopupController_Rewards.cpp", "core/RewardTokens.h", "the unlock popup shows the Unlock Tokens held"},
+    {"framework/PopupController_Rewards.cpp", "core/LiveAnimal.h", "the reward popups show the special animals' pictures"},
     {"framework/ResourceControl.cpp", "core/MainController.h", "a grid picture goes to the cell that shows its animal"},
     {"framework/ResourceControl.cpp", "menus/BreedButton.h", "a grid picture goes to the cell that shows its animal"},
     {"framework/TranslationControl.cpp", "menus/MenuController.h", "a new language redraws the menu's settings labels"},

@@ -172,11 +172,13 @@ TEST_F(AchievementsTest, ATierPaysOnceWhenEveryListedAchievementIsUnlocked) {
     List({{Tier::easy, {"cr1", "mono3"}}, {Tier::medium, {}}, {Tier::hard, {"mono4"}}});
     Prefs().SetInt("achieves_n_easy", 2);
     Prefs().SetInt("total_breeds", 5);
+    // The first-run grant is in the count already.
+    const int32_t first_run = Prefs().GetInt("shuffle_tokens", 0);
     Control().Evaluate(Creation(3));
     // Medium lists nothing: no free reward. Easy: mono3 now, cr1 still locked.
     EXPECT_EQ(Prefs().GetInt("got_easy_achieves_token", 0), 0);
     EXPECT_EQ(Prefs().GetInt("got_medium_achieves_token", 0), 0);
-    EXPECT_EQ(Prefs().GetInt("shuffle_tokens", 0), 0);
+    EXPECT_EQ(Prefs().GetInt("shuffle_tokens", 0), first_run);
     EXPECT_FLOAT_EQ(Control().TierProgress(Tier::easy), 0.5f);
     EXPECT_FLOAT_EQ(Control().TierProgress(Tier::medium), 0.0f);
 
@@ -186,12 +188,12 @@ TEST_F(AchievementsTest, ATierPaysOnceWhenEveryListedAchievementIsUnlocked) {
     EXPECT_EQ(Prefs().GetInt("got_hard_achieves_token", 0), 1);
     EXPECT_EQ(Prefs().GetInt("reward_tokens", 0), 1);
     EXPECT_EQ(Prefs().GetInt("got_easy_achieves_token", 0), 1);
-    EXPECT_EQ(Prefs().GetInt("shuffle_tokens", 0), 2);
+    EXPECT_EQ(Prefs().GetInt("shuffle_tokens", 0), first_run + 2);
     // Hard first, then easy: the easy popup is the one left on screen.
     EXPECT_EQ(PopupController::Instance->popup_header_text->text(), "REFRESH TOKENS");
 
     Control().Evaluate(Creation(4, {11}));
-    EXPECT_EQ(Prefs().GetInt("shuffle_tokens", 0), 2);
+    EXPECT_EQ(Prefs().GetInt("shuffle_tokens", 0), first_run + 2);
     EXPECT_EQ(Prefs().GetInt("reward_tokens", 0), 1);
 }
 

@@ -1,0 +1,47 @@
+#include "core/RewardTokens.h"
+
+#include "core/LiveAnimal.h"
+#include "engine/core/World.h"
+#include "engine/io/KeyValueStore.h"
+
+namespace zorbel {
+namespace {
+
+engine::KeyValueStore& Prefs() { return engine::World::Current().prefs(); }
+
+std::string UnlockedKey(std::string_view animal_name) { return "unlocked_" + std::string(animal_name); }
+
+}  // namespace
+
+int32_t UnlockTokensHeld() { return Prefs().GetInt(kUnlockTokensKey, 0); }
+
+bool PayUnlockTokenOnce(std::string_view source_flag) {
+    auto& prefs = Prefs();
+    if (prefs.GetInt(source_flag, 0) == 1) return false;
+    prefs.SetInt(source_flag, 1);
+    prefs.SetInt(kUnlockTokensKey, UnlockTokensHeld() + 1);
+    return true;
+}
+
+bool SpendUnlockToken() {
+    const int32_t held = UnlockTokensHeld();
+    if (held <= 0) return false;
+    Prefs().SetInt(kUnlockTokensKey, held - 1);
+    return true;
+}
+
+std::string UnlockTokenCountText() {
+    const int32_t held = UnlockTokensHeld();
+    const std::string count = std::to_string(held);
+    return held <= 0 ? "<color=#ff0000>" + count + "</color>" : count;
+}
+
+void AddRefreshTokens(int32_t n) { Prefs().SetInt(kRefreshTokensKey, Prefs().GetInt(kRefreshTokensKey, 0) + n); }
+
+bool IsSpecialUnlocked(std::string_view animal_name) {
+    return IsSpecialAnimal(animal_name) && Prefs().GetInt(UnlockedKey(animal_name), 0) == 1;
+}
+
+void UnlockSpecial(std::string_view animal_name) { Prefs().SetInt(UnlockedKey(animal_name), 1); }
+
+}  // namespace zorbel
