@@ -11,6 +11,7 @@
 #include "multiplayer/ArenaControl.h"
 #include "tests/support/BattleFlow.h"
 #include "tests/support/GameWorld.h"
+#include "menus/MenuController.h"
 
 namespace zorbel {
 namespace {
@@ -33,7 +34,7 @@ void BM_WholeBotBattle(benchmark::State& state) {
         state.SkipWithError("the game did not start");
         return;
     }
-    WindowControl::Instance->DestroyWindow("Menu - Main");
+    MenuController::Instance->FullyHideMenuElements();
     ArenaControl& arena = *ArenaControl::Instance;
     int32_t seed = 1;
     double simulated = 0;

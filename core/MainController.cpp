@@ -204,6 +204,7 @@ void MainController::Init() {
     if (error_obj) error_obj->SetActive(error_log->show_errors());
     InitIfBound(&MenuController::RedrawShowErrorLog);
     LoadAllQuickFacts();
+    StartRoutine(LoadSavedButtonGraphics());
     // The catalogue, the current roster and its countdown, and the animal grid.
     InitBreeder();
 }

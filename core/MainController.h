@@ -11,6 +11,7 @@
 #include "core/HeaderText.h"
 #include "core/InfoPanelText.h"
 #include "core/LiveAnimal.h"
+#include "core/SavedAnimalCache.h"
 #include "core/SavedCreatureStore.h"
 #include "core/ShinyDraw.h"
 #include "engine/core/Result.h"
@@ -376,6 +377,34 @@ public:
     void PressSaveCreature();
     void ShowSlotsFullPopup();
     void ShowSaveFailedPopup();
+
+    // --- The saved creatures' grid: its list, cache and lazy loader (MainController_SavedList.cpp).
+    enum class load_saved_context : int32_t { initial_load = 0, on_sort = 1 };
+    static constexpr float saved_load_interval = 0.15f;
+    // The saved grid's search phrase; "" when none.
+    std::string search_phrase;
+    SavedAnimalCache cached_saved_animals_;
+    // Saved ids whose cells wait for their picture, each once.
+    std::vector<std::string> saved_animals_to_load;
+
+    void LoadListOfSavedCreatures(load_saved_context context);
+    bool SavedAnimalInCache(const std::string& animal) const;
+    std::shared_ptr<const engine::Sprite> GetSavedAnimalSprite(const std::string& animal) const;
+    // The cached creature's stats; an empty map when it is not cached.
+    const CreatureStats& GetSavedAnimalStats(const std::string& animal) const;
+    void AddSavedAnimalToCache(const std::string& animal_name, AnimalImageStatsPair saved);
+    bool AnyButtonCurrentlyUsing(const std::string& animal_name) const;
+    void RemoveSavedAnimal(const std::string& animal);
+    void RemoveAllSavedAnimals();
+    void BumpSavedAnimalToFrontOfList(const std::string& animal);
+    void ClearSavedAnimals();
+    engine::Routine LoadSavedButtonGraphics();
+    // A cached saved creature put on show as its tap does: its picture or
+    // video, its stats as the creature on show, the header and the screen's
+    // controls, then the show sound after `sfx_delay`.
+    void ShowSavedCreature(const std::string& id, float sfx_delay);
+    void DrawSavedCreaturesHeader();
+    void ResetSavedScreen();
 
     static void Reflect(engine::TypeBuilder<MainController>& type);
 

@@ -4,6 +4,8 @@
 // screen; the header text service every screen uses; the grid as a whole.
 #include "core/MainController.h"
 
+#include "core/SavedCreatureFiles.h"
+
 #include "content/ContentControl.h"
 #include "content/VideoDriverNew.h"
 #include "core/AnimalAnimationCommands.h"
@@ -12,6 +14,7 @@
 #include "core/BreedGridLayout.h"
 #include "core/RewardTokens.h"
 #include "core/Roster.h"
+#include "core/SavedCreatureFiles.h"
 #include "engine/animation/Animation.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -87,6 +90,7 @@ void MainController::ReflectBreed(engine::TypeBuilder<MainController>& type) {
         .Field("dad_animal_", &MainController::dad_animal_)
         .Field("mom_animal", &MainController::mom_animal)
         .Field("loading_dad_spinner", &MainController::loading_dad_spinner)
+        .Field("loading_saved_spinner", &MainController::loading_saved_spinner)
         .Field("loading_mom_spinner", &MainController::loading_mom_spinner)
         .Field("spr_no_animal_set", &MainController::spr_no_animal_set)
         .Field("bg_circle", &MainController::bg_circle)
@@ -185,7 +189,7 @@ void MainController::HideBreedButtonsAndClearSavedAnimals() {
     if (engine::GameObject* plate = HeaderPlate(animal_name)) plate->SetActive(false);
     if (breed_scroll_region) breed_scroll_region->DisableScroll();
     breeder_state = breeder_state_t::none;
-    saved_animal_ids.clear();
+    ClearSavedAnimals();
 }
 
 static void ShowNoAnimal(MainController& hub, const engine::Ref<engine::Image>& picture) {
@@ -493,12 +497,20 @@ void MainController::RandomizeAnimals(breeder_state_t state) {
     all_live_animals = OrderAnimalsForPick(input);
 }
 
-bool MainController::RowHasLevelShowing(int32_t, int32_t, int32_t, int32_t) const {
+bool MainController::RowHasLevelShowing(int32_t button_index_1, int32_t button_index_2, int32_t button_index_3,
+                                        int32_t button_index_4) const {
     if (!ShowsSavedCreatures(breeder_state)) return false;
     const std::string sort_by = Prefs().GetString("sort_by", "");
     if (!sort_by.empty()) return sort_by == "highest_level" || sort_by == "lowest_level";
-    // The saved creatures' levels come with their store, a later screen's.
-    return breeder_state == breeder_state_t::saved_animals_pick_fighters;
+    if (breeder_state == breeder_state_t::saved_animals_pick_fighters) return true;
+    // The levels as the index knows them, so that placing a row never reads a record.
+    for (int32_t index : {button_index_1, button_index_2, button_index_3, button_index_4}) {
+        if (index < 0 || static_cast<size_t>(index) >= saved_animal_ids.size()) continue;
+        const auto id = ParseSavedId(saved_animal_ids[static_cast<size_t>(index)]);
+        const animal_quick_facts* facts = id ? saved_creatures.loaded_quick_facts_.Find(*id) : nullptr;
+        if (facts && facts->level > 1) return true;
+    }
+    return false;
 }
 
 void MainController::ResetBreedButtons() {

@@ -19,7 +19,7 @@ class LinkOpener : public engine::Component, public engine::IPointerClickHandler
 public:
     // The settings that name the game's own pages.
     static constexpr const char* kAllowedPageSettings[] = {
-        "terms_page", "privacy_page", "community_youtube_page", "community_tiktok_page",
+        "terms_page", "privacy_page", "community_page", "community_youtube_page", "community_tiktok_page",
         "android_store_developer_page", "apple_store_developer_page"};
 
     engine::Ref<engine::Text> text;

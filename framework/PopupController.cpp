@@ -139,7 +139,13 @@ void PopupController::Reflect(engine::TypeBuilder<PopupController>& type) {
         .Method("ClickHeader", &PopupController::ClickHeader)
         .Method("CheckDebugTapCount", &PopupController::CheckDebugTapCount)
         .Method("ShowPopupDebug", &PopupController::ShowPopupDebug)
-        .Method("WriteAcceptedTerms", &PopupController::WriteAcceptedTerms);
+        .Method("WriteAcceptedTerms", &PopupController::WriteAcceptedTerms)
+        .Field("col_sort_by_selected_fill", &PopupController::col_sort_by_selected_fill)
+        .Field("col_sort_by_selected_line", &PopupController::col_sort_by_selected_line)
+        .Field("col_sort_by_selected_text", &PopupController::col_sort_by_selected_text)
+        .Method("ShowPopupSortBy", &PopupController::ShowPopupSortBy)
+        .Method("PressSortBy", &PopupController::PressSortBy)
+        .Method("FinishedSearchEditString", &PopupController::FinishedSearchEditString);
 }
 
 // ------------------------------------------------------------ openers

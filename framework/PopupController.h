@@ -181,6 +181,18 @@ public:
     void ShowPopupJournalHiRes(const std::string& animal_a, const std::string& animal_b, const std::string& result_name,
                                int32_t n_stars);
 
+    // --- The saved grids' sort popup and search (PopupController_SortBy.cpp).
+    engine::Color col_sort_by_selected_fill{0.2f, 0.6f, 0.95f, 1};
+    engine::Color col_sort_by_selected_line{0.2f, 0.6f, 0.95f, 1};
+    engine::Color col_sort_by_selected_text{1, 1, 1, 1};
+    void ShowPopupSortBy();
+    void DeselectSortBy(engine::GameObject* o);
+    void SelectSortBy(engine::GameObject* o);
+    // Stores the order and rebuilds the grid, even when the order is the stored one.
+    void PressSortBy(const std::string& sort_by);
+    void FinishedSearchEditString();
+    void SortCreatures();
+
 
     // --- The reward popups (PopupController_Rewards.cpp).
     void ShowPopupRewardInitialInfo(const std::string& animal_name);

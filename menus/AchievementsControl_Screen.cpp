@@ -1,4 +1,5 @@
 // The achievements screen: the display list in the scroll list's recycled cells.
+#include "engine/animation/Animation.h"
 #include "framework/AssetContract.h"
 #include "framework/AudioControl.h"
 #include "framework/DebugCanvasLines.h"
@@ -7,7 +8,7 @@
 #include "framework/WindowControl.h"
 #include "menus/AchievementNib.h"
 #include "menus/AchievementsControl.h"
-#include "menus/MenuScreenShim.h"
+#include "menus/MenuController.h"
 
 namespace zorbel {
 
@@ -16,9 +17,13 @@ void AchievementsControl::DelayedGotoAchievementsScreen(float delay) { StartRout
 engine::Routine AchievementsControl::GotoAchievementsScreen(float delay) {
     co_await engine::Wait(delay);
     auto* translations = TranslationControl::Instance.get();
-    EnterScreenFromMenu(translations ? translations->TranslateAchieves("ACHIEVEMENTS") : "ACHIEVEMENTS", [] {
-        if (auto* achievements = Instance.get()) achievements->ExitAchievementsScreen();
-    });
+    if (auto* menu = MenuController::Instance.get()) {
+        menu->EnterFullScreen(translations ? translations->TranslateAchieves("ACHIEVEMENTS") : "ACHIEVEMENTS");
+        menu->ShowMoreStuffMenuButton(MenuController::menu_button_icon::home,
+                                      MenuController::menu_button_text_col_t::achievements_orange, [] {
+                                          if (auto* achievements = Instance.get()) achievements->ExitAchievementsScreen();
+                                      });
+    }
     if (auto* audio = AudioControl::Instance.get()) audio->PlaySFX("achieves_appear", 1, 1, 0);
     auto* windows = WindowControl::Instance.get();
     if (windows == nullptr) co_return;
@@ -51,7 +56,7 @@ void AchievementsControl::ExitAchievementsScreen() {
             achievement->viewed = false;
         }
     }
-    LeaveScreenForMenu(1);
+    if (auto* menu = MenuController::Instance.get()) menu->LeaveScreenForMenu(1);
 }
 
 // The screen's window and its cell, and the notification over the result.

@@ -1,24 +1,33 @@
 #include "menus/BreedButton.h"
 
 #include "content/ContentControl.h"
+#include "content/VideoDriverNew.h"
 #include "core/Blobblable.h"
 #include "core/LiveAnimal.h"
 #include "core/MainController.h"
 #include "core/RewardTokens.h"
 #include "core/Roster.h"
+#include "core/SavedCreatureFiles.h"
 #include "engine/animation/Animation.h"
 #include "engine/core/World.h"
+#include "engine/graphics/Material.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/scene/GameObject.h"
+#include "engine/text/Numbers.h"
 #include "engine/text/Text.h"
+#include "engine/ui/RichText.h"
 #include "framework/AssetContract.h"
 #include "framework/AudioControl.h"
 #include "framework/ColorSchemeControl.h"
 #include "framework/NibGeneric.h"
 #include "framework/ScrollRegion.h"
 #include "framework/TranslationControl.h"
+#include "menus/MenuController.h"
+#include "multiplayer/ArenaControl.h"
+#include "multiplayer/TradeControl.h"
 
 #include <algorithm>
+#include <array>
 
 namespace zorbel {
 
@@ -52,6 +61,12 @@ void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
 template <class T>
 void SetActive(const engine::Ref<T>& component, bool active) {
     if (component) component->gameObject().SetActive(active);
+}
+
+// The cell's own copy of the shiny kind's material; none for a plain creature.
+std::shared_ptr<engine::Material> ShinyMaterial(const std::string& shiny_str) {
+    const auto shiny = MainController::ShinyToMaterial(shiny_str, false);
+    return shiny ? std::make_shared<engine::Material>(*shiny) : nullptr;
 }
 
 }  // namespace
@@ -124,8 +139,7 @@ void BreedButton::RedrawNormally(bool is_roster_animal) {
     MainController* hub = MainController::Instance.get();
     if (!hub) return;
     const ColorSchemeTemplate* scheme = &ColorSchemeControl::Current();
-    // Picked fighters and trade offers belong to screens still to come: nothing is picked yet.
-    const bool picked = false;
+    const bool picked = IsPickedCreature(*hub);
     if (background_image) background_image->sprite = picked ? hub->breed_button_bg_fighter_selected : hub->breed_button_bg_white;
     const bool selected = animal_name == hub->prev_clicked_breeder_animal;
     const float scale = selected ? kScaleSelected : kScaleDeselected;
@@ -138,14 +152,7 @@ void BreedButton::RedrawNormally(bool is_roster_animal) {
     SetActive(stars, false);
     SetActive(level_number, false);
     SetActive(selected_check, false);
-    if (ShowsSavedCreatures(hub->breeder_state)) {
-        // The saved creatures' pictures come from the store of a later screen; until then they load forever.
-        ShowOnly(true, false, true);
-        SetActive(locked_, false);
-        SetActive(reward_icon, false);
-        if (transparency_on_locked) transparency_on_locked->alpha = 1;
-        return;
-    }
+    if (ShowsSavedCreatures(hub->breeder_state)) return RedrawSavedCreature(*hub, picked);
     ShowOnly(true, false, true);
     ReleaseGraphic();
     if (label) {
@@ -159,9 +166,79 @@ void BreedButton::RedrawNormally(bool is_roster_animal) {
     if (transparency_on_locked) transparency_on_locked->alpha = locked ? kLockedAlpha : 1.0f;
 }
 
-void BreedButton::RedrawStars(int32_t) {
-    // Star badges show only when the saved list is sorted by stars, a screen still to come.
-    SetActive(stars, false);
+bool BreedButton::IsPickedCreature(const MainController& hub) const {
+    const auto id = ParseSavedId(animal_name);
+    if (!id) return false;
+    std::array<int32_t, 3> picked{-1, -1, -1};
+    if (hub.breeder_state == breeder_state_t::saved_animals_pick_fighters && ArenaControl::Instance) {
+        picked = ArenaControl::Instance->added_fighters;
+    } else if (hub.breeder_state == breeder_state_t::trade_animals && TradeControl::Instance) {
+        picked = TradeControl::Instance->added_animals;
+    }
+    return std::find(picked.begin(), picked.end(), *id) != picked.end();
+}
+
+void BreedButton::RedrawSavedCreature(MainController& hub, bool picked) {
+    SetActive(locked_, false);
+    SetActive(reward_icon, false);
+    if (transparency_on_locked) transparency_on_locked->alpha = 1;
+    SetActive(selected_check, picked);
+    LabelSavedCreature(hub);
+    const AnimalImageStatsPair* saved = hub.cached_saved_animals_.Find(animal_name);
+    if (!saved) {
+        // Drawing never reads a record: the lazy loader brings the picture.
+        ShowOnly(true, false, true);
+        ReleaseGraphic();
+        auto& queue = hub.saved_animals_to_load;
+        if (std::find(queue.begin(), queue.end(), animal_name) == queue.end()) queue.push_back(animal_name);
+        return;
+    }
+    ShowOnly(true, true, false);
+    if (animal_image) {
+        animal_image->sprite = saved->image_sprite ? std::shared_ptr<const engine::Sprite>(saved->image_sprite)
+                                                   : hub.spr_no_animal_set;
+        animal_image->material = ShinyMaterial(saved->stats.Get("Shiny"));
+    }
+    if (auto stars_count = engine::ParseInt32(saved->stats.Get("Stars"))) RedrawStars(*stars_count);
+    if (auto level = engine::ParseInt32(saved->stats.Get("level"))) RedrawLevel(*level);
+    hub.BumpSavedAnimalToFrontOfList(animal_name);
+}
+
+void BreedButton::LabelSavedCreature(const MainController& hub) {
+    if (!label) return;
+    // The index knows the name and stars before the record is read; a record
+    // without an entry is named once it is loaded.
+    std::string name;
+    std::string stars_text;
+    const auto id = ParseSavedId(animal_name);
+    if (const animal_quick_facts* facts = id ? hub.saved_creatures.loaded_quick_facts_.Find(*id) : nullptr) {
+        name = facts->animal_Name;
+        stars_text = std::to_string(facts->stars);
+    } else if (const AnimalImageStatsPair* saved = hub.cached_saved_animals_.Find(animal_name)) {
+        name = saved->stats.Get("Name");
+        stars_text = saved->stats.Get("Stars");
+    }
+    if (name.empty()) name = "#" + animal_name;
+    label->SetText(engine::EscapeRichText(engine::ToUpper(name) + (stars_text.empty() ? "" : " " + stars_text + "\u2605")));
+    label->gameObject().SetActive(true);
+}
+
+void BreedButton::RedrawStars(int32_t n_stars) {
+    const std::string sort_by = engine::World::Current().prefs().GetString("sort_by", "");
+    const bool shown = sort_by == "most_stars" || sort_by == "least_stars";
+    SetActive(stars, shown);
+    if (!shown || !stars) return;
+    engine::GameObject* text_object = stars->Find("star_text");
+    auto* text = text_object ? text_object->GetComponent<engine::Text>() : nullptr;
+    if (!text) return;
+    text->SetText(std::to_string(n_stars));
+    const MainController* hub = MainController::Instance.get();
+    const MenuController* menu = MenuController::Instance.get();
+    if (!hub || !menu) return;
+    if (hub->breeder_state == breeder_state_t::saved_animals_pick_fighters) text->color = menu->sort_stars_col_fighers;
+    if (hub->breeder_state == breeder_state_t::saved_animals_view_ || hub->breeder_state == breeder_state_t::trade_animals) {
+        text->color = menu->sort_stars_col_saved;
+    }
 }
 
 void BreedButton::RedrawLevel(int32_t level) {
@@ -178,11 +255,11 @@ void BreedButton::RedrawLevel(int32_t level) {
 }
 
 void BreedButton::SetGraphicOnLoaded(std::shared_ptr<const engine::Sprite> image_graphic, int32_t n_stars,
-                                     int32_t level, const std::string&) {
+                                     int32_t level, const std::string& shiny_str) {
     ShowOnly(true, true, false);
     if (animal_image) {
         animal_image->sprite = std::move(image_graphic);
-        animal_image->material = nullptr;
+        animal_image->material = ShinyMaterial(shiny_str);
     }
     if (n_stars == -1) {
         SetActive(stars, false);
@@ -194,6 +271,8 @@ void BreedButton::SetGraphicOnLoaded(std::shared_ptr<const engine::Sprite> image
     } else {
         RedrawLevel(level);
     }
+    MainController* hub = MainController::Instance.get();
+    if (hub && ShowsSavedCreatures(hub->breeder_state)) LabelSavedCreature(*hub);
 }
 
 void BreedButton::OnClickSucceed() {
@@ -210,8 +289,22 @@ void BreedButton::OnClickSucceed() {
     hub->prev_clicked_breeder_button = &gameObject();
     hub->prev_clicked_breeder_animal = animal_name;
     if (background_image) background_image->color = ColorSchemeControl::Current().button_selected;
-    if (ShowsSavedCreatures(hub->breeder_state)) return;  // the saved creatures' store is a later screen's
+    if (ShowsSavedCreatures(hub->breeder_state)) return ClickSavedCreature(*hub);
     ClickRosterAnimal();
+}
+
+void BreedButton::ClickSavedCreature(MainController& hub) {
+    if (hub.breeder_state == breeder_state_t::saved_animals_view_) {
+        if (auto* videos = VideoDriverNew::Instance.get()) videos->StopSavedAnimalVideo(false);
+    }
+    if (!hub.SavedAnimalInCache(animal_name)) {
+        // The lazy loader shows whichever creature is selected when it arrives.
+        if (hub.main_graphic_greyed_out) return;
+        hub.main_graphic_greyed_out = true;
+        if (hub.breeder_state == breeder_state_t::saved_animals_view_) SetActive(hub.loading_saved_spinner, true);
+        return;
+    }
+    hub.ShowSavedCreature(animal_name, 0.1f);
 }
 
 void BreedButton::ClickRosterAnimal() {

@@ -20,6 +20,8 @@ class Sprite;
 
 namespace zorbel {
 
+class MainController;
+
 class BreedButton : public engine::Component {
     ENGINE_COMPONENT(BreedButton, engine::Component)
 
@@ -60,6 +62,12 @@ private:
     int32_t ListIndex() const;
     bool IsLocked(bool is_roster_animal) const;
     void ClickRosterAnimal();
+    void ClickSavedCreature(MainController& hub);
+    // In the arena's fighter pick or the trade's offer: one of the three picked.
+    bool IsPickedCreature(const MainController& hub) const;
+    void RedrawSavedCreature(MainController& hub, bool picked);
+    // The creature's name and stars, which the terminal taps it by.
+    void LabelSavedCreature(const MainController& hub);
     void ShowOnly(bool background, bool picture, bool spinner_shown);
     void ReleaseGraphic();
 };

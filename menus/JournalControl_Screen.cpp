@@ -24,7 +24,7 @@
 #include "framework/WindowControl.h"
 #include "menus/JournalControl.h"
 #include "menus/JournalNib.h"
-#include "menus/MenuScreenShim.h"
+#include "menus/MenuController.h"
 
 #include <algorithm>
 
@@ -73,9 +73,13 @@ void JournalControl::DelayedGotoJournalScreen(float delay) { StartRoutine(GotoJo
 
 engine::Routine JournalControl::GotoJournalScreen(float delay) {
     co_await engine::Wait(delay);
-    EnterScreenFromMenu(Translated("JOURNAL"), [] {
-        if (auto* journal = Instance.get()) journal->ExitJournalScreen();
-    });
+    if (auto* menu = MenuController::Instance.get()) {
+        menu->EnterFullScreen(Translated("JOURNAL"));
+        menu->ShowMoreStuffMenuButton(MenuController::menu_button_icon::home,
+                                      MenuController::menu_button_text_col_t::achievements_orange, [] {
+                                          if (auto* journal = Instance.get()) journal->ExitJournalScreen();
+                                      });
+    }
     num_journal_clicks = 0;
     auto* windows = WindowControl::Instance.get();
     if (windows) windows->CreateWindow(center_window, WindowControl::window_positioning::right_before_popup);
@@ -208,7 +212,7 @@ void JournalControl::ExitJournalScreen() {
     sort_entries = {};
     if (auto* windows = WindowControl::Instance.get()) windows->DestroyWindow(center_window);
     scroll_region = nullptr;
-    LeaveScreenForMenu(1);
+    if (auto* menu = MenuController::Instance.get()) menu->LeaveScreenForMenu(1);
 }
 
 // ------------------------------------------------------------ the full picture

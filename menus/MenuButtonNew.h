@@ -1,8 +1,12 @@
 #pragma once
-// A main menu button's look. So far only its background image, which the
-// colour scheme paints; the menu screen fills the rest in.
+// One of the main menu's eight buttons: its background (which the colour
+// scheme paints), its label and its icon (which the menu's clip recolours),
+// and the show and hide clips of the menu's cascade.
 #include "engine/scene/Component.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+#include <string>
 
 namespace zorbel {
 
@@ -11,8 +15,15 @@ class MenuButtonNew : public engine::Component {
 
 public:
     engine::Ref<engine::Image> bg;
+    engine::Ref<engine::Text> text;
+    engine::Ref<engine::Image> icon;
 
-    static void Reflect(engine::TypeBuilder<MenuButtonNew>& type) { type.Field("bg", &MenuButtonNew::bg); }
+    // Stops the button's running clip and plays `animation_name` from its start.
+    void PlayAnimation(const std::string& animation_name);
+
+    static void Reflect(engine::TypeBuilder<MenuButtonNew>& type) {
+        type.Field("bg", &MenuButtonNew::bg).Field("text", &MenuButtonNew::text).Field("icon", &MenuButtonNew::icon);
+    }
 };
 
 }  // namespace zorbel

@@ -1,18 +1,32 @@
 #pragma once
-// The main menu. For now a stand-in window that start-up shows when it is
-// done, in a first-run form on a fresh install; the real menu, its settings
-// labels and navigation fill this class in.
+// The main menu and the way around the game from it. The menu is a set of
+// scene objects over the creature picture area: its top (the title), its
+// bottom (the eight buttons, or Begin and the welcome text on the very first
+// start) and the clock-and-cogs group. A press leaves the menu through its
+// gate (the press flag, and for some screens the saved creatures or the
+// platform), the hide transition and a hand-over 1.1 s later; every screen
+// comes back through DelayedReturnToMenu, which tears down whatever any
+// screen left. Every full screen shows the one shared back button.
+//
+// Also here, by topic: the More Stuff screen (MenuController_MoreStuff.cpp),
+// the settings popup's lines (MenuController_Settings.cpp) and the username
+// screen (MenuController_Username.cpp).
+#include "core/BreederState.h"
 #include "core/HeaderText.h"
 #include "engine/graphics/Color.h"
+#include "engine/graphics/Gradient.h"
 #include "engine/graphics/Sprite.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Routine.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace zorbel {
 
@@ -22,9 +36,8 @@ class MenuController : public engine::Component {
 public:
     static inline thread_local engine::Ref<MenuController> Instance;
 
-    static constexpr const char* menu_window = "Menu - Main";
-
-    // The shared back button's colours and icons.
+    using header_text_col_t = zorbel::header_text_col_t;
+    // The shared back button's colours.
     enum class menu_button_text_col_t : int32_t {
         arena_red = 0,
         legacy_yellow = 1,
@@ -33,82 +46,165 @@ public:
         trade_blue = 4,
     };
     enum class menu_button_icon : int32_t { home = 0, back = 1 };
+    // The screen the username screen opens once a name is accepted.
+    enum class username_creation_context_t : int32_t { arena = 0, rewards = 1, trade = 2 };
 
-    // True while the main menu is shown.
+    static constexpr const char* clip_button_show = "Menu Button New - show";
+    static constexpr const char* clip_button_hide = "Menu Button New - hide";
+    static constexpr float cascade_step = 0.07f;
+    static constexpr float cascade_settle = 1.5f;
+    // Every press that leaves the menu hands over this long after it.
+    static constexpr float hand_over_delay = 1.1f;
+
+    // --- The menu (scene references).
     bool menu_open = false;
-
-    // The menu's groups that the layout places, its shared back button and its
-    // eight buttons (scene objects of the menu screen; unset until it has them).
+    bool menu_buttons_can_be_pressed = false;
+    engine::Ref<engine::GameObject> generic_back_to_menu_button;
     engine::Ref<engine::GameObject> menu_top;
     engine::Ref<engine::GameObject> menu_bottom;
     engine::Ref<engine::GameObject> menu_time_and_cogs;
-    engine::Ref<engine::GameObject> generic_back_to_menu_button;
-    engine::Ref<engine::GameObject> menu_button_create, menu_button_saved, menu_button_trade, menu_button_legacy,
-        menu_button_arena, menu_button_almanac, menu_button_achieves, menu_button_more;
+    engine::Ref<engine::GameObject> settings_cog;
+    std::vector<engine::Ref<engine::Image>> menu_letters_colorize;
+    std::vector<engine::Ref<engine::Image>> sparkles_col1;
+    std::vector<engine::Ref<engine::Image>> sparkles_col2;
+    engine::Ref<engine::Text> countdown_text;
+    std::shared_ptr<const engine::Sprite> spr_icon_home;
+    std::shared_ptr<const engine::Sprite> spr_icon_back;
+    std::function<void()> on_more_stuff_back_pressed;
+    engine::Ref<engine::GameObject> menu_button_create, menu_button_saved, menu_button_trade, menu_button_arena,
+        menu_button_almanac, menu_button_legacy, menu_button_achieves, menu_button_more;
+    engine::Ref<engine::GameObject> menu_button_BEGIN;
+    engine::Ref<engine::GameObject> menu_welcome_text;
+
     std::array<const engine::Ref<engine::GameObject>*, 8> MenuButtons() const {
-        return {&menu_button_create, &menu_button_saved,   &menu_button_trade,    &menu_button_legacy,
-                &menu_button_arena,  &menu_button_almanac, &menu_button_achieves, &menu_button_more};
+        return {&menu_button_create, &menu_button_saved,   &menu_button_trade,    &menu_button_arena,
+                &menu_button_almanac, &menu_button_legacy, &menu_button_achieves, &menu_button_more};
     }
 
     void Init();
     void ShowMenu(bool first_playthrough_menu);
+    engine::Routine CascadeMenuButtons(std::string animation);
+    void StartHideMenuTransition();
     void FullyHideMenuElements();
-    // Stops the menu video as a full screen opens.
     void HideMenuCenter();
+    void RecolorMenuElementsOnVideoChanged(engine::Color color_A, engine::Color color_B);
+    void RedrawCountdownText();
 
-    // The settings popup's switch labels.
-    engine::Ref<engine::Text> settings_music_label;
-    engine::Ref<engine::Text> settings_sfx_label;
-
-    // The settings cog, the videos entry, the debug entry and the sound switches.
-    void PressSettingsCog();
-    void PressVideos();
-    void PressDebugMode();
-    void PressEnableDisableMusic();
-    void PressEnableDisableSFX();
-
-    // The settings labels, redrawn on start-up and on a language change.
-    void RedrawMusicButton();
-    void RedrawSFXButton();
-    void RedrawLanguageButton();
-    void RedrawShowErrorLog();
-
-    using header_text_col_t = zorbel::header_text_col_t;
-    std::shared_ptr<const engine::Sprite> spr_icon_home;
-    std::shared_ptr<const engine::Sprite> spr_icon_back;
-    // Create (and the first-run form's Begin): to the combining screen.
+    // The eight gated presses.
     void PressCreateCreatures();
-    // Tears down what a screen left and shows the menu again after `delay` seconds.
+    void PressViewSavedCreatures();
+    void PressTrade();
+    void PressArena();
+    void PressJournal();
+    void PressRewards();
+    void PressAchievments();
+    void PressMoreStuff();
+    // Ungated: each opens a popup.
+    void PressVideos();
+    void PressShiny();
+    void PressSettingsCog();
+
+    // Tears down what any screen left and shows the menu again after `delay` seconds.
     void DelayedReturnToMenu(float delay);
-    // The shared back button of every full screen (its styling comes with the menu's screens).
     void ShowMoreStuffMenuButton(menu_button_icon icon, menu_button_text_col_t menu_button_text_col,
                                  std::function<void()> on_back_pressed);
     void HideMoreStuffMenuButton();
     void PressExitMoreStuff();
-    std::function<void()> on_more_stuff_back_pressed;
-    // The saved list recolours its sort, search and details buttons to the
-    // selected creature; they come with the saved list.
+    // What every full screen does as it opens: the menu's video, its clock and
+    // cogs and its buttons go.
+    void HideMenuBehindScreen();
+    // A full screen's opening: the menu hidden, the screen's header in white.
+    void EnterFullScreen(const std::string& header);
+    // The same for a screen that needs the player's name: the username screen
+    // first while none is stored, else the screen itself (`show_screen`).
+    void EnterScreenNeedingName(const std::string& header, username_creation_context_t context,
+                                const std::function<void()>& show_screen);
+    // What every full screen's way back does: the back button and the header
+    // go, the background turns to the menu's, and the menu returns after `delay`.
+    void LeaveScreenForMenu(float delay);
+    // The shared header's exit clip.
+    void PlayHeaderDisappear();
+
+    // --- More Stuff (MenuController_MoreStuff.cpp).
+    static constexpr const char* more_stuff_window = "More Stuff - Center";
+    void ShowMoreStuffScreen(float delay);
+    engine::Routine DelayedShowMoreStuff(float delay);
+    engine::Routine CascadeMoreStuffButtons(std::string animation);
+    void HideMoreStuffScreen();
+    void ExitMoreStuffScreen();
+    void PressMoreAppsByCreator();
+    void PressTransfer();
+    void PressCommunity();
+
+    // --- Settings (MenuController_Settings.cpp).
+    engine::Ref<engine::Text> text_music_disabled;
+    engine::Ref<engine::Text> text_sfx_disabled;
+    engine::Ref<engine::Text> text_language;
+    engine::Ref<engine::Text> text_show_error_log;
+    void PressEnableDisableMusic();
+    void PressEnableDisableSFX();
+    void ToggleShowErrorLog();
+    void RedrawMusicButton();
+    void RedrawSFXButton();
+    void RedrawShowErrorLog();
+    void RedrawLanguageButton();
+    void PressDebugMode();
+    void PressViewPrivacyPolicy();
+    void PressManagePrivacySettings();
+
+    // --- The username screen (MenuController_Username.cpp).
+    static constexpr const char* username_window = "Arena - New Username";
+    static constexpr const char* username_buttons_window = "Arena - New Username Buttons";
+    username_creation_context_t username_creation_context = username_creation_context_t::arena;
+    void ShowCreateUsernameScreen(username_creation_context_t context);
+    void UsernameInputUpdated();
+    void PressContinueOnUsernameScreen();
+    void PressHomeOnUsernameScreen();
+    engine::Routine RegisterUsername();
+
+    // --- The saved creatures screen (MenuController_Saved.cpp).
+    enum class sort_coloring : int32_t { saved_creatures = 0, arena = 1, trade = 2 };
+    enum class none_saved_text : int32_t { none_saved = 0, no_search_results = 1 };
+    static constexpr const char* view_details_window = "Saved - View Details";
+    static constexpr const char* sort_by_window = "Saved - Sort By";
+    static constexpr const char* delete_etc_window = "Saved - Delete Etc";
+    static constexpr const char* none_saved_window = "Saved - None Saved";
+    sort_coloring curr_sort_coloring = sort_coloring::saved_creatures;
+    engine::Color sort_stars_col_saved = engine::Color::white();
+    engine::Color sort_stars_col_fighers = engine::Color::white();
+    void ShowSavedCreatures(float delay, std::string header, std::function<void()> on_complete,
+                            breeder_state_t set_state, engine::Color header_col);
+    engine::Routine DelayedShowSavedCreatures(float delay, std::string header, std::function<void()> on_complete,
+                                              breeder_state_t set_state, engine::Color header_col);
+    void ShowStatsButtons();
+    void CreateViewDetailsButton();
+    void SetOpacityOnViewDetailsButton(float set_to);
     void RecolorSortAndSearchButtons();
     void RecolorViewDetailsButton();
-    // Each menu clip recolours the menu's elements with its two colours; they come with the real menu.
-    void RecolorMenuElementsOnVideoChanged(const engine::Color& a, const engine::Color& b);
-    // The roster countdown line (the menu's clock and cogs are still to come).
-    void RedrawCountdownText();
+    void ShowSortButton(sort_coloring coloring);
+    void PressSort();
+    void PressViewSavedAnimalStats();
+    void PressBackOutOfSavedInfobar();
+    void BackOutOfSavedInfobar();
+    void PressDeleteSavedAnimal();
+    void DeleteCurrAnimal();
+    // Removes one saved creature everywhere, by the id it is given (the trade
+    // calls it for each creature given away); a failed step is logged and told.
+    void DeleteSavedAnimal(const std::string& animal_name);
+    void ShowNoneSavedText(none_saved_text text_type);
+    void BackOutOfSavedScreen();
+    void GenericCloseSavedAnimals(bool pop_sfx);
 
-    static void Reflect(engine::TypeBuilder<MenuController>& type) {
-        type.Field("menu_top", &MenuController::menu_top)
-            .Field("menu_bottom", &MenuController::menu_bottom)
-            .Field("menu_time_and_cogs", &MenuController::menu_time_and_cogs)
-            .Field("generic_back_to_menu_button", &MenuController::generic_back_to_menu_button)
-            .Field("settings_music_label", &MenuController::settings_music_label)
-            .Field("settings_sfx_label", &MenuController::settings_sfx_label)
-            .Method("PressSettingsCog", &MenuController::PressSettingsCog)
-            .Method("PressVideos", &MenuController::PressVideos)
-            .Method("PressDebugMode", &MenuController::PressDebugMode)
-            .Method("PressEnableDisableMusic", &MenuController::PressEnableDisableMusic)
-            .Method("PressEnableDisableSFX", &MenuController::PressEnableDisableSFX)
-            .Method("PressCreateCreatures", &MenuController::PressCreateCreatures);
-    }
+    static void Reflect(engine::TypeBuilder<MenuController>& type);
+
+private:
+    // The press flag, shown on the buttons: a button that would ignore a tap shows disabled.
+    void SetMenuButtonsPressable(bool pressable);
+    // A gated press that passed: the hide transition and the background's turn.
+    void LeaveMenu(const engine::Gradient& gradient);
+    engine::Routine ReturnToMenu(float delay);
+    void PlayOnButtons(std::initializer_list<const engine::Ref<engine::GameObject>*> buttons,
+                       const std::string& animation) const;
 };
 
 }  // namespace zorbel

@@ -19,9 +19,10 @@ void RewardsControl::DelayedGotoRewardsScreen(float delay) { StartRoutine(GotoRe
 
 engine::Routine RewardsControl::GotoRewardsScreen(float delay) {
     co_await engine::Wait(delay);
-    if (auto* hub = MainController::Instance.get()) hub->FullShowHeader(Translated("UNLOCKS"), engine::Color::white(), "");
-    ShowMainRewardsScreen();
-    if (auto* menu = MenuController::Instance.get()) menu->FullyHideMenuElements();
+    if (auto* menu = MenuController::Instance.get()) {
+        menu->EnterScreenNeedingName(Translated("UNLOCKS"), MenuController::username_creation_context_t::rewards,
+                                     [this] { ShowMainRewardsScreen(); });
+    }
 }
 
 void RewardsControl::ShowMainRewardsScreen() {

@@ -89,6 +89,11 @@ public:
     // The deferred half of a match's teardown, and whether it drops the fighters too.
     bool must_reset_variables_part2 = false;
     bool reset_variables_part2_reset_allies = false;
+    // The way in from the menu: the header, then the username screen while no
+    // name is stored, else the start screen; and the way back.
+    void GotoArenaScreen(float delay);
+    engine::Routine DelayedGotoArenaScreen(float delay);
+    void ExitArenaScreen();
 
     // The first rank whose levels hold `level`; "ERROR" without a sprite when none does.
     rank GetRankFromLevel(int32_t level) const;

@@ -109,6 +109,15 @@ public:
     bool AddedAnimalsContains(int32_t check_id) const;
     int32_t NumOtherShowing() const;
 
+    // The way in from the menu: the header, then the username screen while no
+    // name is stored, else the start screen; and the way back (TradeControl_Screens.cpp).
+    void GotoTradeScreen(float delay);
+    engine::Routine DelayedGotoTradeScreen(float delay);
+    void ShowMainTradeScreen();
+    void ExitTradeScreen();
+    // What the menu's return tears down: the offer pick.
+    void HideAnimalSelectEntirely();
+
     // --- The lobby's calls (TradeControl.cpp).
     void OnConnected();
     void OnTryToJoinSelf();

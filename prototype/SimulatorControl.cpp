@@ -22,10 +22,6 @@ engine::GameObject* CreateWindow(const char* name, positioning placed) {
     return window;
 }
 
-void Deactivate(const engine::Ref<engine::GameObject>& object) {
-    if (engine::GameObject* shown = object.get()) shown->SetActive(false);
-}
-
 }  // namespace
 
 void SimulatorControl::Reflect(engine::TypeBuilder<SimulatorControl>& type) {
@@ -38,9 +34,8 @@ void SimulatorControl::DelayedGoToSimulatorScreen(float delay) { StartRoutine(Go
 engine::Routine SimulatorControl::GotoSimulatorScreen(float delay) {
     co_await engine::Wait(delay);
     if (MenuController* menu = MenuController::Instance.get()) {
-        menu->HideMenuCenter();
-        Deactivate(menu->menu_time_and_cogs);
-        Deactivate(menu->menu_bottom);
+        // The whole menu goes: its title and buttons would show through the floor.
+        menu->FullyHideMenuElements();
     }
     LaunchSimulator();
 }

@@ -239,6 +239,13 @@ Session::Progress Session::Tap(const Command& command) {
         const std::chrono::duration<double> waited = std::chrono::steady_clock::now() - started_real_time_;
         if (waited.count() < options_.expect_timeout) return Progress::Waiting;
     }
+    if (!item->interactable) {
+        // A disabled button may come to life (a menu still opening): wait for it as a person would.
+        const std::chrono::duration<double> waited = std::chrono::steady_clock::now() - started_real_time_;
+        if (waited.count() < options_.expect_timeout) return Progress::Waiting;
+        Fail(Quoted(target->label) + " stayed disabled", 1);
+        return Progress::Done;
+    }
     if (Refused(*item, target->label)) return Progress::Done;
     input.InjectPointerDown(item->center());
     input.InjectPointerUp(item->center());

@@ -25,6 +25,17 @@ void from_json(const nlohmann::json& value, ButtonCall& call) {
     call.argument = std::move(*parsed);
 }
 
+void RunPersistentCalls(const std::string& owner, std::vector<Ref<GameObject>> targets, std::vector<ButtonCall> calls) {
+    for (size_t i = 0; i < calls.size(); ++i) {
+        GameObject* target = i < targets.size() ? targets[i].get() : nullptr;
+        if (!target) {
+            Debug::LogError(owner + ": the target of " + calls[i].method + " is missing or destroyed");
+            continue;
+        }
+        SendMessage(*target, calls[i].method, calls[i].argument);
+    }
+}
+
 void Button::Reflect(TypeBuilder<Button>& type) {
     type.Field("interactable", &Button::interactable)
         .Field("onClickTargets", &Button::onClickTargets)
@@ -43,18 +54,8 @@ bool Button::IsInteractable() const { return interactable && CanvasGroup::IsInte
 
 void Button::Press() {
     if (!isActiveAndEnabled() || !IsInteractable()) return;
-    // A call may destroy this button (closing its window): work from copies.
-    const auto targets = onClickTargets;
-    const auto calls = onClickCalls;
     const Ref<Button> self(this);
-    for (size_t i = 0; i < calls.size(); ++i) {
-        GameObject* target = i < targets.size() ? targets[i].get() : nullptr;
-        if (!target) {
-            Debug::LogError("Button \"" + name() + "\": the target of " + calls[i].method + " is missing or destroyed");
-            continue;
-        }
-        SendMessage(*target, calls[i].method, calls[i].argument);
-    }
+    RunPersistentCalls("Button \"" + name() + "\"", onClickTargets, onClickCalls);
     if (self.alive()) onClick.Invoke();
 }
 

@@ -28,6 +28,11 @@ struct ButtonCall {
 };
 void from_json(const nlohmann::json& value, ButtonCall& call);
 
+// Runs the i-th call on the i-th target through SendMessage, from copies (a
+// call may destroy the control that holds the lists); a missing target is
+// logged under `owner`, the control's name.
+void RunPersistentCalls(const std::string& owner, std::vector<Ref<GameObject>> targets, std::vector<ButtonCall> calls);
+
 class Button : public Component, public IPointerClickHandler {
     ENGINE_COMPONENT(Button, Component)
 public:

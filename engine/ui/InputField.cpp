@@ -16,6 +16,10 @@ void InputField::Reflect(TypeBuilder<InputField>& type) {
         .Field("placeholder", &InputField::placeholder)
         .Field("interactable", &InputField::interactable)
         .Field("characterLimit", &InputField::characterLimit)
+        .Field("onValueChangedTargets", &InputField::onValueChangedTargets)
+        .Field("onValueChangedCalls", &InputField::onValueChangedCalls)
+        .Field("onEndEditTargets", &InputField::onEndEditTargets)
+        .Field("onEndEditCalls", &InputField::onEndEditCalls)
         .Property("text", &InputField::text, &InputField::SetTextWithoutNotify)
         .Method("SetText", &InputField::SetText)
         .Method("ActivateInputField", &InputField::ActivateInputField)
@@ -49,7 +53,9 @@ void InputField::SetText(std::string text) {
     if (limited == text_) return;
     text_ = std::move(limited);
     Show();
+    const Ref<InputField> self(this);
     onValueChanged.Invoke(text_);
+    if (self.alive()) RunPersistentCalls("InputField \"" + name() + "\"", onValueChangedTargets, onValueChangedCalls);
 }
 
 void InputField::Show() {
@@ -72,7 +78,11 @@ void InputField::DeactivateInputField() {
     if (isFocused()) UiSystem::Current().Focus(nullptr);
 }
 
-void InputField::OnFocusLost() { onEndEdit.Invoke(text_); }
+void InputField::OnFocusLost() {
+    const Ref<InputField> self(this);
+    onEndEdit.Invoke(text_);
+    if (self.alive()) RunPersistentCalls("InputField \"" + name() + "\"", onEndEditTargets, onEndEditCalls);
+}
 
 void InputField::Type(const std::string& characters) {
     ActivateInputField();

@@ -2,12 +2,16 @@
 // A one-line text entry. A tap focuses it; typing (from the front end or a
 // test) edits it and raises onValueChanged; losing focus or submitting raises
 // onEndEdit. The text shows in its text component, the placeholder only
-// while the text is empty.
+// while the text is empty. Like a button's press, each of the two may also
+// run persistent calls stored with the scene or template (after the run-time
+// listeners): the i-th target receives the i-th call.
 #include "engine/scene/Component.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/Signal.h"
 
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -25,6 +29,10 @@ public:
 
     Signal<const std::string&> onValueChanged;
     Signal<const std::string&> onEndEdit;
+    std::vector<Ref<GameObject>> onValueChangedTargets;
+    std::vector<ButtonCall> onValueChangedCalls;
+    std::vector<Ref<GameObject>> onEndEditTargets;
+    std::vector<ButtonCall> onEndEditCalls;
 
     const std::string& text() const { return text_; }
     // Sets the text, raising onValueChanged when it changes.

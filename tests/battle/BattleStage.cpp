@@ -5,6 +5,7 @@
 #include "core/MainController.h"
 #include "framework/WindowControl.h"
 #include "multiplayer/ArenaControl.h"
+#include "menus/MenuController.h"
 
 namespace zorbel::testing {
 
@@ -28,7 +29,7 @@ void BattleStageTest::StepSeconds(double seconds) {
 void BattleStageTest::SetUp() {
     ASSERT_TRUE(game.StartUp());
     WindowControl& windows = *WindowControl::Instance;
-    windows.DestroyWindow("Menu - Main");
+    MenuController::Instance->FullyHideMenuElements();
 
     windows.CreateWindow("Battle - Shared", positioning::no_parent);
     BattleSharedView::Instance = shared = Window("Battle - Shared").GetComponent<BattleSharedView>();

@@ -81,6 +81,8 @@ protected:
     }
 
     void EnterDadPick() {
+        // The menu's departure (its press is gated; these tests enter again and again).
+        if (MenuController::Instance->menu_open) MenuController::Instance->StartHideMenuTransition();
         Hub().GoToDadScreen(1.1f);
         game.world().StepSeconds(1.2);
         ASSERT_EQ(Hub().breeder_state, State::pick_a_dad);

@@ -95,7 +95,7 @@ TEST(Startup, FreshInstallKeys) {
     EXPECT_FALSE(prefs.HasKey("must_update_by"));
     // Nothing to tell the player on a fresh install: the first-run menu, no popup.
     EXPECT_EQ(PopupController::Instance->curr_popup, PopupController::popup::none);
-    EXPECT_TRUE(WindowControl::Instance->GetWindow(MenuController::menu_window).alive());
+    EXPECT_TRUE(MenuController::Instance->menu_button_BEGIN->activeInHierarchy());
     // The counters are on disk, not only in memory.
     engine::KeyValueStore reread(game.world().dataFolder(), game.world().log());
     EXPECT_EQ(reread.GetInt("n_sessions"), 1);

@@ -77,13 +77,13 @@ TEST_F(ZorbelScript, BadScriptsAndTapsAreReported) {
 }
 
 TEST_F(ZorbelScript, ARunFailsOnAnAssetThePackLacks) {
-    // The shipped pack without the main menu's window: start-up asks for it.
+    // The shipped pack without the clip the main menu's buttons show with: the scene asks for it.
     const auto pack = folder_.path() / "assets";
     std::filesystem::copy(ZORBEL_SOURCE_DIR "/assets", pack, std::filesystem::copy_options::recursive);
-    std::filesystem::remove(pack / "WindowTemplates" / "Menu - Main.template");
+    std::filesystem::remove(pack / "Animations" / "Menu Button New - show.clip.json");
     const Outcome run = zorbel::testing::RunZorbelScript(folder_.path(), "wait 3\nquit\n", {"--assets", pack.string()});
     EXPECT_EQ(run.exit_code, 1) << run.out << run.err;
-    EXPECT_THAT(run.err, HasSubstr("the pack has no asset \"Assets/WindowTemplates/Menu - Main.template\""));
+    EXPECT_THAT(run.err, HasSubstr("the pack has no asset \"Assets/Animations/Menu Button New - show.clip.json\""));
 }
 
 TEST_F(ZorbelScript, TheDeviceLanguageComesFromTheLocaleUnlessThePlayerChoseOne) {

@@ -27,6 +27,8 @@ protected:
         audio = AudioControl::Instance.get();
         ASSERT_NE(audio, nullptr);
         ASSERT_TRUE(audio->music_source);
+        // The menu's opening sound dies away first: each test counts its own sound objects.
+        StepSeconds(1);
     }
 
     double Now() { return game.world().clock().time(); }

@@ -79,12 +79,12 @@ TEST_F(SystemPopupsTest, SettingsShowTheTermsRecordAndSwitchTheSounds) {
     EXPECT_EQ(popups->versions_text->text(), "Acc T&C=N/A\nGate=16-false");
     EXPECT_FLOAT_EQ(popups->versions_text->color.a, 0.3f);
     EXPECT_TRUE(popups->popup_settings_buttons->activeInHierarchy());
-    EXPECT_NE(menu.settings_music_label->text().find(">ENABLED</color>"), std::string::npos);
+    EXPECT_NE(menu.text_music_disabled->text().find(">ENABLED</color>"), std::string::npos);
 
     menu.PressEnableDisableMusic();
     EXPECT_EQ(game.prefs().GetInt("music_disabled"), 1);
     EXPECT_TRUE(AudioControl::Instance->music_source->mute);
-    EXPECT_EQ(menu.settings_music_label->text(), "Music: <color=#999999>DISABLED</color>");
+    EXPECT_EQ(menu.text_music_disabled->text(), "Music: <color=#999999>DISABLED</color>");
     menu.PressEnableDisableSFX();
     EXPECT_EQ(game.prefs().GetInt("sfx_disabled"), 1);
     EXPECT_TRUE(AudioControl::Instance->merge_source->mute);

@@ -23,8 +23,6 @@ protected:
         ASSERT_TRUE(game.StartUp());
         windows = WindowControl::Instance.get();
         ASSERT_NE(windows, nullptr);
-        // Start-up left the menu stand-in up; these tests place their own windows.
-        windows->DestroyWindow("Menu - Main");
     }
 
     engine::GameObject& Window(const char* name) {
@@ -43,9 +41,9 @@ protected:
 };
 
 TEST_F(WindowTest, Placements) {
-    windows->CreateWindow("Menu - Main", positioning::right_before_popup);
+    windows->CreateWindow("More Stuff - Center", positioning::right_before_popup);
     windows->CreateWindow("Startup - Update Available", positioning::right_before_popup);
-    engine::GameObject& earlier = Window("Menu - Main");
+    engine::GameObject& earlier = Window("More Stuff - Center");
     engine::GameObject& later = Window("Startup - Update Available");
     ASSERT_EQ(earlier.parent(), windows->canvas.get());
     ASSERT_EQ(later.parent(), windows->canvas.get());

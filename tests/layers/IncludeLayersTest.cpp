@@ -88,6 +88,8 @@ constexpr Allowed kAllowed[] = {
     {"framework/ResourceControl.cpp", "core/MainController.h", "a grid picture goes to the cell that shows its animal"},
     {"framework/ResourceControl.cpp", "menus/BreedButton.h", "a grid picture goes to the cell that shows its animal"},
     {"framework/TranslationControl.cpp", "menus/MenuController.h", "a new language redraws the menu's settings labels"},
+    {"framework/PopupController_SortBy.cpp", "core/MainController.h", "a new order or search rebuilds the hub's saved grid"},
+    {"framework/PopupController_SortBy.cpp", "menus/MenuController.h", "the search field sits in the saved view's sort bar"},
     {"framework/AudioControl.cpp", "menus/MenuController.h", "the sound settings redraw the menu's settings labels"},
     {"framework/AnimatedSparkle.cpp", "multiplayer/ArenaControl.h", "the sparkles take the colours of the arena's search"},
     {"framework/PopupController_System.cpp", "content/ContentControl.h",
@@ -105,6 +107,7 @@ constexpr Allowed kAllowed[] = {
      "phones drop broadcasts unless the lobby takes the multicast lock first"},
     {"multiplayer/TradeControl*.cpp", "menus/*",
      "the trade's screens lead to and from the menu and the saved grid; its previews are scaled as the journal's are"},
+    {"menus/MenuController_Settings.cpp", "services/AdvertControl.h", "the settings' privacy line reopens the consent dialog"},
     {"battle/CustomParticleSystem2.cpp", "prototype/SimulatorLogic.h",
      "the particles serve the crowd prototype too, with its templates"},
 };

@@ -126,6 +126,7 @@ TEST_F(UnlockTokensTest, TheSourcesSayHowFarThePlayerIs) {
 }
 
 TEST_F(UnlockTokensTest, TheScreenCountsTokensDimsWhatIsDoneAndGoesBackToTheMenu) {
+    game.prefs().SetString("username", "Tester");  // else the username screen comes first
     game.prefs().SetInt("reward_tokens", 0);
     game.prefs().SetInt("unlocked_plasma", 1);
     game.prefs().SetInt("got_8_day_token", 1);

@@ -93,7 +93,7 @@ protected:
         ContentControl& content = *ContentControl::Instance;
         content.frontdoor_prefix = host.base_url();
         content.client->set_poll_wait(std::chrono::milliseconds(10));
-        WindowControl::Instance->DestroyWindow(MenuController::menu_window);
+        MenuController::Instance->FullyHideMenuElements();
         MenuController::Instance->menu_open = false;
         auto scripted = std::make_unique<ScriptedDraws>();
         draws = scripted.get();

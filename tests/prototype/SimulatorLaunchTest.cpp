@@ -38,7 +38,8 @@ std::set<std::string> InView(const SimulatorLogic& world) {
 
 TEST_F(SimulatorTest, LaunchHidesTheMenuAndBuildsTheFloorAndSevenAgainstSeven) {
     Launch();
-    EXPECT_FALSE(WindowControl::Instance->GetWindow(MenuController::menu_window));
+    EXPECT_FALSE(MenuController::Instance->menu_bottom->activeSelf());
+    EXPECT_FALSE(MenuController::Instance->menu_time_and_cogs->activeSelf());
     EXPECT_EQ(SimulatorLogic::map_w_units, 10);
     EXPECT_EQ(world->focus_position, glm::vec3(5, 0, 5));
     EXPECT_EQ(world->focus_chunk_x, 1);

@@ -5,6 +5,7 @@
 #include "engine/ui/ScreenText.h"
 #include "framework/WindowControl.h"
 #include "multiplayer/ArenaControl.h"
+#include "menus/MenuController.h"
 
 namespace zorbel::testing {
 
@@ -69,7 +70,7 @@ bool ScriptedPlayer::Act(BattleController& battle) {
 
 void BattleFlowTest::SetUp() {
     ASSERT_TRUE(game.StartUp());
-    WindowControl::Instance->DestroyWindow("Menu - Main");
+    MenuController::Instance->FullyHideMenuElements();
 }
 
 void BattleFlowTest::FillRecord(const std::array<Fighter, 3>& mine, const std::array<Fighter, 3>& theirs,

@@ -14,6 +14,7 @@
 #include "tests/support/BattleFlow.h"
 #include "tests/multiplayer/ChannelHarness.h"
 #include "tests/support/GameWorld.h"
+#include "menus/MenuController.h"
 
 #include <gtest/gtest.h>
 
@@ -203,7 +204,7 @@ protected:
         const std::array<Fighter, 3> joiners = {Duelist("Batcow"), Duelist("Snakehen"), Duelist("Ratgoat")};
         for (Device* device : {&host, &joiner}) {
             device->world().Invoke([&] {
-                WindowControl::Instance->DestroyWindow("Menu - Main");
+                MenuController::Instance->FullyHideMenuElements();
                 FillMatchRecord(device->is_host ? hosts : joiners, device->is_host ? joiners : hosts, device->is_host);
                 ArenaControl& arena = *ArenaControl::Instance;
                 arena.is_bot = false;

@@ -1,0 +1,188 @@
+// The saved creatures' grid as the hub keeps it for the saved view, the
+// arena's fighter pick and the trade's offer: the ordered list of ids, the
+// cache of loaded creatures, and the lazy loader that reads one record every
+// 0.15 s for the cells that wait for their picture.
+#include "core/MainController.h"
+
+#include "core/SavedCreatureFiles.h"
+#include "core/SavedList.h"
+#include "engine/animation/Animation.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/io/KeyValueStore.h"
+#include "engine/scene/GameObject.h"
+#include "engine/text/Numbers.h"
+#include "engine/text/Text.h"
+#include "engine/ui/RichText.h"
+#include "framework/AudioControl.h"
+#include "framework/ColorSchemeControl.h"
+#include "framework/GradientController.h"
+#include "framework/ScreenResolutionUtils.h"
+#include "framework/TranslationControl.h"
+#include "framework/WindowControl.h"
+#include "menus/BreedButton.h"
+#include "menus/MenuController.h"
+#include "multiplayer/ArenaControl.h"
+#include "multiplayer/TradeControl.h"
+
+#include <algorithm>
+#include <array>
+
+namespace zorbel {
+namespace {
+
+// The three creatures the state's screen has picked, -1 for an empty slot.
+std::array<int32_t, 3> PickedIds(breeder_state_t state) {
+    if (state == breeder_state_t::saved_animals_pick_fighters && ArenaControl::Instance) {
+        return ArenaControl::Instance->added_fighters;
+    }
+    if (state == breeder_state_t::trade_animals && TradeControl::Instance) return TradeControl::Instance->added_animals;
+    return {-1, -1, -1};
+}
+
+bool IsPicked(breeder_state_t state, const std::string& id) {
+    const auto parsed = ParseSavedId(id);
+    const auto picked = PickedIds(state);
+    return parsed && std::find(picked.begin(), picked.end(), *parsed) != picked.end();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- the list
+
+void MainController::LoadListOfSavedCreatures(load_saved_context context) {
+    auto files = ListSavedCreatureIds(saved_creatures.saved_animals_folder());
+    if (!files) LogError("ERROR: cannot list the saved creatures: " + files.error().message);
+    const std::vector<int32_t> ids = files ? std::move(*files) : std::vector<int32_t>{};
+    const std::string sort_by = engine::World::Current().prefs().GetString("sort_by", "newest");
+    saved_animal_ids = BuildSavedCreatureList(ids, saved_creatures.loaded_quick_facts_, sort_by, search_phrase);
+    if (!saved_animal_ids.empty()) {
+        if (auto* windows = WindowControl::Instance.get()) windows->DestroyWindow(MenuController::none_saved_window);
+        return;
+    }
+    if (auto* menu = MenuController::Instance.get()) {
+        menu->ShowNoneSavedText(context == load_saved_context::initial_load
+                                    ? MenuController::none_saved_text::none_saved
+                                    : MenuController::none_saved_text::no_search_results);
+    }
+}
+
+// ---------------------------------------------------------------- the cache
+
+bool MainController::SavedAnimalInCache(const std::string& animal) const { return cached_saved_animals_.Contains(animal); }
+
+std::shared_ptr<const engine::Sprite> MainController::GetSavedAnimalSprite(const std::string& animal) const {
+    const AnimalImageStatsPair* saved = cached_saved_animals_.Find(animal);
+    return saved ? saved->image_sprite : nullptr;
+}
+
+const CreatureStats& MainController::GetSavedAnimalStats(const std::string& animal) const {
+    static const CreatureStats kNone;
+    const AnimalImageStatsPair* saved = cached_saved_animals_.Find(animal);
+    return saved ? saved->stats : kNone;
+}
+
+void MainController::AddSavedAnimalToCache(const std::string& animal_name, AnimalImageStatsPair saved) {
+    // Only a saved grid evicts, and never what is on show or picked.
+    const bool grid = ShowsSavedCreatures(breeder_state);
+    cached_saved_animals_.Add(animal_name, std::move(saved), [this, grid](const std::string& key) {
+        return grid && key != prev_clicked_breeder_animal && !AnyButtonCurrentlyUsing(key) &&
+               !IsPicked(breeder_state, key);
+    });
+}
+
+bool MainController::AnyButtonCurrentlyUsing(const std::string& animal_name) const {
+    return FindBreedButton(animal_name) != nullptr;
+}
+
+void MainController::RemoveSavedAnimal(const std::string& animal) {
+    if (!cached_saved_animals_.Remove(animal)) return;
+    engine::Debug::Log("cached_saved_animals_.RemoveAt()");
+}
+
+void MainController::RemoveAllSavedAnimals() { cached_saved_animals_.RemoveAll(); }
+
+void MainController::BumpSavedAnimalToFrontOfList(const std::string& animal) { cached_saved_animals_.Bump(animal); }
+
+void MainController::ClearSavedAnimals() {
+    saved_animal_ids.clear();
+    RemoveAllSavedAnimals();
+    saved_animals_to_load.clear();
+}
+
+// ---------------------------------------------------------------- lazy loading
+
+engine::Routine MainController::LoadSavedButtonGraphics() {
+    while (true) {
+        co_await engine::Wait(saved_load_interval);
+        if (!ShowsSavedCreatures(breeder_state) || saved_animals_to_load.empty()) continue;
+        const std::string id = saved_animals_to_load.front();
+        saved_animals_to_load.erase(saved_animals_to_load.begin());
+        try {
+            AddSavedAnimalToCache(id, LoadSavedAnimal(id));
+            const AnimalImageStatsPair* saved = cached_saved_animals_.Find(id);
+            if (!saved) continue;
+            if (BreedButton* cell = FindBreedButton(id)) {
+                // A record that cannot be read shows the empty picture, not a spinner for ever.
+                const auto picture = saved->image_sprite ? std::shared_ptr<const engine::Sprite>(saved->image_sprite)
+                                                         : spr_no_animal_set;
+                cell->SetGraphicOnLoaded(picture, engine::ParseInt32(saved->stats.Get("Stars")).value_or(-1),
+                                         engine::ParseInt32(saved->stats.Get("level")).value_or(-1),
+                                         saved->stats.Get("Shiny"));
+            }
+            if (id == prev_clicked_breeder_animal) ShowSavedCreature(id, 0);
+        } catch (const std::exception& error) {
+            LogError(error.what());
+        }
+    }
+}
+
+void MainController::ShowSavedCreature(const std::string& id, float sfx_delay) {
+    const AnimalImageStatsPair* saved = cached_saved_animals_.Find(id);
+    if (!saved) return;
+    // The picture area reads the colours of the creature on show.
+    result_data = saved->stats;
+    ShowCreatureImageOrVideo(id, saved->image_sprite, result_data.Get("Shiny"));
+    const bool saved_view = breeder_state == breeder_state_t::saved_animals_view_;
+    const engine::Color colour =
+        GetHeaderCol(saved_view ? header_text_col_t::white_header_text : header_text_col_t::dark_header_text);
+    // Names come from the content host and from trade peers: shown as typed, never as markup.
+    SetOverheadText(engine::EscapeRichText(engine::ToUpper(result_data.Get("Name"))), colour);
+    SetOverheadSubtext(engine::EscapeRichText(TranslatedAnimal(result_data.Get("animal_a")) + " + " +
+                                              TranslatedAnimal(result_data.Get("animal_b"))),
+                       colour);
+    if (saved_view) {
+        if (auto* menu = MenuController::Instance.get()) menu->SetOpacityOnViewDetailsButton(1);
+    }
+    if (auto* audio = AudioControl::Instance.get()) audio->PlaySfxShowAnimal(sfx_delay);
+}
+
+// ---------------------------------------------------------------- the saved view's look
+
+void MainController::DrawSavedCreaturesHeader() {
+    const engine::Color colour = GetHeaderCol(ScreenResolutionUtils::is_tablet() ? header_text_col_t::white_header_text
+                                                                                 : header_text_col_t::dark_header_text);
+    SetOverheadText(Translated("SAVED CREATURES"), colour);
+    SetOverheadSubtext("", colour);
+}
+
+void MainController::ResetSavedScreen() {
+    DrawSavedCreaturesHeader();
+    auto* menu = MenuController::Instance.get();
+    if (menu) menu->SetOpacityOnViewDetailsButton(0.4f);
+    if (engine::Animation* transitions = switch_breed_states_animation.get()) {
+        transitions->Stop();
+        transitions->Play(ScreenResolutionUtils::is_tablet() ? "Animal Graphics - Restore None Selected (tablet)"
+                                                             : "Animal Graphics - Restore None Selected");
+    }
+    if (auto* gradients = GradientController::Instance.get()) {
+        gradients->SetTargetGradient(ColorSchemeControl::Current().base_gradient_backup, 0.1f, true);
+    }
+    white_hidden = false;
+    if (menu) {
+        menu->RecolorSortAndSearchButtons();
+        menu->RecolorViewDetailsButton();
+    }
+}
+
+}  // namespace zorbel
