@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 
 #include <array>
+#include <future>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -21,12 +22,15 @@ std::string Quoted(const std::string& word) {
 }  // namespace
 
 ScriptOutcome RunZorbelScript(const std::filesystem::path& folder, const std::string& script,
-                              const std::vector<std::string>& options, const std::vector<std::string>& environment) {
+                              const std::vector<std::string>& options, const std::vector<std::string>& environment,
+                              const std::vector<std::string>& launcher) {
     const auto script_file = folder / "script.txt";
     const auto err_file = folder / "stderr.txt";
     std::ofstream(script_file) << script;
 
-    std::string command = "env -u LANGUAGE -u LC_ALL -u LC_MESSAGES -u LANG XDG_STATE_HOME=" +
+    std::string command;
+    for (const std::string& word : launcher) command += Quoted(word) + " ";
+    command += "env -u LANGUAGE -u LC_ALL -u LC_MESSAGES -u LANG XDG_STATE_HOME=" +
                           Quoted((folder / "state").string());
     for (const std::string& variable : environment) command += " " + Quoted(variable);
     command += " " + Quoted(ZORBEL_BINARY_DIR "/app/zorbel") + " --script " + Quoted(script_file.string()) +
@@ -53,6 +57,18 @@ ScriptOutcome RunZorbelScript(const std::filesystem::path& folder, const std::st
     run.err = read(err_file);
     run.log = read(folder / "state" / "zorbel" / "zorbel.log");
     return run;
+}
+
+std::vector<ScriptOutcome> RunZorbelScriptsTogether(const std::vector<ScriptRun>& runs) {
+    std::vector<std::future<ScriptOutcome>> running;
+    for (const ScriptRun& run : runs) {
+        running.push_back(std::async(std::launch::async, [&run] {
+            return RunZorbelScript(run.folder, run.script, run.options, run.environment, run.launcher);
+        }));
+    }
+    std::vector<ScriptOutcome> outcomes;
+    for (auto& outcome : running) outcomes.push_back(outcome.get());
+    return outcomes;
 }
 
 }  // namespace zorbel::testing

@@ -21,6 +21,23 @@ struct ScriptOutcome {
 // ("NAME=value") sets variables for the run.
 ScriptOutcome RunZorbelScript(const std::filesystem::path& folder, const std::string& script,
                               const std::vector<std::string>& options = {},
-                              const std::vector<std::string>& environment = {});
+                              const std::vector<std::string>& environment = {},
+                              const std::vector<std::string>& launcher = {});
+
+// One game of several played at once, each in a folder of its own.
+struct ScriptRun {
+    std::filesystem::path folder;
+    std::string script;
+    std::vector<std::string> options;
+    std::vector<std::string> environment;
+    // Words put before the game's command, such as {"ip", "netns", "exec", "a"}
+    // to run it in a network namespace.
+    std::vector<std::string> launcher;
+};
+
+// Runs every game of `runs` at the same time (they play in real time, so two
+// devices can meet over the network) and gives their outcomes in order once
+// the last has ended.
+std::vector<ScriptOutcome> RunZorbelScriptsTogether(const std::vector<ScriptRun>& runs);
 
 }  // namespace zorbel::testing
