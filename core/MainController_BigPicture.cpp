@@ -46,6 +46,9 @@ void MainController::ShowCreatureImageOrVideo(const std::string& animal_name, st
         case breeder_state_t::pick_a_mom: ShowPickVideo(animal_name); break;
         case breeder_state_t::saved_animals_view_: ShowSavedVideo(animal_name); break;
         case breeder_state_t::saved_animals_pick_fighters:
+            ShowInPreviewSlots(animal_name, std::move(sprite_image), shiny_str);
+            if (ArenaControl* arena = ArenaControl::Instance.get()) arena->RedrawAddButton();
+            break;
         case breeder_state_t::trade_animals: ShowInPreviewSlots(animal_name, std::move(sprite_image), shiny_str); break;
         default: break;
     }

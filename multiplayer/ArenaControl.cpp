@@ -7,6 +7,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
 #include "framework/WindowControl.h"
+#include "multiplayer/FighterPick.h"
 
 #include <algorithm>
 
@@ -21,6 +22,12 @@ void ArenaControl::Reflect(engine::TypeBuilder<ArenaControl>& type) {
         .Field("opponent_leave_quick", &ArenaControl::opponent_leave_quick)
         .Field("kill_everyone_instantly", &ArenaControl::kill_everyone_instantly)
         .Field("kill_enemies_instantly", &ArenaControl::kill_enemies_instantly)
+        .Method("PressQuickMatch", &ArenaControl::PressQuickMatch)
+        .Method("PressPlayWithFriendsInternet", &ArenaControl::PressPlayWithFriendsInternet)
+        .Method("PressPlayWithFriendsWifi", &ArenaControl::PressPlayWithFriendsWifi)
+        .Method("PressAddRemoveOnPickCompanions", &ArenaControl::PressAddRemoveOnPickCompanions)
+        .Method("LaunchGameOnFightersPicked", &ArenaControl::LaunchGameOnFightersPicked)
+        .Method("PressHomeOnPickCompanions", &ArenaControl::PressHomeOnPickCompanions)
         .Method("PressPlayAgainSameCreatures", &ArenaControl::PressPlayAgainSameCreatures)
         .Method("PressPlayAgainNewCreatures", &ArenaControl::PressPlayAgainNewCreatures)
         .Method("PressBackToMenuAfterMatch", &ArenaControl::PressBackToMenuAfterMatch);
@@ -42,9 +49,7 @@ void ArenaControl::Init() {
     }
 }
 
-int32_t ArenaControl::NumAddedCompanions() const {
-    return static_cast<int32_t>(std::count_if(added_fighters.begin(), added_fighters.end(), [](int32_t id) { return id != -1; }));
-}
+int32_t ArenaControl::NumAddedCompanions() const { return FilledSlots(added_fighters); }
 
 bool ArenaControl::AddedCompanionsContains(int32_t check_id) const {
     return std::find(added_fighters.begin(), added_fighters.end(), check_id) != added_fighters.end();

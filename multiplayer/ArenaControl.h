@@ -89,11 +89,6 @@ public:
     // The deferred half of a match's teardown, and whether it drops the fighters too.
     bool must_reset_variables_part2 = false;
     bool reset_variables_part2_reset_allies = false;
-    // The way in from the menu: the header, then the username screen while no
-    // name is stored, else the start screen; and the way back.
-    void GotoArenaScreen(float delay);
-    engine::Routine DelayedGotoArenaScreen(float delay);
-    void ExitArenaScreen();
 
     // The first rank whose levels hold `level`; "ERROR" without a sprite when none does.
     rank GetRankFromLevel(int32_t level) const;
@@ -189,11 +184,35 @@ public:
     void XpAnimationComplete(int32_t card_index);
 
     // --- The screens and the fighter pick (ArenaControl_Screens.cpp).
-    void DelayedShowPickFighters(float delay);
-    void HideFighterSelectEntirely();
-    void BeginHideFighterPickElementsAnimation(bool hide_upper_graphics);
-    void DelayedReturnToArenaScreen(float delay);
+    // The way in from the menu (the username screen first while no name is
+    // stored), the start screen and its three ways into a match, the way back.
+    void GotoArenaScreen(float delay);
+    engine::Routine DelayedGotoArenaScreen(float delay);
     void ShowMainArenaScreen();
+    void HideMainArenaScreen();
+    void ExitArenaScreen();
+    void PressQuickMatch();
+    void PressPlayWithFriendsInternet();
+    void PressPlayWithFriendsWifi();
+    void ExitPlayWithFriends();
+    void DelayedReturnToArenaScreen(float delay);
+    // The pick of three fighters on the saved-creature grid: Add, Remove and
+    // Start are one press (PressAddRemoveOnPickCompanions) that the grid's
+    // selection decides.
+    void DelayedShowPickFighters(float delay);
+    void ShowCompanionSelectButtons();
+    void RedrawAddButton();
+    void RedrawFighterSelectHeader();
+    void PressAddRemoveOnPickCompanions();
+    void LaunchGameOnFightersPicked();
+    void PressHomeOnPickCompanions();
+    std::string GetNoneSelectedStr() const;
+    std::string GetCreaturesFullStr() const;
+    void BeginHideFighterPickElementsAnimation(bool hide_upper_graphics);
+    void HideFighterSelectEntirely();
+    // The three fighters loaded from their slots, then the search (or the friends' sync).
+    void GotAllFighters(float delay_until_start_search);
+    engine::RoutineHandle load_all_allies_routine;
 
     static void Reflect(engine::TypeBuilder<ArenaControl>& type);
 
@@ -201,6 +220,8 @@ protected:
     void FixedUpdate() override;
 
 private:
+    engine::Routine ReturnToArenaScreen(float delay);
+    engine::Routine LoadAllAlliesRoutine(float delay_until_start_search);
     engine::Routine DelayedStartSearchRoutine(float delay);
     engine::Routine WaitForMatch(float find_match_time);
     // A slot filled from the cache with a creature that may fight; false when none could be.
@@ -210,6 +231,7 @@ private:
     void AbandonSearch();
     void DownloadEnemySlot(int32_t slot);
     bool searching_ = false;
+    bool round_over_begun_ = false;
     engine::RoutineHandle battle_routine_;
     engine::RoutineHandle search_routine_;
 };

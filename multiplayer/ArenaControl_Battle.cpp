@@ -32,6 +32,7 @@
 #include "framework/WindowControl.h"
 #include "multiplayer/AnimatedLightning.h"
 #include "multiplayer/ArenaUsernamesAnimation.h"
+#include "multiplayer/PlayWithFriendsControl.h"
 #include "menus/MenuController.h"
 
 #include <algorithm>
@@ -127,6 +128,7 @@ engine::Status ArenaControl::BeginBattleGeneric() {
     }
     opponent_left = false;
     round_over_delay = -1;
+    round_over_begun_ = false;
     StopRoutine(battle_routine_);
     battle_routine_ = StartRoutine(BeginBattleRoutine());
     return {};
@@ -298,10 +300,16 @@ void ArenaControl::OpponentLeave() {
         ShowRoundOver(1.25f);
         return;
     }
-    // The friend left during the pick or the sync.
+    // The friend left during the pick or the sync. A match start already under
+    // way would build the battle after the menu came back: it ends here too.
+    StopRoutine(battle_routine_);
+    for (const char* snap : {kSnapBottomLeft, kSnapTopRight, kSnapBottomRight, kSnapTopLeft}) {
+        if (WindowControl* windows = WindowControl::Instance.get()) windows->DestroyWindow(snap);
+    }
     ResetVariablesPart1(true);
     DestroyBattleElements();
     if (WindowControl* windows = WindowControl::Instance.get()) windows->DestroyWindow("Friends - Waiting For Selection");
+    if (PlayWithFriendsControl* friends = PlayWithFriendsControl::Instance.get()) friends->EndDelayedShowWaitingForSelection();
     AudioControl* audio = AudioControl::Instance.get();
     if (audio && !(audio->music_source && audio->music_source->isPlaying())) audio->StartMenuMusic();
     BeginHideFighterPickElementsAnimation(true);

@@ -98,6 +98,9 @@ void ColourButton(engine::GameObject* buttons, const char* name, const std::stri
 }  // namespace
 
 void ArenaControl::ShowRoundOver(float delay) {
+    // One round-over a match: an opponent who gives up after the result (or twice) awards nothing more.
+    if (round_over_begun_) return;
+    round_over_begun_ = true;
     round_over_delay = delay;
     StartRoutine(RoundOver(delay));
 }

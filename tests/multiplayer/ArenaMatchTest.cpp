@@ -18,6 +18,7 @@
 #include "multiplayer/AnimatedXPBar.h"
 #include "multiplayer/ArenaControl.h"
 #include "multiplayer/RoundOverAlly.h"
+#include "tests/multiplayer/ArenaFighters.h"
 #include "tests/support/BattleFlow.h"
 #include "tests/support/ContentHostProcess.h"
 #include "tests/support/GameWorld.h"
@@ -34,28 +35,12 @@ namespace {
 namespace fs = std::filesystem;
 using testing::Fighter;
 using testing::ScriptedDraws;
+using testing::SavedFighter;
+using testing::Strong;
+using testing::kBite;
 
 // Every draw 0 picks the catalogue's first animal and its first partner.
 constexpr const char* kPair = "/alpaca/x bear/alpaca x bear";
-
-const std::string kBite = testing::PlainMove("Bite", "APL_NOW(Bite,ENM)", "Bite|Effect=EFF_DEC_HP(high)");
-
-// A fighter as the saved collection keeps it: the keys every saved creature
-// has, and a picture the game decodes.
-AnimalImageStatsPair SavedFighter(const Fighter& fighter, int32_t save_id) {
-    AnimalImageStatsPair creature = testing::MakeCreature(fighter);
-    creature.stats.Set("Stars", "5");
-    creature.stats.Set("animal_a", "cat");
-    creature.stats.Set("animal_b", "dog");
-    creature.mini_image_bytes = *engine::ReadAllBytes(fs::path(ZORBEL_SOURCE_DIR) / "assets/Images/ButtonGraphics/cat.png");
-    creature.save_id = save_id;
-    return creature;
-}
-
-Fighter Strong(const std::string& name, int32_t level) {
-    return Fighter{.name = name, .moves = {kBite, kBite, kBite, kBite}, .level = level, .attack = 1000,
-                   .accuracy = 1000, .luck = 0};
-}
 
 // The version file and the pairs named, copied from the sample content; a
 // tampered pair's stats carry a seed that its picture does not match.
@@ -273,7 +258,7 @@ TEST_F(ArenaMatchTest, ASearchWithNothingUsableEndsWithAMessage) {
     EXPECT_EQ(PopupController::Instance->popup_body_text->text(), "No opponent could be found right now. Please try again!");
     EXPECT_FALSE(WindowControl::Instance->GetWindow("Arena - Searching For Match").alive());
     EXPECT_FALSE(BattleController::Instance.alive());
-    ASSERT_TRUE(StepUntil([] { return MenuController::Instance->menu_open; }, 2));
+    ASSERT_TRUE(StepUntil([] { return WindowControl::Instance->GetWindow("Arena - Center").alive(); }, 2));
 }
 
 TEST_F(ArenaMatchTest, OfflineTheCacheAloneMakesTheMatch) {
