@@ -366,9 +366,6 @@ void ContentControl::SendRequestVersion() { RequestFile(request_type::version, "
 
 // ---- Receivers ---------------------------------------------------------------
 
-// The version file, the base files, the pair's result, the opponents' and the
-// journal's files have receivers of their own; every other kind is kept for
-// its screen.
 void ContentControl::DispatchText(const queued_download& item, const std::string& text) {
     if (const int32_t slot = EnemySlotOf(item.type); slot >= 0) {
         if (item.type == enemy_kinds[slot].text_translated) return ReceiveEnemyTranslated(slot, text);
@@ -380,7 +377,7 @@ void ContentControl::DispatchText(const queued_download& item, const std::string
     case request_type::result_text_SHARED: return ReceiveResultShared(text);
     case request_type::journal_SHARED: return ReceiveJournalShared(text);
     case request_type::base_creature_seed: return ReceiveBaseCreatureSeed(item.animalA, text);
-    default: return KeepDelivery(item.type, engine::Bytes(text.begin(), text.end()), nullptr);
+    default: return NoReceiver(item.type);
     }
 }
 
@@ -389,13 +386,13 @@ void ContentControl::DispatchImage(const queued_download& item, std::shared_ptr<
     if (item.type == request_type::result_mini_sprite) return ReceiveResultMiniSprite(std::move(sprite), bytes);
     if (const int32_t slot = EnemySlotOf(item.type); slot >= 0) return ReceiveEnemySprite(slot, std::move(sprite), bytes);
     if (item.type == request_type::journal_image) return ReceiveJournalImage(std::move(sprite), bytes);
-    KeepDelivery(item.type, bytes, std::move(sprite));
+    NoReceiver(item.type);
 }
 
 void ContentControl::DispatchVideo(const queued_download& item, const engine::Bytes& bytes) {
     if (item.type == request_type::base_creature_video) return ReceiveBaseCreatureVideo(item.animalA, bytes);
     if (item.type == request_type::result_video) return ReceiveResultVideo(bytes);
-    KeepDelivery(item.type, bytes, nullptr);
+    NoReceiver(item.type);
 }
 
 void ContentControl::ReceiveVersion(const std::string& text) {
@@ -418,8 +415,8 @@ void ContentControl::ReceiveVersion(const std::string& text) {
     else hub->VersionCheckSucceed();
 }
 
-void ContentControl::KeepDelivery(request_type t, engine::Bytes bytes, std::shared_ptr<engine::Sprite> sprite) {
-    deliveries.push_back({t, {}, std::move(bytes), std::move(sprite)});
+void ContentControl::NoReceiver(request_type t) {
+    MainController::LogError("No receiver takes the download of kind " + std::to_string(static_cast<int32_t>(t)));
     if (const auto flag = RowOf(t).awaited) this->*flag = false;
 }
 

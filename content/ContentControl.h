@@ -130,16 +130,6 @@ public:
     std::filesystem::path shiny_cache_videos_folder;
     std::filesystem::path temp_result_video_path;
 
-    // What the receivers of screens still to come (the pair result, the base
-    // videos, the opponents, the journal) have taken in, oldest first. Those
-    // screens replace this with their own state.
-    struct Delivery {
-        request_type type = request_type::version;
-        std::string animal;  // the animal of a base request
-        engine::Bytes bytes;
-        std::shared_ptr<engine::Sprite> sprite;
-    };
-    std::vector<Delivery> deliveries;
 
 
     // --- The queue.
@@ -187,9 +177,9 @@ public:
     void DispatchImage(const queued_download& item, std::shared_ptr<engine::Sprite> sprite, const engine::Bytes& bytes);
     void DispatchVideo(const queued_download& item, const engine::Bytes& bytes);
     void ReceiveVersion(const std::string& text);
-    // The receiver of every kind whose screen is still to come: keeps the
-    // answer in `deliveries` and clears the kind's awaited flag.
-    void KeepDelivery(request_type t, engine::Bytes bytes, std::shared_ptr<engine::Sprite> sprite);
+    // Every kind has a receiver; a kind the table gives a category its
+    // receivers do not take is logged and its awaited flag cleared.
+    void NoReceiver(request_type t);
     void ReceiveBaseCreatureVideo(const std::string& animal_name, const engine::Bytes& bytes);
     void ReceiveBaseCreatureSeed(const std::string& animal_name, const std::string& text);
     void ReceiveResultTranslated(const std::string& text);

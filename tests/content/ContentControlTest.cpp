@@ -54,12 +54,6 @@ protected:
         return false;
     }
 
-    size_t Delivered(request_type t) const {
-        size_t count = 0;
-        for (const auto& delivery : content->deliveries) count += delivery.type == t;
-        return count;
-    }
-
     engine::testing::TempFolder folder;
     engine::World world{engine::testing::TestWorldOptions(folder.path())};
     ContentControl* content = nullptr;
@@ -197,31 +191,8 @@ TEST_F(ContentControlTest, FetchesEveryKindFromItsOwnPath) {
     EXPECT_TRUE(host.Requests()[0].user_agent.starts_with("TivvleApp/1.0 (ZorbelEngine 1.0; "))
         << host.Requests()[0].user_agent;
 
-    // Every kind but the version file (answered by the version check), the
-    // base video's two files (taken by the base-video requests), the result's
-    // four (taken only for the pair whose result is on its way), the
-    // opponents' and the journal's (collected for their screens) reached its
-    // receiver with the file's bytes.
-    const auto kept_elsewhere = [](request_type kind) {
-        return kind == request_type::version || kind == request_type::base_creature_video ||
-               kind == request_type::base_creature_seed || ContentControl::IsResultKind(kind) ||
-               ContentControl::EnemySlotOf(kind) >= 0 || kind == request_type::journal_image ||
-               kind == request_type::journal_SHARED;
-    };
-    ASSERT_EQ(content->deliveries.size(), 0u);
     EXPECT_EQ(content->journal_spr_bytes, *engine::ReadAllBytes(testing::SampleContent() / (pair.substr(1) + " (mini_2).webp")));
     EXPECT_NE(content->journal_spr, nullptr);
-    size_t next = 0;
-    for (const auto& [kind, path] : kinds) {
-        if (kept_elsewhere(kind)) continue;
-        const auto& delivery = content->deliveries[next++];
-        EXPECT_EQ(delivery.type, kind) << path;
-        const auto bytes = engine::ReadAllBytes(testing::SampleContent() / path.substr(1));
-        ASSERT_TRUE(bytes) << path;
-        EXPECT_EQ(delivery.bytes, *bytes) << path;
-        const bool picture = ContentControl::CategoryOf(kind) == ContentControl::DownloadCategory::Image;
-        EXPECT_EQ(delivery.sprite != nullptr, picture) << path;
-    }
     EXPECT_EQ(ContentControl::recv_zl, 1000);
 }
 
