@@ -49,7 +49,10 @@ void MainController::ShowCreatureImageOrVideo(const std::string& animal_name, st
             ShowInPreviewSlots(animal_name, std::move(sprite_image), shiny_str);
             if (ArenaControl* arena = ArenaControl::Instance.get()) arena->RedrawAddButton();
             break;
-        case breeder_state_t::trade_animals: ShowInPreviewSlots(animal_name, std::move(sprite_image), shiny_str); break;
+        case breeder_state_t::trade_animals:
+            ShowInPreviewSlots(animal_name, std::move(sprite_image), shiny_str);
+            if (TradeControl* trade = TradeControl::Instance.get()) trade->RedrawBottomButtons();
+            break;
         default: break;
     }
     if (loading_saved_spinner) loading_saved_spinner->SetActive(false);

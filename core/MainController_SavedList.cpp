@@ -146,11 +146,18 @@ void MainController::ShowSavedCreature(const std::string& id, float sfx_delay) {
     const bool saved_view = breeder_state == breeder_state_t::saved_animals_view_;
     const engine::Color colour =
         GetHeaderCol(saved_view ? header_text_col_t::white_header_text : header_text_col_t::dark_header_text);
-    // Names come from the content host and from trade peers: shown as typed, never as markup.
-    SetOverheadText(engine::EscapeRichText(engine::ToUpper(result_data.Get("Name"))), colour);
-    SetOverheadSubtext(engine::EscapeRichText(TranslatedAnimal(result_data.Get("animal_a")) + " + " +
-                                              TranslatedAnimal(result_data.Get("animal_b"))),
-                       colour);
+    if (breeder_state == breeder_state_t::trade_animals && TradeControl::Instance &&
+        TradeControl::Instance->NumAddedAnimals() == TradeControl::slots && !IsPicked(breeder_state, id)) {
+        // The offer is full: the header says what to do rather than who this is.
+        SetOverheadText(TradeControl::GetCreaturesFullStr(), colour);
+        SetOverheadSubtext("", colour);
+    } else {
+        // Names come from the content host and from trade peers: shown as typed, never as markup.
+        SetOverheadText(engine::EscapeRichText(engine::ToUpper(result_data.Get("Name"))), colour);
+        SetOverheadSubtext(engine::EscapeRichText(TranslatedAnimal(result_data.Get("animal_a")) + " + " +
+                                                  TranslatedAnimal(result_data.Get("animal_b"))),
+                           colour);
+    }
     if (saved_view) {
         if (auto* menu = MenuController::Instance.get()) menu->SetOpacityOnViewDetailsButton(1);
     }

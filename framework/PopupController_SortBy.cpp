@@ -14,6 +14,7 @@
 #include "framework/TranslationControl.h"
 #include "framework/WindowControl.h"
 #include "menus/MenuController.h"
+#include "multiplayer/TradeControl.h"
 
 #include <array>
 #include <string_view>
@@ -118,7 +119,10 @@ void PopupController::SortCreatures() {
     if (!hub) return;
     hub->DeselectCurrButton();
     if (hub->breeder_state == breeder_state_t::saved_animals_view_) hub->ResetSavedScreen();
-    // The arena's and the trade's picks redraw their own slots and buttons around the new order.
+    if (hub->breeder_state == breeder_state_t::trade_animals) {
+        if (TradeControl* trade = TradeControl::Instance.get()) trade->RedrawAfterSort();
+    }
+    // The arena's pick redraws its own slots and buttons around the new order.
     hub->saved_animal_ids.clear();
     hub->LoadListOfSavedCreatures(MainController::load_saved_context::on_sort);
     hub->ResetBreedButtons();

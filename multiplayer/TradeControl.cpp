@@ -1,5 +1,5 @@
-// The trade's entry and start screen, the lobby's calls, the dispatcher of
-// the friend's messages, and the rounds of offers.
+// The lobby's calls, the dispatcher of the friend's messages, and the
+// rounds of offers.
 #include "multiplayer/TradeControl.h"
 
 #include "core/LogError.h"
@@ -19,7 +19,10 @@
 namespace zorbel {
 
 void TradeControl::Reflect(engine::TypeBuilder<TradeControl>& type) {
-    type.Method("PressAddRemoveOnPickAnimals", &TradeControl::PressAddRemoveOnPickAnimals)
+    type.Method("PressTradeWithFriendsInternet", &TradeControl::PressTradeWithFriendsInternet)
+        .Method("PressTradeWithFriendsWifi", &TradeControl::PressTradeWithFriendsWifi)
+        .Method("PressHomeOnPickAnimals", &TradeControl::PressHomeOnPickAnimals)
+        .Method("PressAddRemoveOnPickAnimals", &TradeControl::PressAddRemoveOnPickAnimals)
         .Method("PressFinalizeOffer", &TradeControl::PressFinalizeOffer)
         .Method("PressCancelOnWaitingForOpponentSelection", &TradeControl::PressCancelOnWaitingForOpponentSelection)
         .Method("PressYesOnConfirmationWindow", &TradeControl::PressYesOnConfirmationWindow)

@@ -30,8 +30,9 @@
 //   start after a crash.
 // - The commit runs once per round and re-checks the limit of saved creatures.
 //
-// By topic: TradeControl.cpp (entry, start screen, the lobby's calls, the
-// message dispatcher, rounds), TradeControl_Offer.cpp (the pick screen, the
+// By topic: TradeControl_Screens.cpp (the way in, the start screen and the
+// ways back), TradeControl.cpp (the lobby's calls, the message dispatcher,
+// rounds), TradeControl_Offer.cpp (the pick screen, the
 // previews, finalise and withdraw), TradeControl_Transfer.cpp (confirmation,
 // transfer, commit, trading again and leaving).
 #include "core/AnimalImageStatsPair.h"
@@ -110,11 +111,18 @@ public:
     int32_t NumOtherShowing() const;
 
     // The way in from the menu: the header, then the username screen while no
-    // name is stored, else the start screen; and the way back (TradeControl_Screens.cpp).
+    // name is stored, else the start screen; the start screen, its two ways
+    // to a friend and the ways back (TradeControl_Screens.cpp).
     void GotoTradeScreen(float delay);
     engine::Routine DelayedGotoTradeScreen(float delay);
     void ShowMainTradeScreen();
+    void HideMainTradeScreen();
     void ExitTradeScreen();
+    void PressTradeWithFriendsInternet();
+    void PressTradeWithFriendsWifi();
+    void ExitTradeWithFriends();
+    void DelayedReturnToTradeScreen(float delay);
+    void PressHomeOnPickAnimals();
     // What the menu's return tears down: the offer pick.
     void HideAnimalSelectEntirely();
 
@@ -127,8 +135,13 @@ public:
     // --- The pick screen and the previews (TradeControl_Offer.cpp).
     void DelayedShowPickAnimals(float delay);
     void ShowCompanionSelectButtons();
+    // The grid's sort button and search field in the trade's colours.
+    void ShowSortButton();
     void RedrawBottomButtons();
     void RedrawAnimalSelectHeader();
+    // A new order or search of the grid cleared its selection: the buttons, the
+    // header and the local slots show the offer alone.
+    void RedrawAfterSort();
     static std::string GetHeaderString(int32_t num_animals);
     static std::string GetNoneSelectedStr();
     static std::string GetCreaturesFullStr();
@@ -186,7 +199,6 @@ private:
     void RemoveFromOffer(int32_t slot);
     engine::GameObject* OfferSlot(bool self, int32_t index) const;
     engine::Routine DelayedShowWaitingForSelection();
-    engine::Routine DelayedShowPickAnimalsRoutine(float delay);
 
     // The transfer (TradeControl_Transfer.cpp).
     // The player's own creature in `slot` cannot be read: it leaves the offer and the player is told.
@@ -217,6 +229,8 @@ private:
     // Ends the channel after `delay` (the last message goes out first), then
     // with `then_return_to_menu` hides the popup and returns to the menu.
     engine::Routine DelayedExitMatch(float delay, bool then_return_to_menu);
+
+    engine::Routine DelayedReturnToTradeScreenRoutine(float delay);
 
     // The trade's three sends of its offer have gone out this round.
     bool transfer_started_ = false;

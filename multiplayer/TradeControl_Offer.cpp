@@ -22,7 +22,10 @@
 #include "framework/PopupController.h"
 #include "framework/TranslationControl.h"
 #include "framework/WindowControl.h"
+#include "framework/ScrollRegion.h"
+#include "menus/BreedButton.h"
 #include "menus/JournalControl.h"
+#include "menus/MenuController.h"
 #include "multiplayer/ArenaControl.h"
 #include "multiplayer/LobbyControl.h"
 #include "multiplayer/OfferSlotGraphics.h"
@@ -32,6 +35,8 @@ namespace {
 
 // A preview is 128 by 128; a larger one is not decoded.
 constexpr int kMaxPreviewSide = 2 * TradeControl::preview_side;
+// The picture area's clip that takes the creature on show away as the pick closes.
+constexpr const char* kExitPick = "Animal Graphics - Exit Fighter Select";
 
 void SetOpacity(engine::GameObject* object, float alpha) {
     if (!object) return;
@@ -72,15 +77,13 @@ engine::GameObject* TradeControl::OfferSlot(bool self, int32_t index) const {
 
 void TradeControl::DelayedShowPickAnimals(float delay) {
     added_animals = {-1, -1, -1};
-    StartRoutine(DelayedShowPickAnimalsRoutine(delay));
-}
-
-engine::Routine TradeControl::DelayedShowPickAnimalsRoutine(float delay) {
-    co_await engine::Wait(delay);
-    if (auto* windows = WindowControl::Instance.get()) {
-        windows->CreateWindow(pick_graphics_window, WindowControl::window_positioning::within_animal_graphics);
-    }
-    ShowCompanionSelectButtons();
+    MainController* hub = MainController::Instance.get();
+    MenuController* menu = MenuController::Instance.get();
+    if (!hub || !menu) return;
+    // The grid creates the offer graphics in its trade state, then hands over to the buttons.
+    menu->ShowSavedCreatures(
+        delay, GetNoneSelectedStr(), [] { if (TradeControl* trade = Instance.get()) trade->ShowCompanionSelectButtons(); },
+        breeder_state_t::trade_animals, hub->GetHeaderCol(header_text_col_t::dark_header_text));
 }
 
 void TradeControl::ShowCompanionSelectButtons() {
@@ -92,8 +95,21 @@ void TradeControl::ShowCompanionSelectButtons() {
     engine::GameObject* graphics = Window(pick_graphics_window);
     SetLabel(graphics, "anm_scale/self/offer", TranslatedTrade("Your Offer:"));
     SetLabel(graphics, "anm_scale/other/offer", TranslatedTrade("Their Offer:"));
-    ResetAllAnimalGraphics();
-    RedrawAnimalSelectHeader();
+    // A preview the friend sent while this grid was still opening stays on show.
+    for (int32_t index = 0; index < slots; ++index) {
+        if (engine::GameObject* slot = OfferSlot(true, index)) MakeOfferSlotEmpty(*slot, true);
+        if (engine::GameObject* slot = OfferSlot(false, index); slot && !other_showing_animal[index]) {
+            MakeOfferSlotEmpty(*slot, true);
+        }
+    }
+    ShowSortButton();
+}
+
+void TradeControl::ShowSortButton() {
+    if (auto* menu = MenuController::Instance.get()) {
+        menu->ShowSortButton(MenuController::sort_coloring::trade);
+        menu->RecolorSortAndSearchButtons();
+    }
 }
 
 void TradeControl::RedrawBottomButtons() {
@@ -119,7 +135,18 @@ void TradeControl::RedrawBottomButtons() {
 void TradeControl::RedrawAnimalSelectHeader() {
     MainController* hub = MainController::Instance.get();
     if (!hub) return;
-    hub->SetOverheadText(GetHeaderString(NumAddedAnimals()), hub->GetHeaderCol(header_text_col_t::dark_header_text));
+    const engine::Color dark = hub->GetHeaderCol(header_text_col_t::dark_header_text);
+    hub->SetOverheadText(GetHeaderString(NumAddedAnimals()), dark);
+    hub->SetOverheadSubtext("", dark);
+}
+
+void TradeControl::RedrawAfterSort() {
+    RedrawBottomButtons();
+    RedrawAnimalSelectHeader();
+    for (int32_t index = 0; index < slots; ++index) {
+        engine::GameObject* slot = added_animals[index] == -1 ? OfferSlot(true, index) : nullptr;
+        if (slot) MakeOfferSlotEmpty(*slot, true);
+    }
 }
 
 std::string TradeControl::GetNoneSelectedStr() { return TranslatedTrade("PICK ANIMALS TO TRADE"); }
@@ -171,6 +198,9 @@ void TradeControl::PressAddRemoveOnPickAnimals() {
         added_animals[slot] = *id;
         RestartClip(OfferSlot(true, slot), "Animal Graphic - Show");
         TrySendUpdateCreatureGraphic(slot);
+    }
+    if (engine::GameObject* cell = hub->prev_clicked_breeder_button.get()) {
+        if (auto* button = cell->GetComponent<BreedButton>()) button->Redraw();
     }
     RedrawAnimalSelectHeader();
     hub->DeselectCurrButton();
@@ -349,24 +379,43 @@ void TradeControl::Unfinalize() {
     ReShowButtons(false);
 }
 
-void TradeControl::BeginHideAnimalPickElementsAnimation(bool hide_upper_graphics, bool /*pop_sfx*/) {
+void TradeControl::BeginHideAnimalPickElementsAnimation(bool hide_upper_graphics, bool pop_sfx) {
     if (auto* windows = WindowControl::Instance.get()) windows->DestroyWindow(pick_buttons_window);
+    if (auto* menu = MenuController::Instance.get()) menu->GenericCloseSavedAnimals(pop_sfx);
     if (!hide_upper_graphics) return;
+    if (MainController* hub = MainController::Instance.get(); hub && hub->switch_breed_states_animation) {
+        hub->switch_breed_states_animation->Stop();
+        hub->switch_breed_states_animation->Play(kExitPick);
+    }
     RestartClip(Window(pick_graphics_window), "Trade Graphics Shrink");
 }
 
-void TradeControl::ReShowButtons(bool /*reset_breed_buttons*/) {
-    ArrangePickButtons();
+void TradeControl::ReShowButtons(bool reset_breed_buttons) {
+    if (MainController* hub = MainController::Instance.get()) {
+        if (hub->breed_buttons_parent) hub->breed_buttons_parent->SetActive(true);
+        if (ScrollRegion* grid = hub->breed_scroll_region.get()) grid->set_scroll_enabled(true);
+        if (reset_breed_buttons) hub->ResetBreedButtons();
+        hub->BlobbleAllButtons();
+    }
+    if (auto* lines = DebugCanvasLines::Instance.get()) {
+        lines->OverwriteTopPositionAndMiddleHeight(47.5f, 6.25f);
+        lines->ReArrange("ReArrangeBreederButtons");
+    }
     if (auto* windows = WindowControl::Instance.get()) {
         windows->CreateWindow(pick_buttons_window, WindowControl::window_positioning::right_before_popup);
     }
     RedrawBottomButtons();
     ArrangePickButtons();
+    ShowSortButton();
     if (MainController* hub = MainController::Instance.get()) hub->FullShowHeader(GetHeaderString(NumAddedAnimals()), "");
 }
 
 ZORBEL_ASSET_CONTRACT(TradePickScreen) {
     AssetContract::Lookups graphics{.clips = {"Trade Graphics Shrink"}};
+    const MainController& hub = *MainController::Instance;
+    contract.Object("the picture area",
+                    hub.switch_breed_states_animation ? &hub.switch_breed_states_animation->gameObject() : nullptr,
+                    {.clips = {kExitPick}});
     for (const char* side : {"self", "other"}) {
         const std::string root = std::string("anm_scale/") + side + "/";
         graphics.children.push_back({root + "offer", "Text"});
@@ -381,7 +430,7 @@ ZORBEL_ASSET_CONTRACT(TradePickScreen) {
     }
     contract.Window(TradeControl::pick_graphics_window, graphics);
     contract.Window(TradeControl::pick_buttons_window,
-                    {.children = {{"Add Offer", "CanvasGroup"}, {"Add Offer/Text", "Text"}, {"Remove Offer", "Button"},
+                    {.children = {{"Home", "Button"}, {"Add Offer", "CanvasGroup"}, {"Add Offer/Text", "Text"}, {"Remove Offer", "Button"},
                                   {"Remove Offer/Text", "Text"}, {"Finalize", "CanvasGroup"}, {"Finalize/Text", "Text"}}});
     contract.Window(TradeControl::waiting_window,
                     {.children = {{"Text", "Text"}, {"Cancel", "Button"}, {"Cancel/Text", "Text"},

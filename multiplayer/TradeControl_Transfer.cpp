@@ -423,6 +423,11 @@ void TradeControl::TradeAgain() {
     ++round;
     ResetVariables();
     ResetAllAnimalGraphics();
+    // The grid holds the received creatures now, and no longer the given ones.
+    if (MainController* hub = MainController::Instance.get()) {
+        hub->ClearSavedAnimals();
+        hub->LoadListOfSavedCreatures(MainController::load_saved_context::initial_load);
+    }
     ReShowButtons(true);
 }
 

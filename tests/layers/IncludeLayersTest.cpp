@@ -90,6 +90,7 @@ constexpr Allowed kAllowed[] = {
     {"framework/TranslationControl.cpp", "menus/MenuController.h", "a new language redraws the menu's settings labels"},
     {"framework/PopupController_SortBy.cpp", "core/MainController.h", "a new order or search rebuilds the hub's saved grid"},
     {"framework/PopupController_SortBy.cpp", "menus/MenuController.h", "the search field sits in the saved view's sort bar"},
+    {"framework/PopupController_SortBy.cpp", "multiplayer/TradeControl.h", "a new order redraws the trade's offer buttons"},
     {"framework/AudioControl.cpp", "menus/MenuController.h", "the sound settings redraw the menu's settings labels"},
     {"framework/AnimatedSparkle.cpp", "multiplayer/ArenaControl.h", "the sparkles take the colours of the arena's search"},
     {"framework/PopupController_System.cpp", "content/ContentControl.h",

@@ -6,6 +6,7 @@
 #include "framework/ColorSchemeControl.h"
 #include "menus/MenuButton.h"
 #include "multiplayer/LobbyControl.h"
+#include "multiplayer/TradeControl.h"
 #include "tests/menus/MenuTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -113,7 +114,7 @@ TEST(MainMenuTest, EachGatedPressLeadsOnOrSaysWhyNot) {
         {"trade with no name yet", &MenuController::PressTrade, 1, {}, "", nullptr, nullptr,
          [](MenuGame& g) { return g.Header() == "TRADE" && UsernameScreenFor(g, ctx::trade); }},
         {"trade with a name", &MenuController::PressTrade, 1, {}, "Tester", nullptr, nullptr,
-         [](MenuGame& g) { return BackButtonUnder(g, "TRADE"); }},
+         [](MenuGame& g) { return BackButtonUnder(g, "TRADE") && g.WindowUp(TradeControl::center_window); }},
         {"trade on a phone that asks for the network", &MenuController::PressTrade, 1, engine::PlatformKind::IPhone,
          "Tester", "TRADE", "Not available yet"},
         {"rewards with no name yet", &MenuController::PressRewards, 0, {}, "", nullptr, nullptr,

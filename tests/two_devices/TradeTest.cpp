@@ -111,6 +111,32 @@ TEST_F(TradeTest, OneForThreeMovesEveryCreatureToTheOtherDevice) {
     });
 }
 
+// Trading again goes back to the pick on a grid read afresh: the received
+// creature is in it and the given one is gone, and the offers are empty.
+TEST_F(TradeTest, TradingAgainReloadsTheGridWithWhatWasReceived) {
+    const auto host_ids = Save(devices.host, "Hostling", 2);
+    const auto joiner_ids = Save(devices.joiner, "Joinling", 1);
+    Offer(devices.host, {host_ids[0]});
+    Offer(devices.joiner, {joiner_ids[0]});
+    ASSERT_TRUE(TradeThrough());
+    for (TradeDevice* device : {&devices.host, &devices.joiner}) {
+        device->Do([] { TradeControl::Instance->PressYesOnTradeAgain(); });
+    }
+    devices.StepSeconds(1);
+    devices.host.Do([&] {
+        const MainController& hub = *MainController::Instance;
+        std::vector<std::string> grid = hub.saved_animal_ids;
+        std::sort(grid.begin(), grid.end());
+        // The received creature took the next id after the host's two.
+        EXPECT_EQ(grid, (std::vector<std::string>{std::to_string(host_ids[1]), "2"}));
+        EXPECT_EQ(hub.breeder_state, breeder_state_t::trade_animals);
+        EXPECT_EQ(PopupHeader(), "");
+        EXPECT_NE(WindowControl::Instance->GetWindow(TradeControl::pick_buttons_window), nullptr);
+        EXPECT_EQ(TradeControl::Instance->NumAddedAnimals(), 0);
+        EXPECT_EQ(TradeControl::Instance->NumOtherShowing(), 0);
+    });
+}
+
 // A withdraw, a refusal or a change of the friend's preview at any step
 // sends both devices back to the pick screen with nothing final or accepted,
 // and the trade that follows carries the offers as they are then.
