@@ -71,7 +71,8 @@ ZORBEL_ASSET_CONTRACT(Achievements) {
     engine::GameObject* notification = control.achievement_nib_anm ? &control.achievement_nib_anm->gameObject() : nullptr;
     contract.Object("the achievement notification", notification, {.clips = {"Achievement Notification"}});
     const std::string cell = "Templates/Achievement Cell";
-    contract.Window(AchievementsControl::center_window, {.children = {{"List", "ScrollRegion"},
+    contract.Window(AchievementsControl::center_window, {.children = {{"BG", "ScrollRegion"},
+                                                 {"BG/Scroll Mask", "Mask"},
                                                  {cell, "AchievementNib"},
                                                  {cell, "NibGeneric"},
                                                  {cell, "Animation"},

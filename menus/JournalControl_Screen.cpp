@@ -330,7 +330,8 @@ ZORBEL_ASSET_CONTRACT(Journal) {
     contract.Asset("Assets/SFX_loadable/journal.mp3");
     const std::string cell = "Templates/Journal Cell";
     contract.Window(JournalControl::center_window,
-                    {.children = {{"Grid", "ScrollRegion"},
+                    {.children = {{"BG", "ScrollRegion"},
+                                  {"BG/Scroll Mask", "Mask"},
                                   {"Spinner", ""},
                                   {"Search", "InputField"},
                                   {"Search/Text Area/Placeholder", "Text"},
