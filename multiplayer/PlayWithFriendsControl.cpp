@@ -5,6 +5,7 @@
 #include "battle/Battle3DController.h"
 #include "battle/BattleController.h"
 #include "battle/rules/BattleShared.h"
+#include "battle/rules/SessionRandom.h"
 #include "core/LogError.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -21,7 +22,6 @@
 #include "multiplayer/LobbyControl.h"
 
 #include <array>
-#include <limits>
 
 namespace zorbel {
 namespace {
@@ -193,9 +193,13 @@ void PlayWithFriendsControl::OnSyncComplete() {
 
 void PlayWithFriendsControl::HostDraw() {
     if (!IsHost()) return;
-    // The engine's general random: the battle's shared one is seeded from what is drawn here.
-    host_goes_first = engine::Random::value() < 0.5f;
-    const int32_t seed = engine::Random::Range(std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
+    // The battle's shared random is seeded from what is drawn here. The draws
+    // have a generator of their own from the World's seed source: the engine's
+    // general random also feeds the screens' effects frame by frame, so a
+    // fixed seed would otherwise give another match on every real-time run.
+    SplitMix64Random draws(static_cast<int32_t>(engine::Random::NewSeed()));
+    host_goes_first = draws.NextDouble() < 0.5;
+    const auto seed = static_cast<int32_t>(static_cast<uint32_t>(draws.NextBits()));
     arena_clip_id = Battle3DController::GetRandomArenaBg();
     BattleShared::rand_seed = seed;
     SendBeginBattle();

@@ -1,19 +1,23 @@
 // The friends match between two whole games over loopback, from the join to
 // the battle: the pick in either order, the sync, the host's draws, what is
-// taken out of step, creatures that cannot fight, and a friend who leaves at
-// each step.
+// taken out of step, creatures that cannot fight, a friend who leaves at
+// each step, and the shipped way in through the arena's local-wifi button.
 #include "multiplayer/PlayWithFriendsControl.h"
 
 #include "battle/BattleController.h"
 #include "battle/rules/BattleShared.h"
+#include "core/MainController.h"
 #include "engine/graphics/Png.h"
 #include "engine/graphics/Sprite.h"
+#include "engine/io/KeyValueStore.h"
 #include "engine/ui/Text.h"
 #include "framework/PopupController.h"
 #include "framework/WindowControl.h"
+#include "menus/MenuController.h"
 #include "multiplayer/ArenaControl.h"
 #include "multiplayer/LobbyControl.h"
 #include "multiplayer/UdpUtilities.h"
+#include "tests/multiplayer/ArenaFighters.h"
 #include "tests/support/BattleFlow.h"
 #include "tests/two_devices/LanDevices.h"
 
@@ -53,9 +57,7 @@ protected:
         devices.Add(alice);
         devices.Add(bobby);
         devices.StartUp();
-        for (LanDevice* device : {&alice, &bobby}) {
-            device->Do([] { PlayWithFriendsControl::Instance->OpenJoinList([] {}); });
-        }
+        for (LanDevice* device : {&alice, &bobby}) device->Do([&] { Open(); });
         ASSERT_TRUE(devices.StepUntil([] { return LobbyControl::Instance->joinable_players.size() == 2; }, 3));
         bobby.Do([&] {
             const auto& players = LobbyControl::Instance->joinable_players;
@@ -72,6 +74,9 @@ protected:
         });
         devices.StepSeconds(PlayWithFriendsControl::pick_delay);
     }
+
+    // Each device opens the join list; the arena's tests through its button.
+    virtual void Open() { PlayWithFriendsControl::Instance->OpenJoinList([] {}); }
 
     // The arena's pick on `device`: three fighters loaded, then the hand-over.
     void Pick(LanDevice& device, const std::array<Fighter, 3>& team, std::vector<uint8_t> third_picture = TinyPng()) {
@@ -305,6 +310,46 @@ TEST_P(FriendLeavesTest, TheHostShowsItByState) {
         if (step == LeftAt::result) EXPECT_EQ(PopupHeader(), "");
         else EXPECT_EQ(PopupBody(), "Opponent gave up!");
     });
+}
+
+// The shipped game's way in: the arena's button, the join, the pick on the saved grid, the battle.
+class FriendsArenaTest : public FriendsMatchTest {
+protected:
+    void Open() override {
+        const std::string prefix = engine::PlayerPrefs::GetString("username");
+        for (int32_t id = 1; id <= 3; ++id) ASSERT_TRUE(SavedFighter(Strong(prefix + std::to_string(id), id + 1), id).Resave());
+        MenuController::Instance->FullyHideMenuElements();
+        MenuController::Instance->menu_open = false;
+        ArenaControl::Instance->PressPlayWithFriendsWifi();
+    }
+};
+
+TEST_F(FriendsArenaTest, TheWifiButtonLeadsThroughThePickToOneBattle) {
+    devices.StepSeconds(0.5);
+    for (LanDevice* device : {&alice, &bobby}) {
+        device->Do([] {
+            ASSERT_TRUE(WindowShown("Arena - Fighter Pick Buttons"));
+            PopupController::Instance->PressPopupOkay();
+            ArenaControl& arena = *ArenaControl::Instance;
+            for (const char* id : {"1", "2", "3"}) {
+                MainController::Instance->prev_clicked_breeder_animal = id;
+                arena.PressAddRemoveOnPickCompanions();
+            }
+            arena.PressAddRemoveOnPickCompanions();  // START
+        });
+    }
+    ASSERT_TRUE(devices.StepUntil(BattleBegun, 10));
+    for (auto [device, other] : {std::pair{&alice, &bobby}, std::pair{&bobby, &alice}}) {
+        device->Do([other = other] {
+            ArenaControl& arena = *ArenaControl::Instance;
+            EXPECT_EQ(arena.enemy_username, other->username);
+            for (int32_t slot = 0; slot < 3; ++slot) {
+                EXPECT_EQ(arena.EnemyData(slot).stats.Get("Name"), other->username + std::to_string(slot + 1));
+                EXPECT_EQ(arena.enemy_levels[slot], slot + 2);
+                EXPECT_NE(arena.EnemyData(slot).image_sprite, nullptr);
+            }
+        });
+    }
 }
 
 }  // namespace

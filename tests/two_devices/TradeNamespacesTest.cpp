@@ -6,7 +6,7 @@
 // killed side has started again. A creature is known across devices by its
 // name and seeds, since a trade renumbers it.
 //
-// Needs root, ip and nft; skipped otherwise. ZORBEL_TRADE_KILL_RUNS sets how
+// Needs root, ip and nft; skipped otherwise, failed under CI. ZORBEL_TRADE_KILL_RUNS sets how
 // many killed trades run (a few by default, for CI).
 //
 // Each device is this program run again as the test TradeChild.DISABLED_Device,
@@ -17,6 +17,7 @@
 #include "engine/core/World.h"
 #include "multiplayer/TradePendingStore.h"
 #include "tests/support/TestWorld.h"
+#include "tests/two_devices/LanNamespaces.h"
 #include "tests/two_devices/TradeDevices.h"
 
 #include <gtest/gtest.h>
@@ -191,45 +192,6 @@ TEST(TradeChild, DISABLED_Device) {
 
 // ---------------------------------------------------------------- the namespaces
 
-bool Shell(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()) == 0; }
-
-// Two hosts on a bridge, each in a namespace of its own named after this
-// process, with random loss on input; removed whatever way the test ends.
-class LossyLan {
-public:
-    explicit LossyLan(int loss_percent) : prefix_("zt" + std::to_string(getpid() % 100000) + "-") {
-        ok_ = Shell("ip netns add " + Ns("br")) && Shell("ip -n " + Ns("br") + " link add br0 type bridge") &&
-              Shell("ip -n " + Ns("br") + " link set br0 up");
-        for (int i = 1; ok_ && i <= 2; ++i) {
-            const std::string ns = Ns(std::to_string(i)), v = prefix_ + "v" + std::to_string(i),
-                              p = prefix_ + "p" + std::to_string(i);
-            ok_ = Shell("ip netns add " + ns) && Shell("ip link add " + v + " type veth peer name " + p) &&
-                  Shell("ip link set " + v + " netns " + ns) && Shell("ip link set " + p + " netns " + Ns("br")) &&
-                  Shell("ip -n " + Ns("br") + " link set " + p + " master br0") &&
-                  Shell("ip -n " + Ns("br") + " link set " + p + " up") &&
-                  Shell("ip -n " + ns + " addr add " + Address(i) + "/24 dev " + v) &&
-                  Shell("ip -n " + ns + " link set " + v + " up") && Shell("ip -n " + ns + " link set lo up") &&
-                  Shell("ip -n " + ns + " route add default dev " + v);
-            if (ok_ && loss_percent > 0) {
-                ok_ = Shell("ip netns exec " + ns + " nft add table inet loss") &&
-                      Shell("ip netns exec " + ns + " nft 'add chain inet loss in { type filter hook input priority 0; }'") &&
-                      Shell("ip netns exec " + ns + " nft add rule inet loss in meta l4proto udp numgen random mod 100 \\< " +
-                          std::to_string(loss_percent) + " drop");
-            }
-        }
-    }
-    ~LossyLan() {
-        for (const char* name : {"1", "2", "br"}) Shell("ip netns del " + Ns(name));
-    }
-    bool ok() const { return ok_; }
-    std::string Ns(const std::string& name) const { return prefix_ + name; }
-    static std::string Address(int i) { return "10.77.0." + std::to_string(i); }
-
-private:
-    std::string prefix_;
-    bool ok_ = false;
-};
-
 struct Side {
     std::string role;
     int saved;
@@ -238,13 +200,13 @@ struct Side {
     pid_t pid = -1;
 };
 
-pid_t Spawn(const LossyLan& lan, const Side& side, const Side& other, std::vector<std::string> extra_env) {
+pid_t Spawn(const LanNamespaces& lan, const Side& side, const Side& other, std::vector<std::string> extra_env) {
     const int index = side.role == "host" ? 1 : 2;
     std::vector<std::string> env = {"ZT_ROLE=" + side.role,
                                     "ZT_DATA=" + side.folder.string(),
                                     "ZT_RESULT=" + (side.folder / "result.txt").string(),
-                                    "ZT_OWN=" + LossyLan::Address(index),
-                                    "ZT_PEER=" + LossyLan::Address(3 - index),
+                                    "ZT_OWN=" + LanNamespaces::Address(index),
+                                    "ZT_PEER=" + LanNamespaces::Address(3 - index),
                                     "ZT_SAVED=" + std::to_string(side.saved),
                                     "ZT_OFFER=" + std::to_string(side.offer),
                                     "ZT_FRIEND_OFFER=" + std::to_string(other.offer)};
@@ -256,7 +218,7 @@ pid_t Spawn(const LossyLan& lan, const Side& side, const Side& other, std::vecto
         const int quiet = open((side.folder / "child.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(quiet, 1);
         dup2(quiet, 2);
-        const std::string ns = lan.Ns(std::to_string(index));
+        const std::string ns = lan.Host(index);
         execlp("ip", "ip", "netns", "exec", ns.c_str(), self.c_str(), "--gtest_filter=TradeChild.DISABLED_Device",
                "--gtest_also_run_disabled_tests", static_cast<char*>(nullptr));
         std::_Exit(127);
@@ -280,14 +242,12 @@ std::vector<std::string> Result(const Side& side) {
 class TradeNamespaces : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (getuid() != 0 || !Shell("command -v ip") || !Shell("command -v nft")) {
-            GTEST_SKIP() << "needs root, ip and nft for network namespaces";
-        }
+        ZORBEL_REQUIRE_NAMESPACES(true);
     }
 
     // Runs one trade of one creature (of two) for three (of four); each
     // creature's name with the devices it ends on ("h", "j" or both).
-    std::map<std::string, std::string> TradeOnce(const LossyLan& lan, int die_at_event = -1, int die_after_frames = 0,
+    std::map<std::string, std::string> TradeOnce(const LanNamespaces& lan, int die_at_event = -1, int die_after_frames = 0,
                                          bool kill_host = false) {
         engine::testing::TempFolder folder;
         Side host{"host", 2, 1, folder.path() / "host"}, joiner{"joiner", 4, 3, folder.path() / "joiner"};
@@ -319,7 +279,7 @@ protected:
 };
 
 TEST_F(TradeNamespaces, OneForThreeUnderLossEndsWithEveryCreatureOnExactlyOneDevice) {
-    LossyLan lan(20);
+    LanNamespaces lan(20);
     ASSERT_TRUE(lan.ok());
     const auto seen = TradeOnce(lan);
     // Each side offers its first creatures by name.
@@ -329,7 +289,7 @@ TEST_F(TradeNamespaces, OneForThreeUnderLossEndsWithEveryCreatureOnExactlyOneDev
 }
 
 TEST_F(TradeNamespaces, ASideKilledDuringTheTransferNeverLosesACreature) {
-    LossyLan lan(20);
+    LanNamespaces lan(20);
     ASSERT_TRUE(lan.ok());
     const int runs = std::stoi(Env("ZORBEL_TRADE_KILL_RUNS", "2"));
     std::mt19937 random(static_cast<uint32_t>(getpid()));
