@@ -64,7 +64,10 @@ RosterAnimals ParseRosterAnimals(const std::vector<std::string>& lines) {
     static constexpr std::string_view kInanimate = "(inanimate)";
     RosterAnimals roster;
     for (std::string line : NonBlankLines(lines)) {
-        for (size_t at = line.find(kInanimate); at != std::string::npos; at = line.find(kInanimate, at)) {
+        // Erasing one marker can join the text around it into another, so the
+        // search steps back by a marker's length less one each time.
+        for (size_t at = line.find(kInanimate); at != std::string::npos;
+             at = line.find(kInanimate, at >= kInanimate.size() - 1 ? at - (kInanimate.size() - 1) : 0)) {
             line.erase(at, kInanimate.size());
         }
         if (line == "human man" || line == "human woman") roster.man_woman_roster = true;

@@ -91,8 +91,10 @@ TEST(RosterTest, PickRule) {
 }
 
 TEST(RosterTest, RosterListDropsBlanksAndInanimateMarksAndNotesTheHumans) {
-    const RosterAnimals plain = ParseRosterAnimals({"cat", "", "robot(inanimate)", " ", "(inanimate)rock(inanimate)"});
-    EXPECT_EQ(plain.animals, (std::vector<std::string>{"cat", "robot", "rock"}));
+    // A marker inside a marker leaves none once the inner one is gone.
+    const RosterAnimals plain = ParseRosterAnimals(
+        {"cat", "", "robot(inanimate)", " ", "(inanimate)rock(inanimate)", "bell(inan(inanimate)imate)"});
+    EXPECT_EQ(plain.animals, (std::vector<std::string>{"cat", "robot", "rock", "bell"}));
     EXPECT_FALSE(plain.man_woman_roster);
     EXPECT_TRUE(ParseRosterAnimals({"dog", "human woman"}).man_woman_roster);
 }

@@ -50,18 +50,22 @@ std::string MakeAndSave(const Player& player) {
 }
 
 // From the pick: the own creature offered; the friend's preview awaited before finalising, so
-// that no change of either offer can come after a finalise; then accepted and left.
-std::string OfferAcceptAndLeave(const Player& self, const Player& other) {
+// that no change of either offer can come after a finalise; then accepted. The one who leaves
+// first answers the question of trading again; the other's question then gives way to the
+// friend having left, whenever that comes, so each script has one order of screens to expect.
+std::string OfferAcceptAndLeave(const Player& self, const Player& other, bool leaves_first) {
+    const std::string leave = leaves_first ? R"(expect "Would you like to trade more animals with the same person?"
+tap "NO"
+)"
+                                           : R"(expect "Other player left"
+tap "OKAY"
+)";
     return std::string("expect \"PICK ANIMALS TO TRADE\"\n") + "tap \"" + self.creature + "\"\nwait 1\n" +
            "tap \"ADD TO OFFER\"\nexpect \"PICK MORE, OR FINALIZE\"\n" + "expect \"" + other.stars + "\"\n" + R"(wait 1
 tap "FINALIZE YOUR OFFER"
 expect "Accept this trade?"
 tap "YES"
-expect "Would you like to trade more animals with the same person?"
-tap "NO"
-expect "MAIN MENU"
-quit
-)";
+)" + leave + "expect \"MAIN MENU\"\nquit\n";
 }
 
 // Annika has no name yet: the trade asks for one first. She is found on the list.
@@ -75,7 +79,7 @@ expect "TRADE WITH FRIENDS (local wifi)"
 tap "TRADE WITH FRIENDS (local wifi)"
 expect "Benito has joined you."
 tap "OKAY"
-)script") + OfferAcceptAndLeave(kAnnika, kBenito);
+)script") + OfferAcceptAndLeave(kAnnika, kBenito, true);
 }
 
 // Benito has his name, and taps Annika's row.
@@ -88,7 +92,7 @@ expect "Annika"
 tap "Annika"
 expect "You have joined Annika."
 tap "OKAY"
-)script") + OfferAcceptAndLeave(kBenito, kAnnika);
+)script") + OfferAcceptAndLeave(kBenito, kAnnika, false);
 }
 
 std::string ShowsOnTheSavedScreen(const Player& player) {
