@@ -1,7 +1,8 @@
-// Opening the journal with every pair of the shipped animals (561 entries):
-// the loading and filtering passes take 30 items a frame, 38 frames in all,
-// and no frame of either pass may cost more than 2 ms. Read the counters
+// Opening the journal with every pair of the shipped animals, each with its
+// thumbnail: the loading and filtering passes take 30 items a frame, and no
+// frame of either pass may cost more than 2 ms. Read the counters `entries`,
 // `frames` and `max_frame_ms`.
+#include "engine/graphics/Texture2D.h"
 #include "engine/io/Files.h"
 #include "engine/ui/InputField.h"
 #include "framework/WindowControl.h"
@@ -42,9 +43,20 @@ void BM_OpenJournalWithEveryPair(benchmark::State& state) {
     }
     zorbel::JournalControl& journal = *zorbel::JournalControl::Instance;
     const std::vector<std::string> animals = ShippedAnimals();
+    // Every cell on show decodes its pair's thumbnail, as after real combinations.
+    const auto png = engine::Texture2D(64, 64).EncodeToPNG();
+    if (!png.ok()) {
+        state.SkipWithError("no thumbnail");
+        return;
+    }
+    const engine::Bytes thumbnail = zorbel::MakeJournalThumbnail(std::vector<uint8_t>{1, 2, 3, 4}, *png);
     std::string index;
     for (size_t a = 0; a < animals.size(); ++a) {
-        for (size_t b = a + 1; b < animals.size(); ++b) index += zorbel::JournalLine(animals[a], animals[b], "name", 5) + "\n";
+        for (size_t b = a + 1; b < animals.size(); ++b) {
+            index += zorbel::JournalLine(animals[a], animals[b], "name", 5) + "\n";
+            (void)engine::WriteFileAtomic(journal.journal_folder / zorbel::JournalThumbnailName(animals[a], animals[b]),
+                                          thumbnail);
+        }
     }
     (void)engine::WriteFileAtomic(journal.journal_folder / zorbel::journal_index_file, index);
 

@@ -1,7 +1,8 @@
 // The journal and the achievements through the real zorbel binary, the
 // shipped assets and the content host on loopback: two combinations, both
 // pairs in the journal, a search, a pair's full picture, and the first
-// tier's count with its "NEW!" badge.
+// tier's count with its "NEW!" badge; on the way, the first result's arena
+// stats, both pages.
 #include "engine/io/Files.h"
 #include "tests/e2e/ReturningPlayer.h"
 #include "tests/support/ContentHostProcess.h"
@@ -33,8 +34,16 @@ TEST(JournalAchievementsScript, TwoCombinationsAreInTheJournalAndTheFirstTierCou
 
     // The second pair is named in the order the crosses give it; the second
     // creation is the first to show the unlock notification.
-    const std::string script = "expect \"MAIN MENU\"\ntap \"CREATE\"\n" + Combine("CAT", "DOG") +
-                               "tap \"CREATE MORE\"\n" + Combine("HUMAN MAN", "DOG") + R"(expect "Achievements Unlocked!"
+    const std::string script = "expect \"MAIN MENU\"\ntap \"CREATE\"\n" + Combine("CAT", "DOG") + R"(tap "BATTLE STATS"
+expect "ARENA STATS"
+expect "Vitality: "
+tap "NEXT PAGE >"
+expect "ARENA MOVES"
+expect "Special Ability: "
+tap "< PREV PAGE"
+expect "Luck: "
+tap "CLOSE"
+)" + "tap \"CREATE MORE\"\n" + Combine("HUMAN MAN", "DOG") + R"(expect "Achievements Unlocked!"
 tap "BACK TO MENU"
 expect "MAIN MENU"
 tap "JOURNAL"

@@ -3,6 +3,7 @@
 // with its move boxes laid out from the measured texts.
 #include "core/MainController.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "framework/MoveBoxLayout.h"
 #include "framework/PopupController.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 namespace zorbel {
@@ -141,6 +143,46 @@ TEST_F(InformationPopupsTest, ArenaStatsShowTheStatsThenFourBoxesHoweverThePages
     game.world().Step(6);
     EXPECT_EQ(Popups().curr_popup, popup::none);
     EXPECT_EQ(Window("Popup - Arena Stats"), nullptr);
+}
+
+// The arena stats of the creature on show open from both creature screens'
+// buttons as shipped: the result's bottom row and the saved creature's details.
+TEST_F(InformationPopupsTest, BothCreatureScreensOpenTheArenaStatsOfTheCreatureOnShow) {
+    struct Case {
+        const char* screen;
+        std::function<engine::GameObject*()> open;
+    };
+    const Case cases[] = {
+        {"result",
+         [] {
+             MainController& hub = *MainController::Instance;
+             hub.ShowCreateMoreButtons();
+             return hub.create_more_bottom_buttons.get();
+         }},
+        {"saved details",
+         [this] {
+             WindowControl::Instance->CreateWindow("Saved - Delete Etc", WindowControl::window_positioning::right_before_popup);
+             return Window("Saved - Delete Etc");
+         }},
+    };
+    Creature().Set("Vitality", "9");
+    for (const Case& c : cases) {
+        engine::GameObject* screen = c.open();
+        ASSERT_NE(screen, nullptr) << c.screen;
+        game.world().Step(1);
+        auto* button = screen->Find("Battle_stats") ? screen->Find("Battle_stats")->GetComponent<engine::Button>() : nullptr;
+        ASSERT_NE(button, nullptr) << c.screen;
+        button->Press();
+        EXPECT_EQ(Popups().curr_popup, popup::battle_stats) << c.screen;
+        EXPECT_EQ(TextAt("Popup - Arena Stats", "folder-1/stats/stat-vitality/Text Label"),
+                  "<color=#ffffff>Vitality: </color>9")
+            << c.screen;
+        // The popup's own close control.
+        Window("Popup - Arena Stats")->Find("close")->GetComponent<engine::Button>()->Press();
+        game.world().Step(1);
+        EXPECT_EQ(Popups().curr_popup, popup::none) << c.screen;
+        EXPECT_EQ(Window("Popup - Arena Stats"), nullptr) << c.screen;
+    }
 }
 
 }  // namespace
