@@ -48,6 +48,68 @@ if(ZORBEL_FUZZ)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# zorbel_test_debug_info(TARGET): test code keeps line tables and function
+# names only (-g1): backtraces, breakpoints by file and line and the
+# sanitizers' reports still name every frame, while writing the full
+# information took about a quarter of each test file's compile. The game's
+# objects the tests link keep all of theirs.
+function(zorbel_test_debug_info target)
+  if(NOT ZORBEL_SANITIZE AND NOT ZORBEL_FUZZ)
+    target_compile_options(${target} PRIVATE -g1)
+  endif()
+endfunction()
+
+# Precompiled headers: nearly every file of the game parses the same standard
+# library and glm headers (about 90,000 lines of the 95,000 a game file
+# reads), so two headers are compiled once and every target reuses them: one
+# for the game and the programs, one for the test programs that adds
+# GoogleTest. Only system headers go in, never the project's own, so touching a
+# header of ours rebuilds no precompiled header. The battle rules (their own
+# floating-point flags) and the known-answer programs build without one. A
+# header that leans on them for an include it forgot still fails: the header
+# check below compiles each header alone, without them.
+set(ZORBEL_PCH_HEADERS
+    <algorithm> <any> <array> <atomic> <cassert> <chrono> <cmath> <condition_variable> <coroutine> <cstddef>
+    <cstdint> <cstdio> <cstring> <deque> <filesystem> <functional> <future> <iomanip> <iterator> <limits>
+    <locale> <map> <memory> <mutex> <numeric> <optional> <random> <set> <span> <sstream> <stdexcept> <string>
+    <string_view> <system_error> <thread> <tuple> <typeindex> <unordered_map> <utility> <variant> <vector>
+    <glm/vec2.hpp> <glm/vec3.hpp> <glm/vec4.hpp> <glm/geometric.hpp> <glm/gtc/quaternion.hpp>
+    <nlohmann/json_fwd.hpp>)
+set(ZORBEL_TEST_PCH_HEADERS ${ZORBEL_PCH_HEADERS} <iostream> <gtest/gtest.h>)
+
+# zorbel_pch_library(NAME HEADERS DEPS...): an object library that holds only a
+# precompiled header, compiled with the flags of the targets that reuse it.
+function(zorbel_pch_library name headers)
+  set(source "${PROJECT_BINARY_DIR}/pch/${name}.cpp")
+  file(CONFIGURE OUTPUT "${source}" CONTENT "// The precompiled header's own target compiles nothing else.\n")
+  add_library(${name} OBJECT "${source}")
+  zorbel_compile_options(${name})
+  if(headers STREQUAL "ZORBEL_TEST_PCH_HEADERS")
+    zorbel_test_debug_info(${name})
+  endif()
+  target_link_libraries(${name} PRIVATE ${ARGN})
+  target_precompile_headers(${name} PRIVATE ${${headers}})
+endfunction()
+
+# zorbel_use_pch(TARGET [TEST]): TARGET reuses the game's precompiled header,
+# or with TEST the test programs' one.
+function(zorbel_use_pch target)
+  if(NOT ZORBEL_PCH)
+    return()
+  endif()
+  # GCC before 13 keeps no diagnostic pragma in a precompiled header, so the
+  # standard library's own silencing of its string copies' false bounds
+  # warnings is lost, and each string move would warn.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread)
+  endif()
+  if(ARGN STREQUAL "TEST")
+    target_precompile_headers(${target} REUSE_FROM zorbel_test_pch)
+  else()
+    target_precompile_headers(${target} REUSE_FROM zorbel_pch)
+  endif()
+endfunction()
+
 # zorbel_folder_library(NAME DIR [DEPS...]): a static library of every .cpp in DIR
 # (recursively). Headers are included from the repository root: "core/Packet.h".
 function(zorbel_folder_library name dir)
@@ -55,6 +117,7 @@ function(zorbel_folder_library name dir)
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   zorbel_compile_options(${name})
+  zorbel_use_pch(${name})
   target_link_libraries(${name} PUBLIC ${ARGN})
 endfunction()
 
@@ -74,6 +137,7 @@ function(zorbel_game_library name)
   add_library(${name} OBJECT ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   zorbel_compile_options(${name})
+  zorbel_use_pch(${name})
 endfunction()
 
 # zorbel_test_folder(NAME DIR DEPS...): one GoogleTest executable of every .cpp
@@ -86,9 +150,36 @@ function(zorbel_test_folder name dir)
   endif()
   add_executable(${name} ${sources})
   zorbel_compile_options(${name})
+  zorbel_test_debug_info(${name})
+  zorbel_use_pch(${name} TEST)
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE ZORBEL_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                              ZORBEL_BINARY_DIR="${PROJECT_BINARY_DIR}")
   include(GoogleTest)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${name})
+endfunction()
+
+# zorbel_header_check(NAME FOLDERS folder... DEPS deps...): every header below
+# the folders compiled alone, without a precompiled header, so that a header
+# that forgets an include fails the build even where the precompiled one would
+# have supplied it. No optimisation and no debug information: only the
+# parsing counts.
+function(zorbel_header_check name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "FOLDERS;DEPS")
+  set(sources)
+  foreach(folder ${arg_FOLDERS})
+    file(GLOB_RECURSE headers CONFIGURE_DEPENDS RELATIVE "${PROJECT_SOURCE_DIR}" "${PROJECT_SOURCE_DIR}/${folder}/*.h")
+    foreach(header ${headers})
+      string(REGEX REPLACE "\\.h$" ".cpp" source "${PROJECT_BINARY_DIR}/header_check/${header}")
+      file(CONFIGURE OUTPUT "${source}" CONTENT "#include \"${header}\"\n")
+      list(APPEND sources "${source}")
+    endforeach()
+  endforeach()
+  add_library(${name} OBJECT ${sources})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  zorbel_compile_options(${name})
+  target_compile_options(${name} PRIVATE -O0 -g0)
+  target_compile_definitions(${name} PRIVATE ZORBEL_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+                                             ZORBEL_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  target_link_libraries(${name} PRIVATE ${arg_DEPS})
 endfunction()

@@ -39,6 +39,8 @@ ObjectTemplate::ObjectTemplate(GameObject& root) : root_(&root) {}
 
 ObjectTemplate::~ObjectTemplate() { Destroy(root_); }
 
+GameObject* ObjectTemplate::root() const { return root_.get(); }
+
 std::string AssetName(const std::string& key) {
     const std::string file = key.substr(key.rfind('/') + 1);
     const auto dot = file.rfind('.');

@@ -36,7 +36,7 @@ public:
     ObjectTemplate& operator=(const ObjectTemplate&) = delete;
 
     // Null once its World is gone.
-    GameObject* root() const { return root_.get(); }
+    GameObject* root() const;
 
 private:
     Ref<GameObject> root_;
