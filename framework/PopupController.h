@@ -202,7 +202,9 @@ public:
     void ShowPopupRewardSendReceiveAsk(const std::string& header_text, const std::string& body_text,
                                        popup_color header_color, Action on_click_okay);
     void ShowPopupRewardPickWho(const std::string& friend_name);
-    void ShowPopupRewardLoading(const std::string& loading_bar_str);
+    // With `on_give_up`, its button says GO BACK and runs it: a wait on the
+    // friend's choice must not hold this player for ever.
+    void ShowPopupRewardLoading(const std::string& loading_bar_str, Action on_give_up = nullptr);
     void ShowPopupRewardSuccess();
 
     static void Reflect(engine::TypeBuilder<PopupController>& type);

@@ -137,8 +137,12 @@ void PopupController::ShowPopupRewardPickWho(const std::string& friend_name) {
               InsertOutsideText(TranslatedRewards("PLAYER_NAME is recommending Zorbel to me"), "PLAYER_NAME", friend_name));
 }
 
-void PopupController::ShowPopupRewardLoading(const std::string& loading_bar_str) {
+void PopupController::ShowPopupRewardLoading(const std::string& loading_bar_str, Action on_give_up) {
     OpenRewardPopup(popup::reward_loading, TranslatedRewards("UNLOCK TOKENS"), kRecommendationHeight);
+    if (on_give_up) {
+        popup_function_okay = std::move(on_give_up);
+        ShowOkayButton("GO BACK");
+    }
     if (engine::GameObject* window = CreatePopupWindow("Rewards - page Loading")) {
         SetTextAt(*window, "Waiting/Text", loading_bar_str, &ColorSchemeControl::Current().popup_body_text);
     }

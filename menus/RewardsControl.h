@@ -84,6 +84,8 @@ private:
     void FailExchange(int32_t failure_code);
     bool TakeInStage(const std::string& type, recommendation_stage expected);
     void ResolveByChoice(bool i_recommended);
+    void GiveUpWaiting();
+    void ShowFriendLeft();
     void PayRecommenderToken();
     void ShowRecommenderTokenReceived();
     static void ReflectRecommendation(engine::TypeBuilder<RewardsControl>& type);

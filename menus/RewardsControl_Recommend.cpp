@@ -11,8 +11,10 @@
 //                                       --> "Fail" (both have one), finished
 //           picking --a choice--> "Resolve" sent, paid, awaiting_echo
 //           awaiting_echo --"Resolve_Echo" of the value sent--> finished
-//   joiner: connected --"Please Send History"--> "History" sent, awaiting_resolve
+//   joiner: connected (or the host's first message, which may overtake the
+//           join's answer) --"Please Send History"--> "History" sent, awaiting_resolve
 //           awaiting_resolve --"Resolve"--> paid, "Resolve_Echo" sent, finished
+//           awaiting_resolve --GO BACK on the wait--> "Fail" 0 sent, finished
 //   either: "Fail" before payment --> finished
 //
 // The host pays when it sends "Resolve", the joiner when it receives it: a
@@ -38,6 +40,10 @@ constexpr const char* kWhoRecommendedMe = "player_who_recommended_me";
 constexpr const char* kIRecommended = "player_I_recommended_i";
 constexpr const char* kNumberIRecommended = "n_players_I_have_recommended";
 constexpr const char* kRecommenderToken = "got_recommender_token";
+// A "Fail" that is none of the history conflicts: the sender stopped waiting
+// for its friend's choice. A peer that knows only the conflicts returns to its
+// menu on it, as on any code it does not know.
+constexpr int32_t kFailureGaveUp = 0;
 
 engine::KeyValueStore& Prefs() { return engine::World::Current().prefs(); }
 
@@ -146,11 +152,14 @@ void RewardsControl::OnTryToJoinSelf() {
 // ------------------------------------------------------------ the exchange
 
 void RewardsControl::OnConnected() {
+    const LobbyControl* lobby = LobbyControl::Instance.get();
+    const bool joiner = !lobby || !lobby->is_host;
+    // The host's first message came before its "JoinSucceed" and began this side already.
+    if (joiner && recommendation != recommendation_stage::listing && recommendation != recommendation_stage::none) return;
     if (recommendation != recommendation_stage::listing) {
         return LogError("ERROR: recommendation: a join arrived with no exchange waiting for one");
     }
-    const LobbyControl* lobby = LobbyControl::Instance.get();
-    if (!lobby || !lobby->is_host) {
+    if (joiner) {
         recommendation = recommendation_stage::joiner_awaiting_history_request;
         return;
     }
@@ -176,6 +185,11 @@ bool RewardsControl::TakeInStage(const std::string& type, recommendation_stage e
 }
 
 void RewardsControl::ProcessReceiveData(PacketCollection& collection) {
+    // The channel keeps no order, so the host's first message can overtake its
+    // "JoinSucceed". While the list is up only the host being joined can reach
+    // this device (a host's channel opens with its own OnConnected), so its
+    // message begins the joiner's side.
+    if (recommendation == recommendation_stage::listing) recommendation = recommendation_stage::joiner_awaiting_history_request;
     const std::string type = collection.GetString("type");
     if (type == "Please Send History") {
         if (!TakeInStage(type, recommendation_stage::joiner_awaiting_history_request)) return;
@@ -199,8 +213,10 @@ void RewardsControl::ProcessReceiveData(PacketCollection& collection) {
         if (!TakeInStage(type, recommendation_stage::joiner_awaiting_resolve)) return;
         if (std::exchange(showed_waiting_screen, true)) return LogError("ERROR: recommendation: \"" + type + "\" came twice");
         if (auto* popups = PopupController::Instance.get()) {
-            popups->ShowPopupRewardLoading(PopupController::InsertOutsideText(
-                TranslatedRewards("Waiting for PLAYER_NAME to make a decision"), "PLAYER_NAME", FriendName()));
+            popups->ShowPopupRewardLoading(
+                PopupController::InsertOutsideText(TranslatedRewards("Waiting for PLAYER_NAME to make a decision"),
+                                                   "PLAYER_NAME", FriendName()),
+                [this] { GiveUpWaiting(); });
         }
     } else if (type == "Resolve") {
         if (!TakeInStage(type, recommendation_stage::joiner_awaiting_resolve)) return;
@@ -233,6 +249,16 @@ void RewardsControl::ProcessReceiveData(PacketCollection& collection) {
     }
 }
 
+// The joiner stops waiting for the host's choice. The host hears of it before
+// it can pay, so neither is paid; this device then expects it to go quiet.
+void RewardsControl::GiveUpWaiting() {
+    if (!TakeInStage("GO BACK", recommendation_stage::joiner_awaiting_resolve)) return;
+    recommendation = recommendation_stage::finished;
+    wait_for_other_player_to_quit = true;
+    SendFail(kFailureGaveUp);
+    BackToMenu();
+}
+
 void RewardsControl::PressIRecommended() { ResolveByChoice(true); }
 void RewardsControl::PressTheyRecommended() { ResolveByChoice(false); }
 
@@ -249,11 +275,15 @@ void RewardsControl::OnOpponentLeft() {
     // The host was paid with its "Resolve": the token is shown however the friend left.
     if (host_paid) return ShowRecommenderTokenReceived();
     PopupSound();
+    ShowFriendLeft();
+    BackToMenu();
+}
+
+void RewardsControl::ShowFriendLeft() {
     if (auto* popups = PopupController::Instance.get()) {
         popups->ShowPopupOkay(Translated("ERROR"), TranslatedRewards("Other player left midway through recommendation"),
                               PopupController::popup_color::lt_grey, nullptr, "OKAY");
     }
-    BackToMenu();
 }
 
 // ------------------------------------------------------------ messages
@@ -306,11 +336,17 @@ void RewardsControl::ShowFailure(int32_t code) {
                          : code == 1 ? "You already recommended Zorbel to PLAYER_NAME"
                                      : nullptr;
     auto* popups = PopupController::Instance.get();
-    if (reason && popups) {
+    if (!popups) return BackToMenu();
+    if (reason) {
         const std::string body = PopupController::InsertOutsideText(
             TranslatedRewards(reason) + "\n\n" + TranslatedRewards("Recommend the game to someone new to receive the Reward!"),
             "PLAYER_NAME", FriendName());
         popups->ShowPopupOkay(Translated("ERROR"), body, PopupController::popup_color::lt_grey, nullptr, "OKAY");
+    } else if (code == kFailureGaveUp) {
+        ShowFriendLeft();
+    } else {
+        // The choice or the wait must not stay open over the menu.
+        popups->HidePopupSimple();
     }
     BackToMenu();
 }

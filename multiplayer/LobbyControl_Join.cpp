@@ -70,6 +70,9 @@ void LobbyControl::StartJoinRoutine(const JoinablePlayer& hostPlayer) {
     if (UdpUtilities* channel = UdpUtilities::Instance.get())
         channel->StartSendReceiveGameData(*client_connect, hostPlayer.endPoint);
     joining_host = hostPlayer.endPoint;
+    // The host's first message may come before its "JoinSucceed": the screen
+    // names the host as listed until then.
+    other_player_name = hostPlayer.username;
     StopRoutine(join_routine);
     join_routine = StartRoutine(JoinRoutine(hostPlayer.endPoint));
 }

@@ -9,10 +9,9 @@
 #include "engine/io/KeyValueStore.h"
 #include "engine/net/UdpSocket.h"
 #include "tests/support/GameWorld.h"
+#include "tests/support/LoopbackAddresses.h"
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 #include <functional>
 #include <memory>
@@ -20,14 +19,6 @@
 #include <vector>
 
 namespace zorbel::testing {
-
-// "127.X.Y." for this process.
-inline std::string LoopbackPrefix() {
-    const int pid = static_cast<int>(getpid());
-    return "127." + std::to_string(20 + pid % 200) + "." + std::to_string(1 + (pid / 200) % 250) + ".";
-}
-
-inline std::string LoopbackAddress(int host) { return LoopbackPrefix() + std::to_string(host); }
 
 inline uint32_t LoopbackAddressValue(int host) { return *engine::Ipv4Endpoint::ParseAddress(LoopbackAddress(host)); }
 

@@ -52,8 +52,9 @@ protected:
         }
     }
 
-    // Both devices open the exchange from the rewards screen; Bobby joins Alice, the host.
-    void Join() {
+    // Both devices open the exchange from the rewards screen; Bobby joins Alice,
+    // the host, once `before_bobby_joins` has run on his device.
+    void Join(const std::function<void()>& before_bobby_joins = [] {}) {
         devices.StartUp();
         for (LanDevice* device : {&alice, &bobby}) {
             device->Do([] {
@@ -68,10 +69,13 @@ protected:
         ASSERT_TRUE(devices.StepUntil([] { return LobbyControl::Instance->joinable_players.size() == 2; }, 3));
         const std::string host = alice.address;
         bobby.Do([&] {
+            before_bobby_joins();
             const auto& players = LobbyControl::Instance->joinable_players;
             for (size_t i = 0; i < players.size(); ++i) {
                 if (players[i].username == "Alice") LobbyControl::Instance->ClickJoinNib(static_cast<int32_t>(i));
             }
+            // Named as listed before her answer comes, which her first message may overtake.
+            EXPECT_EQ(LobbyControl::Instance->other_player_name, "Alice");
         });
         ASSERT_TRUE(devices.StepUntil([] { return LobbyControl::Instance->join_succeeded; }, 3));
     }
@@ -126,6 +130,24 @@ TEST_F(RecommendationTest, NeitherHasARecommenderSoTheHostsPlayerChoosesAndBothA
         EXPECT_FALSE(RewardsControl::Instance->wait_for_other_player_to_quit);
         EXPECT_NE(CurrentPopup(), Popup::okay);
     });
+}
+
+TEST_F(RecommendationTest, TheHostsFirstMessageMayOvertakeTheJoinsAnswer) {
+    // Bobby's screen hears of the join only after Alice's first message, as
+    // when the channel delivers "Please Send History" before "JoinSucceed".
+    std::function<void()> connected;
+    Join([&] { connected = std::exchange(LobbyControl::Instance->on_connected, [] {}); });
+    ASSERT_TRUE(devices.StepUntil([] { return CurrentPopup() == Popup::reward_pick_who || CurrentPopup() == Popup::reward_loading; }, 3));
+    bobby.Do([&] {
+        connected();
+        EXPECT_EQ(RewardsControl::Instance->recommendation, Stage::joiner_awaiting_resolve);
+        for (const auto& line : GameWorld::PendingErrorLines()) EXPECT_EQ(line.find("recommendation"), std::string::npos) << line;
+    });
+    alice.Do([] { RewardsControl::Instance->PressTheyRecommended(); });
+    ASSERT_TRUE(devices.StepUntil([] { return CurrentPopup() == Popup::reward_success; }, 3));
+    alice.Do([] { EXPECT_EQ(Stored("player_who_recommended_me"), "Bobby"); });
+    bobby.Do([] { EXPECT_EQ(Stored("player_I_recommended_i"), "Alice"); });
+    for (LanDevice* device : {&alice, &bobby}) device->Do([] { EXPECT_EQ(StoredInt("reward_tokens"), 1); });
 }
 
 TEST_F(RecommendationTest, AHostWithARecommenderIsTheRecommenderWithoutBeingAsked) {
@@ -218,6 +240,37 @@ TEST_F(RecommendationTest, RepeatedAndOutOfTurnMessagesPayNothing) {
     bobby.Do([] {
         EXPECT_EQ(StoredInt("reward_tokens"), 1);
         EXPECT_EQ(CurrentPopup(), Popup::reward_success);
+    });
+}
+
+TEST_F(RecommendationTest, TheJoinerMayStopWaitingForTheChoiceAndNoOneIsPaid) {
+    Join();
+    ASSERT_TRUE(devices.StepUntil([] { return CurrentPopup() == Popup::reward_pick_who || CurrentPopup() == Popup::reward_loading; }, 3));
+    bobby.Do([] {
+        ASSERT_EQ(CurrentPopup(), Popup::reward_loading);
+        EXPECT_EQ(PopupController::Instance->text_okay->text(), "GO BACK");
+        PopupController::Instance->popup_okay_button->GetComponent<engine::Button>()->Press();
+        EXPECT_EQ(CurrentPopup(), Popup::none);
+    });
+    ASSERT_TRUE(devices.StepUntil([] { return CurrentPopup() != Popup::reward_pick_who; }, 3));
+    alice.Do([] {
+        ASSERT_EQ(CurrentPopup(), Popup::okay);
+        EXPECT_EQ(PopupBody(), "Other player left midway through recommendation");
+        // A choice made too late sends nothing.
+        RewardsControl::Instance->PressIRecommended();
+    });
+    // Alice ended the channel on Bobby's word; his side goes quiet without a popup.
+    Settle(14);
+    for (LanDevice* device : {&alice, &bobby}) {
+        device->Do([] {
+            EXPECT_EQ(StoredInt("reward_tokens"), 0);
+            EXPECT_EQ(StoredInt("got_recommender_token"), 0);
+            EXPECT_EQ(Stored("player_who_recommended_me"), "");
+        });
+    }
+    bobby.Do([] {
+        EXPECT_FALSE(RewardsControl::Instance->wait_for_other_player_to_quit);
+        EXPECT_NE(CurrentPopup(), Popup::okay);
     });
 }
 
