@@ -1,6 +1,7 @@
 // Opening the journal with every pair of the shipped animals, each with its
 // thumbnail: the loading and filtering passes take 30 items a frame, and no
-// frame of either pass may cost more than 2 ms. Read the counters `entries`,
+// frame of either pass, nor of the cells reading their thumbnails after it,
+// may cost more than 2 ms. Read the counters `entries`,
 // `frames` and `max_frame_ms`.
 #include "engine/graphics/Texture2D.h"
 #include "engine/io/Files.h"
@@ -8,6 +9,7 @@
 #include "framework/WindowControl.h"
 #include "menus/JournalControl.h"
 #include "menus/JournalIndex.h"
+#include "menus/JournalNib.h"
 #include "tests/support/GameWorld.h"
 
 #include <benchmark/benchmark.h>
@@ -29,10 +31,15 @@ std::vector<std::string> ShippedAnimals() {
     return animals;
 }
 
+// Searchable, and every cell on show has its thumbnail.
 bool Shown() {
     auto* window = zorbel::WindowControl::Instance->GetWindow(zorbel::JournalControl::center_window).get();
     engine::GameObject* search = window ? window->Find("Search") : nullptr;
-    return search && search->GetComponent<engine::InputField>()->interactable;
+    if (!search || !search->GetComponent<engine::InputField>()->interactable) return false;
+    for (const zorbel::JournalNib* cell : window->GetComponentsInChildren<zorbel::JournalNib>()) {
+        if (cell->thumbnail_due) return false;
+    }
+    return true;
 }
 
 void BM_OpenJournalWithEveryPair(benchmark::State& state) {

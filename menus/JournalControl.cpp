@@ -4,6 +4,7 @@
 #include "core/MainController.h"
 #include "engine/core/Application.h"
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "engine/graphics/RenderTexture.h"
 #include "engine/graphics/Texture2D.h"
 #include "framework/ScrollRegion.h"
@@ -96,6 +97,17 @@ void JournalControl::WriteMiniImage(const std::string& animal_a, const std::stri
 }
 
 // ------------------------------------------------------------ scaling
+
+bool JournalControl::TakeThumbnailDecode() {
+    const int64_t frame = engine::Time::frameCount();
+    if (frame != thumbnail_frame_) {
+        thumbnail_frame_ = frame;
+        thumbnails_this_frame_ = 0;
+    }
+    if (thumbnails_this_frame_ >= thumbnails_per_frame) return false;
+    ++thumbnails_this_frame_;
+    return true;
+}
 
 void JournalControl::EnsureRenderTexture(int width, int height) {
     std::shared_ptr<engine::RenderTexture>& target = reusableRT.get();

@@ -42,6 +42,9 @@ public:
     static constexpr float hi_res_time_out = 10;
     // A thumbnail larger than this is no thumbnail of ours.
     static constexpr int thumbnail_max_side = 256;
+    // Thumbnails the cells read and decode in one frame; the rest wait for the
+    // next, so filling a screen of cells never costs one long frame.
+    static constexpr int32_t thumbnails_per_frame = 8;
     // The popup's stars: one or two rows of the reveal's star.
     static constexpr int32_t max_stars_shown = 30;
 
@@ -72,6 +75,8 @@ public:
     static std::shared_ptr<engine::Texture2D> ResizeTexture2D(const engine::Texture2D& sourceTexture, int width,
                                                               int height);
     static void EnsureRenderTexture(int width, int height);
+    // Takes one of this frame's thumbnail decodes; false once they are spent.
+    bool TakeThumbnailDecode();
 
     // --- The screen (JournalControl_Screen.cpp).
     void DelayedGotoJournalScreen(float delay);
@@ -95,6 +100,9 @@ public:
     static void Reflect(engine::TypeBuilder<JournalControl>& type);
 
 private:
+    int64_t thumbnail_frame_ = -1;
+    int32_t thumbnails_this_frame_ = 0;
+
     bool HiResPopupOpen() const;
     void ShowStars(engine::GameObject* window);
     void SetOkayOpacity(float alpha);

@@ -64,6 +64,7 @@ void JournalNib::RedrawAsInvisible() {
     if (bg) bg->SetActive(false);
     if (animal_img) animal_img->gameObject().SetActive(false);
     if (text) text->gameObject().SetActive(false);
+    thumbnail_due = false;
 }
 
 void JournalNib::OnJournalIndexChanged() {
@@ -81,16 +82,33 @@ void JournalNib::OnJournalIndexChanged() {
         text->gameObject().SetActive(true);
         text->SetText(entry->animal_a_translated + " + " + entry->animal_b_translated);
     }
-    ShowThumbnail(*entry);
+    // The last entry's picture never shows under this one's names.
+    DropThumbnail();
+    thumbnail_due = true;
+    ShowDueThumbnail();
+}
+
+void JournalNib::Update() {
+    if (thumbnail_due) ShowDueThumbnail();
+}
+
+void JournalNib::DropThumbnail() {
+    if (animal_img == nullptr || !can_delete_spr) return;
+    animal_img->sprite = nullptr;
+    can_delete_spr = false;
+}
+
+void JournalNib::ShowDueThumbnail() {
+    JournalControl* journal = JournalControl::Instance.get();
+    if (journal && !journal->TakeThumbnailDecode()) return;
+    thumbnail_due = false;
+    if (const JournalEntry* entry = Entry()) ShowThumbnail(*entry);
 }
 
 // Read from disk on every redraw: only the cells on screen hold a picture.
 void JournalNib::ShowThumbnail(const JournalEntry& entry) {
     if (animal_img == nullptr) return;
-    if (can_delete_spr) {
-        animal_img->sprite = nullptr;
-        can_delete_spr = false;
-    }
+    DropThumbnail();
     const JournalControl* journal = JournalControl::Instance.get();
     try {
         if (journal == nullptr) throw std::runtime_error("the journal is not bound");

@@ -1,7 +1,8 @@
 #pragma once
 // One recycled cell of the journal's grid: the pair's thumbnail, read from
-// disk each time the cell is given an entry, and the pair's names. A tap
-// opens the pair's full picture.
+// disk each time the cell is given an entry (within the journal's budget of
+// decodes a frame, so it may come a few frames later), and the pair's names.
+// A tap opens the pair's full picture.
 #include "engine/scene/Component.h"
 #include "engine/scene/Routine.h"
 #include "engine/ui/Image.h"
@@ -22,6 +23,10 @@ public:
     // The image's sprite was made by this cell (not the shared placeholder),
     // so it goes before the next one is made.
     bool can_delete_spr = false;
+    // The entry changed and its thumbnail is still to be read.
+    bool thumbnail_due = false;
+
+    void Update() override;
 
     void OnJournalIndexChanged();
     void OnClickSucceed();
@@ -38,6 +43,8 @@ private:
     void SetAlpha(float alpha);
     void ResetBackground();
     void StopClip();
+    void DropThumbnail();
+    void ShowDueThumbnail();
     void ShowThumbnail(const JournalEntry& entry);
 };
 
