@@ -8,6 +8,7 @@
 
 #include "tests/support/ContentHostProcess.h"
 #include "tests/support/LoopbackAddresses.h"
+#include "tests/support/RecommendationScripts.h"
 #include "tests/support/ZorbelProcess.h"
 
 #include <gmock/gmock.h>
@@ -22,6 +23,7 @@ namespace {
 
 using ::testing::HasSubstr;
 using ::testing::Not;
+using zorbel::testing::kOpenTheExchange;
 using zorbel::testing::LoopbackAddress;
 using zorbel::testing::ScriptOutcome;
 using zorbel::testing::ScriptRun;
@@ -55,20 +57,6 @@ struct Device {
     std::string other;
 };
 
-// Both devices: the rewards screen, the offer popup (closed once with its OKAY),
-// and the join list.
-constexpr const char* kOpenTheExchange = R"script(expect "MAIN MENU"
-tap "UNLOCKS"
-expect "Recommend to a friend"
-tap "Recommend to a friend"
-expect "AND YOUR FRIEND"
-tap "OKAY"
-expect "Recommend to a friend"
-tap "Recommend to a friend"
-expect "AND YOUR FRIEND"
-tap "SEND/RECEIVE RECOMMENDATION"
-)script";
-
 TEST(RecommendationScript, BothArePaidAndTheTokenUnlocksASpecialAnimalForGood) {
     engine::testing::TempFolder root;
     zorbel::testing::ContentHostProcess content{zorbel::testing::SampleContent()};
@@ -77,11 +65,7 @@ TEST(RecommendationScript, BothArePaidAndTheTokenUnlocksASpecialAnimalForGood) {
     const Device bobby(root.path(), "Bobby", 3, 2);
 
     // Alice waits to be joined and chooses; Bobby tries his own row first, then joins her.
-    const std::string alice_script = std::string(kOpenTheExchange) + R"script(expect "I am recommending Zorbel to Bobby"
-tap "I am recommending Zorbel to Bobby"
-expect "Both of you have received 1 Unlock Token!"
-tap "OKAY"
-expect "MAIN MENU"
+    const std::string alice_script = kOpenTheExchange + zorbel::testing::HostRecommends("Bobby") + R"script(expect "MAIN MENU"
 tap "UNLOCKS"
 expect "Recommend to a friend (dimmed)"
 quit
@@ -90,12 +74,7 @@ quit
 tap "Bobby RECOMMENDATION"
 expect "You cannot recommend the game to yourself!"
 tap "OKAY"
-expect "Alice RECOMMENDATION"
-tap "Alice RECOMMENDATION"
-expect "Waiting for Alice to make a decision"
-expect "Both of you have received 1 Unlock Token!"
-tap "OKAY"
-expect "MAIN MENU"
+)script" + zorbel::testing::JoinerIsRecommendedTo("Alice") + R"script(expect "MAIN MENU"
 tap "UNLOCKS"
 expect "Recommend to a friend (dimmed)"
 tap "DRAGON"

@@ -6,6 +6,7 @@
 // other finds it in the join list and joins; both pick their three on the
 // saved grid, and the match is played to its end by choosing moves and
 // targets by label. Both screens show the same hit points for every fighter.
+// The same two hosts also play the recommendation: both are paid a token.
 // And a game on a host with loopback alone says in the join list that the
 // local network cannot be used, and goes back.
 //
@@ -18,6 +19,7 @@
 #include "engine/io/KeyValueStore.h"
 #include "tests/core/SavedCreatureFixtures.h"
 #include "tests/multiplayer/ArenaFighters.h"
+#include "tests/support/RecommendationScripts.h"
 #include "tests/support/TestWorld.h"
 #include "tests/support/ZorbelProcess.h"
 #include "tests/two_devices/LanNamespaces.h"
@@ -162,6 +164,33 @@ TEST(FriendsNamespaces, TwoGamesOnTwoHostsMeetJoinAndPlayAMatchToItsEnd) {
         ASSERT_TRUE(host_hp.contains(name)) << name;
         EXPECT_GT(host_hp.at(name), 0) << name;
         EXPECT_LT(host_hp.at(name), kStartHp) << name;
+    }
+}
+
+TEST(FriendsNamespaces, TwoGamesOnTwoHostsRecommendTheGameAndBothArePaid) {
+    ZORBEL_REQUIRE_NAMESPACES(false);
+    LanNamespaces lan;
+    ASSERT_TRUE(lan.ok());
+    engine::testing::TempFolder folder;
+    const fs::path host_folder = folder.path() / "host", joiner_folder = folder.path() / "joiner";
+    WriteDataFolder(host_folder / "data", kHost);
+    WriteDataFolder(joiner_folder / "data", kJoiner);
+
+    const std::string host_script = kOpenTheExchange + HostRecommends(kJoiner.username) + "expect \"MAIN MENU\"\nquit\n";
+    const std::string joiner_script =
+        kOpenTheExchange + JoinerIsRecommendedTo(kHost.username) + "expect \"MAIN MENU\"\nquit\n";
+    const auto outcomes = RunZorbelScriptsTogether(
+        {ScriptRun{host_folder, host_script, {"--timeout", "30"}, {}, {"ip", "netns", "exec", lan.Host(1)}},
+         ScriptRun{joiner_folder, joiner_script, {"--timeout", "30"}, {}, {"ip", "netns", "exec", lan.Host(2)}}});
+    for (const ScriptOutcome& run : outcomes) EXPECT_EQ(run.exit_code, 0) << run.out << run.err << run.log;
+
+    engine::EngineLog log;
+    engine::KeyValueStore host_prefs(host_folder / "data", log), joiner_prefs(joiner_folder / "data", log);
+    EXPECT_EQ(host_prefs.GetString("player_I_recommended_i"), kJoiner.username);
+    EXPECT_EQ(joiner_prefs.GetString("player_who_recommended_me"), kHost.username);
+    for (engine::KeyValueStore* prefs : {&host_prefs, &joiner_prefs}) {
+        EXPECT_EQ(prefs->GetInt("reward_tokens"), 1);
+        EXPECT_EQ(prefs->GetInt("got_recommender_token"), 1);
     }
 }
 
