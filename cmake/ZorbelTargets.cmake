@@ -25,6 +25,14 @@ endif()
 set_property(GLOBAL APPEND PROPERTY JOB_POOLS zorbel_link=4)
 set(CMAKE_JOB_POOL_LINK zorbel_link)
 
+# The game's objects take at most three quarters of the machine's cores.
+# Ninja starts ready steps in the order the build lists them, and lists the
+# game's first: unbounded, they held every core while the test programs'
+# largest files, which take longest, waited to start until the game was done.
+cmake_host_system_information(RESULT zorbel_cores QUERY NUMBER_OF_LOGICAL_CORES)
+math(EXPR zorbel_game_jobs "(${zorbel_cores} * 3 + 3) / 4")
+set_property(GLOBAL APPEND PROPERTY JOB_POOLS zorbel_game_compile=${zorbel_game_jobs})
+
 # lld links the game's programs several times faster than the default linker.
 include(CheckLinkerFlag)
 check_linker_flag(CXX -fuse-ld=lld ZORBEL_HAVE_LLD)
@@ -48,15 +56,21 @@ if(ZORBEL_FUZZ)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-# zorbel_test_debug_info(TARGET): test code keeps line tables and function
-# names only (-g1): backtraces, breakpoints by file and line and the
-# sanitizers' reports still name every frame, while writing the full
-# information took about a quarter of each test file's compile. The game's
-# objects the tests link keep all of theirs.
-function(zorbel_test_debug_info target)
-  if(NOT ZORBEL_SANITIZE AND NOT ZORBEL_FUZZ)
-    target_compile_options(${target} PRIVATE -g1)
-  endif()
+# The optimised build keeps line tables and function names only (-g1):
+# backtraces, profiles, the sanitizers' reports and breakpoints by file and
+# line, without the variables and types that took about a quarter of each
+# compile (at -O2 most locals read "optimized out" anyway). The debug-asan
+# build keeps everything, for stepping through.
+if(NOT ZORBEL_SANITIZE AND NOT ZORBEL_FUZZ)
+  add_compile_options($<$<CONFIG:RelWithDebInfo>:-g1>)
+endif()
+
+# zorbel_test_code_options(TARGET): test code builds at -O1 in the optimised
+# builds: it drives the game's objects, which keep -O2, its own speed does
+# not count, and -O2 took about a fifth more of each test file's compile.
+# The benchmarks build as the game does.
+function(zorbel_test_code_options target)
+  target_compile_options(${target} PRIVATE $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-O1>)
 endfunction()
 
 # Precompiled headers: nearly every file of the game parses the same standard
@@ -85,7 +99,7 @@ function(zorbel_pch_library name headers)
   add_library(${name} OBJECT "${source}")
   zorbel_compile_options(${name})
   if(headers STREQUAL "ZORBEL_TEST_PCH_HEADERS")
-    zorbel_test_debug_info(${name})
+    zorbel_test_code_options(${name})
   endif()
   target_link_libraries(${name} PRIVATE ${ARGN})
   target_precompile_headers(${name} PRIVATE ${${headers}})
@@ -121,6 +135,41 @@ function(zorbel_folder_library name dir)
   target_link_libraries(${name} PUBLIC ${ARGN})
 endfunction()
 
+# zorbel_batch_hub_users(TARGET SIZE SOURCES...): the sources that include the
+# hub's header are compiled a few at a time as one file each batch. They share
+# most of what they instantiate (the reflection, handles, the engine's
+# templates), so a batch of four builds in about half their time apart, and a
+# change to the hub's header rebuilds every one of them anyway. Files that do
+# not include it build alone, as before; a header is found from its own
+# include line, or from a test support header that includes it. The fuzz
+# build compiles every file alone, and so keeps each one honest about its own
+# includes.
+set(ZORBEL_HUB_HEADERS "core/MainController.h" "tests/menus/MenuTestSupport.h" "tests/two_devices/TradeDevices.h")
+function(zorbel_batch_hub_users target batch_size)
+  if(NOT ZORBEL_BATCH_HUB_USERS)
+    return()
+  endif()
+  list(JOIN ZORBEL_HUB_HEADERS "|" alternatives)
+  string(REPLACE "." "\\." alternatives "${alternatives}")
+  set(batched 0)
+  foreach(source ${ARGN})
+    file(STRINGS "${source}" hub_include REGEX "^#include \"(${alternatives})\"" LIMIT_COUNT 1)
+    if(hub_include)
+      math(EXPR batched "${batched} + 1")
+    else()
+      set_property(SOURCE "${source}" TARGET_DIRECTORY ${target} PROPERTY SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+  endforeach()
+  if(batched GREATER 1)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch_size})
+    # GCC takes every file but a batch's first for a header, and flags a
+    # coroutine frame holding a local lambda or type as a header type with a
+    # member of no linkage. Real headers keep the warning: the header check
+    # compiles each one alone.
+    target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+  endif()
+endfunction()
+
 # zorbel_game_library(NAME FOLDER...): one object library of every .cpp in the
 # game's folders but the battle rules (a library of their own, for their
 # floating-point flags). The folders call each other freely (the hub drives
@@ -138,6 +187,8 @@ function(zorbel_game_library name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   zorbel_compile_options(${name})
   zorbel_use_pch(${name})
+  zorbel_batch_hub_users(${name} 4 ${sources})
+  set_property(TARGET ${name} PROPERTY JOB_POOL_COMPILE zorbel_game_compile)
 endfunction()
 
 # zorbel_test_folder(NAME DIR DEPS...): one GoogleTest executable of every .cpp
@@ -150,13 +201,17 @@ function(zorbel_test_folder name dir)
   endif()
   add_executable(${name} ${sources})
   zorbel_compile_options(${name})
-  zorbel_test_debug_info(${name})
+  zorbel_test_code_options(${name})
   zorbel_use_pch(${name} TEST)
+  # Test files are larger: in fours, the largest batch was what a rebuild
+  # waited for last.
+  zorbel_batch_hub_users(${name} 2 ${sources})
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE ZORBEL_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                              ZORBEL_BINARY_DIR="${PROJECT_BINARY_DIR}")
   include(GoogleTest)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${name})
+  # Listed when CTest starts rather than after each link, which a rebuild then waits for.
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${name})
 endfunction()
 
 # zorbel_header_check(NAME FOLDERS folder... DEPS deps...): every header below

@@ -62,10 +62,6 @@ constexpr const char* kStarSparkles = "sparkles_custom";
 // The sounds of the fusion and of the reveal.
 constexpr std::array<const char*, 6> kSounds = {"Whoosh 03", "collide", "merge1", "star", "achieve_get", "clapping"};
 
-void PlaySfx(const std::string& clip, float pitch, float volume) {
-    if (auto* audio = AudioControl::Instance.get()) audio->PlaySFX(clip, pitch, volume, 0);
-}
-
 std::string PickedPair(const MainController& hub) {
     return TranslatedAnimal(hub.dad_animal_selected) + " + " + TranslatedAnimal(hub.mom_animal_selected);
 }

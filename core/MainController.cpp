@@ -42,8 +42,6 @@
 namespace zorbel {
 namespace {
 
-engine::KeyValueStore& Prefs() { return engine::World::Current().prefs(); }
-
 
 // Runs `init` on the controller when it is bound; a missing one is logged once by Bind.
 template <class T>
@@ -200,7 +198,7 @@ void MainController::Init() {
     }
     InitIfBound(&PopupController::HideAllOnStart);
 
-    error_log->SetShowErrors(Prefs().GetInt("show_error_log", 0) == 1);
+    error_log->SetShowErrors(engine::Prefs().GetInt("show_error_log", 0) == 1);
     if (error_obj) error_obj->SetActive(error_log->show_errors());
     InitIfBound(&MenuController::RedrawShowErrorLog);
     LoadAllQuickFacts();
@@ -225,7 +223,7 @@ void MainController::SetupComplete() {
     }
     TryUnlockRewardsStreakToken();
 
-    auto& prefs = Prefs();
+    auto& prefs = engine::Prefs();
     const int n = prefs.GetInt("n_sessions", 0);
     InitIfBound(&GradientController::SetTargetGradientMenu);
     if (auto* menu = MenuController::Instance.get()) menu->ShowMenu(n == 0);

@@ -53,8 +53,6 @@ const engine::Color kHeaderGrey{0.18f, 0.18f, 0.18f, 1};
 const engine::Color kMagenta{1, 0, 1, 1};
 constexpr float kPickImageSize = 750;
 
-engine::KeyValueStore& Prefs() { return engine::World::Current().prefs(); }
-
 engine::Color PhoneOrTabletHeader() {
     return ScreenResolutionUtils::is_tablet() ? engine::Color::white() : kHeaderGrey;
 }
@@ -76,10 +74,6 @@ WindowControl* Windows() { return WindowControl::Instance.get(); }
 engine::GameObject* LiveWindow(const char* name) {
     WindowControl* windows = Windows();
     return windows ? windows->GetWindow(name).get() : nullptr;
-}
-
-void PlaySfx(const std::string& clip, float pitch, float volume, float delay) {
-    if (auto* audio = AudioControl::Instance.get()) audio->PlaySFX(clip, pitch, volume, delay);
 }
 
 }  // namespace
@@ -258,7 +252,7 @@ void MainController::MomCancelTransitionComplete() { ShowDadElements(); }
 // ---------------------------------------------------------------------------
 // NEXT.
 
-bool MainController::NotFirstFusion() const { return Prefs().GetInt("total_breeds", 0) != 0; }
+bool MainController::NotFirstFusion() const { return engine::Prefs().GetInt("total_breeds", 0) != 0; }
 
 static engine::GameObject* FindNextButton(bool not_first_fusion) {
     if (!not_first_fusion) return LiveWindow(kNextWindow);
@@ -500,7 +494,7 @@ void MainController::RandomizeAnimals(breeder_state_t state) {
 bool MainController::RowHasLevelShowing(int32_t button_index_1, int32_t button_index_2, int32_t button_index_3,
                                         int32_t button_index_4) const {
     if (!ShowsSavedCreatures(breeder_state)) return false;
-    const std::string sort_by = Prefs().GetString("sort_by", "");
+    const std::string sort_by = engine::Prefs().GetString("sort_by", "");
     if (!sort_by.empty()) return sort_by == "highest_level" || sort_by == "lowest_level";
     if (breeder_state == breeder_state_t::saved_animals_pick_fighters) return true;
     // The levels as the index knows them, so that placing a row never reads a record.

@@ -53,8 +53,6 @@ constexpr const char* kHideSound = "Whoosh 13";
 constexpr std::array<const char*, 2> kAccentIcons = {"Battle_stats/icon", "Create More/icon"};
 constexpr const char* kSaveLabel = "Save/Text";
 
-engine::KeyValueStore& Prefs() { return engine::World::Current().prefs(); }
-
 void PlayHeaderClip(const MainController& hub, const std::string& clip) {
     RestartClip(hub.animal_name ? hub.animal_name->gameObject().parent() : nullptr, clip);
 }
@@ -130,9 +128,9 @@ void MainController::ShowResult() {
         DefaultResultColors(result_color_A, result_color_B);
     }
     // The guaranteed golden is spent only once it is on screen.
-    if (golden && Prefs().GetInt("got_first_shiny", 0) == 0) {
-        Prefs().SetInt("got_first_shiny", 1);
-        if (engine::Status saved = Prefs().Save(); !saved) LogError("ERROR: cannot save the settings: " + saved.error().message);
+    if (golden && engine::Prefs().GetInt("got_first_shiny", 0) == 0) {
+        engine::Prefs().SetInt("got_first_shiny", 1);
+        if (engine::Status saved = engine::Prefs().Save(); !saved) LogError("ERROR: cannot save the settings: " + saved.error().message);
     }
     if (result_animal) {
         result_animal->gameObject().SetActive(true);

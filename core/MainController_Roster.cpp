@@ -23,8 +23,6 @@
 namespace zorbel {
 namespace {
 
-engine::KeyValueStore& Prefs() { return engine::World::Current().prefs(); }
-
 std::vector<std::string> TextAssetLines(const std::string& name, bool& exists) {
     exists = false;
     if (auto* resources = ResourceControl::Instance.get()) return resources->GetTextFileLines(name, exists);
@@ -58,11 +56,11 @@ const LiveAnimal* MainController::GetLiveAnimalByName(const std::string& name) c
 void MainController::TryLoadNextRoster() {
     if (PrevRosterIsExpired()) return LoadNextRoster();
     ParseExpiryDateTime();
-    LoadSpecificRoster(Prefs().GetString("prev_roster", ""));
+    LoadSpecificRoster(engine::Prefs().GetString("prev_roster", ""));
 }
 
 bool MainController::PrevRosterIsExpired() {
-    const std::string expiry = Prefs().GetString("prev_roster_expiry", "");
+    const std::string expiry = engine::Prefs().GetString("prev_roster_expiry", "");
     if (expiry.empty()) return true;
     const auto parsed = engine::ParseGeneral(expiry);
     if (!parsed) {
@@ -73,7 +71,7 @@ bool MainController::PrevRosterIsExpired() {
 }
 
 void MainController::ParseExpiryDateTime() {
-    const std::string expiry = Prefs().GetString("prev_roster_expiry", "");
+    const std::string expiry = engine::Prefs().GetString("prev_roster_expiry", "");
     if (const auto parsed = engine::ParseGeneral(expiry)) {
         next_roster_at = *parsed;
         return;
@@ -96,8 +94,8 @@ void MainController::LoadNextRoster() {
     const auto lineup = engine::World::Current().dataFolder() / kLineupFile;
     NextRoster next = TakeNextRoster(lineup, std::move(all_rosters), engine::World::Current().random());
     for (const std::string& error : next.errors) LogError("ERROR: lineup.txt: " + error);
-    Prefs().SetString("prev_roster", next.roster);
-    Prefs().SetString("prev_roster_expiry", GetNextExpiryString());
+    engine::Prefs().SetString("prev_roster", next.roster);
+    engine::Prefs().SetString("prev_roster_expiry", GetNextExpiryString());
     ParseExpiryDateTime();
     LoadSpecificRoster(next.roster);
 }
@@ -170,7 +168,7 @@ void MainController::ShowNewAnimalsPopup() {
 }
 
 void MainController::Shuffle() {
-    Prefs().SetString("prev_roster_expiry", engine::FormatGeneral(engine::Time::UtcNowDateTime().AddHours(-1)));
+    engine::Prefs().SetString("prev_roster_expiry", engine::FormatGeneral(engine::Time::UtcNowDateTime().AddHours(-1)));
     if (auto* content = ContentControl::Instance.get()) {
         content->needs_to_check_version = true;
         content->needs_to_change_roster = true;
@@ -184,7 +182,7 @@ void MainController::PressMediaRefresh() {
     if (auto* popups = PopupController::Instance.get()) {
         popups->ShowPopupProcessing("Refreshing Animals", PopupController::popup_color::green);
     }
-    Prefs().SetString("prev_roster_expiry", engine::FormatGeneral(engine::Time::UtcNowDateTime()));
+    engine::Prefs().SetString("prev_roster_expiry", engine::FormatGeneral(engine::Time::UtcNowDateTime()));
     ParseExpiryDateTime();
 }
 

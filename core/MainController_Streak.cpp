@@ -19,16 +19,10 @@ namespace {
 constexpr const char* kLastLoginKey = "LastLoginDateKey";
 constexpr const char* kDaysInARowKey = "days_in_a_row";
 
-engine::KeyValueStore& Prefs() { return engine::World::Current().prefs(); }
-
-void PlaySfx(const std::string& clip, float pitch, float volume) {
-    if (auto* audio = AudioControl::Instance.get()) audio->PlaySFX(clip, pitch, volume, 0);
-}
-
 }  // namespace
 
 void MainController::IncrementRewardsStreak() {
-    auto& prefs = Prefs();
+    auto& prefs = engine::Prefs();
     std::optional<std::string> stored;
     if (prefs.HasKey(kLastLoginKey)) stored = prefs.GetString(kLastLoginKey);
     const StreakDay day = AdvanceLoginStreak(stored, prefs.GetInt(kDaysInARowKey, 0), engine::Time::UtcNowDateTime());
@@ -40,8 +34,8 @@ void MainController::IncrementRewardsStreak() {
 }
 
 bool MainController::TryShowRewardsStreakPopup() {
-    const auto token = StreakTokenFor(Prefs().GetInt(kDaysInARowKey, 0));
-    if (!token || Prefs().GetInt(token->flag, 0) == 1) return false;
+    const auto token = StreakTokenFor(engine::Prefs().GetInt(kDaysInARowKey, 0));
+    if (!token || engine::Prefs().GetInt(token->flag, 0) == 1) return false;
     auto* popups = PopupController::Instance.get();
     if (!popups) return false;
     PlaySfx("reveal3", 1, 0.85f);
@@ -53,7 +47,7 @@ bool MainController::TryShowRewardsStreakPopup() {
 }
 
 bool MainController::TryShowShuffleStreakPopup() {
-    auto& prefs = Prefs();
+    auto& prefs = engine::Prefs();
     if (prefs.GetInt("got_2_sessions_token", 0) != 0 || prefs.GetInt("n_sessions", 0) <= 0) return false;
     prefs.SetInt("got_2_sessions_token", 1);
     AddRefreshTokens(2);
@@ -69,7 +63,7 @@ bool MainController::TryShowShuffleStreakPopup() {
 
 void MainController::TryUnlockRewardsStreakToken() {
     // Paid whether or not its popup had the start-up slot.
-    if (const auto token = StreakTokenFor(Prefs().GetInt(kDaysInARowKey, 0))) PayUnlockTokenOnce(token->flag);
+    if (const auto token = StreakTokenFor(engine::Prefs().GetInt(kDaysInARowKey, 0))) PayUnlockTokenOnce(token->flag);
 }
 
 }  // namespace zorbel

@@ -7,16 +7,14 @@
 namespace zorbel {
 namespace {
 
-engine::KeyValueStore& Prefs() { return engine::World::Current().prefs(); }
-
 std::string UnlockedKey(std::string_view animal_name) { return "unlocked_" + std::string(animal_name); }
 
 }  // namespace
 
-int32_t UnlockTokensHeld() { return Prefs().GetInt(kUnlockTokensKey, 0); }
+int32_t UnlockTokensHeld() { return engine::Prefs().GetInt(kUnlockTokensKey, 0); }
 
 bool PayUnlockTokenOnce(std::string_view source_flag) {
-    auto& prefs = Prefs();
+    auto& prefs = engine::Prefs();
     if (prefs.GetInt(source_flag, 0) == 1) return false;
     prefs.SetInt(source_flag, 1);
     prefs.SetInt(kUnlockTokensKey, UnlockTokensHeld() + 1);
@@ -26,7 +24,7 @@ bool PayUnlockTokenOnce(std::string_view source_flag) {
 bool SpendUnlockToken() {
     const int32_t held = UnlockTokensHeld();
     if (held <= 0) return false;
-    Prefs().SetInt(kUnlockTokensKey, held - 1);
+    engine::Prefs().SetInt(kUnlockTokensKey, held - 1);
     return true;
 }
 
@@ -36,12 +34,12 @@ std::string UnlockTokenCountText() {
     return held <= 0 ? "<color=#ff0000>" + count + "</color>" : count;
 }
 
-void AddRefreshTokens(int32_t n) { Prefs().SetInt(kRefreshTokensKey, Prefs().GetInt(kRefreshTokensKey, 0) + n); }
+void AddRefreshTokens(int32_t n) { engine::Prefs().SetInt(kRefreshTokensKey, engine::Prefs().GetInt(kRefreshTokensKey, 0) + n); }
 
 bool IsSpecialUnlocked(std::string_view animal_name) {
-    return IsSpecialAnimal(animal_name) && Prefs().GetInt(UnlockedKey(animal_name), 0) == 1;
+    return IsSpecialAnimal(animal_name) && engine::Prefs().GetInt(UnlockedKey(animal_name), 0) == 1;
 }
 
-void UnlockSpecial(std::string_view animal_name) { Prefs().SetInt(UnlockedKey(animal_name), 1); }
+void UnlockSpecial(std::string_view animal_name) { engine::Prefs().SetInt(UnlockedKey(animal_name), 1); }
 
 }  // namespace zorbel

@@ -228,6 +228,14 @@ engine::Routine AutoDestroy2::DestroyLater() {
     engine::Destroy(gameObject());
 }
 
+void PlaySfx(const std::string& sfx_name, float pitch, float volume, float delay) {
+    if (auto* audio = AudioControl::Instance.get()) audio->PlaySFX(sfx_name, pitch, volume, delay);
+}
+
+void PlayPopupSound() {
+    if (auto* audio = AudioControl::Instance.get()) audio->PlaySfxPopup();
+}
+
 }  // namespace zorbel
 
 ENGINE_REGISTER_COMPONENT(zorbel::AudioControl);

@@ -101,4 +101,9 @@ private:
     engine::Routine DestroyLater();
 };
 
+// The sounds screens play, each silent while no audio controller is bound
+// (a screen can run before the audio's start-up, or in a test without it).
+void PlaySfx(const std::string& sfx_name, float pitch = 1, float volume = 1, float delay = 0);
+void PlayPopupSound();
+
 }  // namespace zorbel

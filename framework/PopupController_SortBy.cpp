@@ -57,8 +57,6 @@ void Paint(engine::GameObject* option, engine::Color fill, engine::Color line, e
     if (auto* label = Child<engine::Text>(option, "text")) label->color = text;
 }
 
-engine::KeyValueStore& Prefs() { return engine::World::Current().prefs(); }
-
 }  // namespace
 
 void PopupController::ShowPopupSortBy() {
@@ -80,7 +78,7 @@ void PopupController::ShowPopupSortBy() {
         if (auto* label = Child<engine::Text>(object, "text")) label->SetText(Translated(option.label));
         DeselectSortBy(object);
     }
-    const std::string stored = Prefs().GetString("sort_by", "");
+    const std::string stored = engine::Prefs().GetString("sort_by", "");
     for (const SortOption& option : kSortOptions) {
         if (option.value == stored) SelectSortBy(window->Find(option.child));
     }
@@ -99,7 +97,7 @@ void PopupController::SelectSortBy(engine::GameObject* o) {
 }
 
 void PopupController::PressSortBy(const std::string& sort_by) {
-    Prefs().SetString("sort_by", sort_by);
+    engine::Prefs().SetString("sort_by", sort_by);
     HidePopupSimple();
     SortCreatures();
 }

@@ -43,10 +43,6 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 9> kLanguage
     {"hindi", "Hindi"},
 }};
 
-void PlayPopupSound() {
-    if (auto* audio = AudioControl::Instance.get()) audio->PlaySfxPopup();
-}
-
 engine::GameObject* CreateInPopup(const char* name) {
     auto* windows = WindowControl::Instance.get();
     if (!windows) return nullptr;

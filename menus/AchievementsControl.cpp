@@ -19,8 +19,6 @@
 namespace zorbel {
 namespace {
 
-engine::KeyValueStore& Prefs() { return engine::World::Current().prefs(); }
-
 std::string Achieves(const std::string& english) {
     auto* translations = TranslationControl::Instance.get();
     return translations ? translations->TranslateAchieves(english) : english;
@@ -31,10 +29,6 @@ std::string Rewards(const std::string& english) {
     return translations ? translations->TranslateRewards(english) : english;
 }
 
-
-void PlaySfx(const char* name) {
-    if (auto* audio = AudioControl::Instance.get()) audio->PlaySFX(name, 1, 1, 0);
-}
 
 using Tier = Achievement::difficulty_tier;
 
@@ -97,7 +91,7 @@ std::string StatKeyName(size_t stat) { return engine::ToLower(AchievementsContro
 
 // ------------------------------------------------------------ the list items
 
-bool Achievement::IsUnlocked() const { return Prefs().GetInt(StoredKey(), 0) == 1; }
+bool Achievement::IsUnlocked() const { return engine::Prefs().GetInt(StoredKey(), 0) == 1; }
 
 std::string Achievement::GetTranslatedDescription() const {
     if (!is_animal_stars_achievement) return Achieves(description);
@@ -221,7 +215,7 @@ void AchievementsControl::CheckAchievements() {
 }
 
 void AchievementsControl::Evaluate(const Creation& creation) {
-    engine::KeyValueStore& prefs = Prefs();
+    engine::KeyValueStore& prefs = engine::Prefs();
     achievements_unlocked_this_round.clear();
     achievements_header_clicked = false;
 
@@ -290,7 +284,7 @@ void AchievementsControl::Evaluate(const Creation& creation) {
 }
 
 void AchievementsControl::TryUnlockAchievement(const std::string& key) {
-    engine::KeyValueStore& prefs = Prefs();
+    engine::KeyValueStore& prefs = engine::Prefs();
     const std::string stored = "achieve_unlocked_" + key;
     if (prefs.GetInt(stored, 0) == 1) return;
     prefs.SetInt(stored, 1);
@@ -304,7 +298,7 @@ void AchievementsControl::TryUnlockAchievement(const std::string& key) {
 
 void AchievementsControl::TryAddToListOfNStarCreatures(const std::string& list_prefix, const std::string& counter,
                                                        const std::string& add_animal_a, const std::string& add_animal_b) {
-    engine::KeyValueStore& prefs = Prefs();
+    engine::KeyValueStore& prefs = engine::Prefs();
     const int32_t n = prefs.GetInt(counter, 0);
     const auto key = [&](int32_t i, const char* side) { return list_prefix + "_" + std::to_string(i) + side; };
     for (int32_t i = 0; i < n; ++i) {
@@ -406,7 +400,7 @@ void AchievementsControl::CheckHardAchievementsComplete(bool show_popup) { Check
 void AchievementsControl::CheckTierComplete(difficulty_tier tier, bool show_popup) {
     const TierReward* reward = RewardOf(tier);
     if (reward == nullptr || !TierComplete(tier)) return;
-    engine::KeyValueStore& prefs = Prefs();
+    engine::KeyValueStore& prefs = engine::Prefs();
     prefs.SetInt(reward->flag, 1);
     prefs.SetInt(reward->counter, prefs.GetInt(reward->counter, 0) + reward->amount);
     if (!show_popup) return;

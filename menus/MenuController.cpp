@@ -34,14 +34,6 @@ void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
     if (object) object->SetActive(active);
 }
 
-void PlaySfx(const std::string& name, float pitch, float volume) {
-    if (auto* audio = AudioControl::Instance.get()) audio->PlaySFX(name, pitch, volume, 0);
-}
-
-void PlayPopupSound() {
-    if (auto* audio = AudioControl::Instance.get()) audio->PlaySfxPopup();
-}
-
 // Stops the object's clip and plays `clip`, its "(tablet)" form on a screen wider than tall.
 void PlayPictureAreaClip(const std::string& clip) {
     auto* hub = MainController::Instance.get();

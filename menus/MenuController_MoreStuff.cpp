@@ -63,10 +63,6 @@ MenuButton* MoreStuffButton(engine::GameObject* parent, const char* name) {
     return object ? object->GetComponent<MenuButton>() : nullptr;
 }
 
-void PlayPopupSound() {
-    if (auto* audio = AudioControl::Instance.get()) audio->PlaySfxPopup();
-}
-
 }  // namespace
 
 void MenuController::ShowMoreStuffScreen(float delay) { StartRoutine(DelayedShowMoreStuff(delay)); }

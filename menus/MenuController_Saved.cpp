@@ -87,10 +87,6 @@ void SetGridScrolling(MainController& hub, bool enabled) {
     if (ScrollRegion* grid = hub.breed_scroll_region.get()) grid->set_scroll_enabled(enabled);
 }
 
-void PlayPopupSound() {
-    if (auto* audio = AudioControl::Instance.get()) audio->PlaySfxPopup();
-}
-
 bool CellSelected(const MainController& hub) { return hub.prev_clicked_breeder_button.alive(); }
 
 // The three slots of the arena's fighters or the trade's offer, inside the picture area.

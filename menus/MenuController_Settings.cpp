@@ -31,8 +31,6 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 7> kLanguage
     {"hindi", "हिंदी"},
 }};
 
-engine::KeyValueStore& Prefs() { return engine::World::Current().prefs(); }
-
 std::string GameBlue() {
     const auto* popups = PopupController::Instance.get();
     return popups ? engine::ToHtmlStringRGB(popups->col_game_blue) : "FFFFFF";
@@ -46,15 +44,15 @@ std::string Coloured(const std::string& hex, const std::string& text) {
 // exactly 1 as off, as the switch reads anything but 0 as off.
 void RedrawSwitch(const engine::Ref<engine::Text>& line, const char* name, const char* key) {
     if (!line) return;
-    const bool disabled = Prefs().GetInt(key, 0) == 1;
+    const bool disabled = engine::Prefs().GetInt(key, 0) == 1;
     line->SetText(Translated(name) + ": " +
                   (disabled ? Coloured("999999", Translated("DISABLED")) : Coloured(GameBlue(), Translated("ENABLED"))));
 }
 
 // Flips a switch of the store; true when it is now off.
 bool Flip(const char* key) {
-    const bool now_off = Prefs().GetInt(key, 0) == 0;
-    Prefs().SetInt(key, now_off ? 1 : 0);
+    const bool now_off = engine::Prefs().GetInt(key, 0) == 0;
+    engine::Prefs().SetInt(key, now_off ? 1 : 0);
     return now_off;
 }
 
@@ -73,8 +71,8 @@ void MenuController::PressEnableDisableSFX() {
 }
 
 void MenuController::ToggleShowErrorLog() {
-    const bool shown = Prefs().GetInt("show_error_log", 0) == 0;
-    Prefs().SetInt("show_error_log", shown ? 1 : 0);
+    const bool shown = engine::Prefs().GetInt("show_error_log", 0) == 0;
+    engine::Prefs().SetInt("show_error_log", shown ? 1 : 0);
     if (auto* hub = MainController::Instance.get()) {
         hub->error_log->SetShowErrors(shown);
         if (hub->error_obj) hub->error_obj->SetActive(shown);
@@ -87,13 +85,13 @@ void MenuController::RedrawSFXButton() { RedrawSwitch(text_sfx_disabled, "SFX", 
 
 void MenuController::RedrawShowErrorLog() {
     if (!text_show_error_log) return;
-    const bool on = Prefs().GetInt("show_error_log", 0) == 1;
+    const bool on = engine::Prefs().GetInt("show_error_log", 0) == 1;
     text_show_error_log->SetText("Show Error Log: " + (on ? Coloured(GameBlue(), "ON") : Coloured("999999", "OFF")));
 }
 
 void MenuController::RedrawLanguageButton() {
     if (!text_language) return;
-    const std::string lang = Prefs().GetString("lang", "");
+    const std::string lang = engine::Prefs().GetString("lang", "");
     std::string_view name = "ENGLISH";
     for (const auto& [stored, own_name] : kLanguageNames) {
         if (stored == lang) name = own_name;
@@ -104,7 +102,7 @@ void MenuController::RedrawLanguageButton() {
 void MenuController::PressDebugMode() {
     auto* popups = PopupController::Instance.get();
     if (!popups) return;
-    if (Prefs().GetInt("debug_enabled", 0) == 1) {
+    if (engine::Prefs().GetInt("debug_enabled", 0) == 1) {
         popups->ShowPopupDebug();
         return;
     }

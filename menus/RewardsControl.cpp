@@ -22,8 +22,6 @@
 namespace zorbel {
 namespace {
 
-engine::KeyValueStore& Prefs() { return engine::World::Current().prefs(); }
-
 engine::GameObject* LiveWindow(const char* name) {
     auto* windows = WindowControl::Instance.get();
     return windows ? windows->GetWindow(name).get() : nullptr;
@@ -129,7 +127,7 @@ void RewardsControl::DrawTokenSources() {
         SetColor(*button, "bg", scheme.reward_buttons_fill);
         SetColor(*button, "bg/trim", scheme.reward_buttons_trim);
         SetText(*button, "title", TranslatedRewards(source.title), &scheme.reward_lower_buttons_text_col);
-        SetOpacity(*button, Prefs().GetInt(source.flag, 0) == 1 ? 0.2f : 1.0f);
+        SetOpacity(*button, engine::Prefs().GetInt(source.flag, 0) == 1 ? 0.2f : 1.0f);
     }
 }
 
@@ -161,7 +159,7 @@ void RewardsControl::UnlockReward() {
     }
     UnlockSpecial(last_pressed_unlock);
     // A token spent must stay spent and its animal open, whatever happens next.
-    if (engine::Status saved = Prefs().Save(); !saved) LogError("ERROR: cannot save the unlock: " + saved.error().message);
+    if (engine::Status saved = engine::Prefs().Save(); !saved) LogError("ERROR: cannot save the unlock: " + saved.error().message);
     if (auto* audio = AudioControl::Instance.get()) audio->PlaySFX("reveal3", 1, 0.85f, 0);
     popups->ShowPopupRewardUnlockedAnimal(last_pressed_unlock);
     RedrawTokenCount();
@@ -177,27 +175,27 @@ void ExplainStreakSource(const char* days) {
     std::string body = TranslatedRewards("If you play Zorbel for NUM_DAYS days in a row, you will receive 1 Unlock Token!");
     engine::ReplaceAll(body, "NUM_DAYS", days);
     std::string so_far = TranslatedRewards("So far, you've played for 0 days in a row");
-    engine::ReplaceAll(so_far, "0", "<b>" + std::to_string(Prefs().GetInt("days_in_a_row", 0)) + "</b>");
+    engine::ReplaceAll(so_far, "0", "<b>" + std::to_string(engine::Prefs().GetInt("days_in_a_row", 0)) + "</b>");
     ShowGreyOkay(TranslatedRewards("UNLOCK TOKENS"), WithTokenIcon(body) + "\n\n" + so_far);
 }
 
 }  // namespace
 
 void RewardsControl::ClickedEightDaysInARow() {
-    if (Prefs().GetInt("got_8_day_token", 0) == 1) return ShowTokenAlreadyUnlocked();
+    if (engine::Prefs().GetInt("got_8_day_token", 0) == 1) return ShowTokenAlreadyUnlocked();
     ExplainStreakSource("8");
 }
 
 void RewardsControl::ClickedThirtyDaysInARow() {
-    if (Prefs().GetInt("got_30_day_token", 0) == 1) return ShowTokenAlreadyUnlocked();
+    if (engine::Prefs().GetInt("got_30_day_token", 0) == 1) return ShowTokenAlreadyUnlocked();
     ExplainStreakSource("30");
 }
 
 void RewardsControl::ClickedHardAchievements() {
-    if (Prefs().GetInt("got_hard_achieves_token", 0) == 1) return ShowTokenAlreadyUnlocked();
+    if (engine::Prefs().GetInt("got_hard_achieves_token", 0) == 1) return ShowTokenAlreadyUnlocked();
     PopupSound();
     std::string so_far = TranslatedRewards("So far, you've completed <b>NUM_COMPLETE</b> of the <b>TOTAL</b> Hard Achievements");
-    engine::ReplaceAll(so_far, "NUM_COMPLETE", std::to_string(Prefs().GetInt("achieves_n_hard", 0)));
+    engine::ReplaceAll(so_far, "NUM_COMPLETE", std::to_string(engine::Prefs().GetInt("achieves_n_hard", 0)));
     const auto* achievements = AchievementsControl::Instance.get();
     engine::ReplaceAll(so_far, "TOTAL", std::to_string(achievements ? achievements->n_hard_achievements : 0));
     ShowGreyOkay(TranslatedRewards("UNLOCK TOKENS"),

@@ -45,8 +45,6 @@ constexpr const char* kRecommenderToken = "got_recommender_token";
 // menu on it, as on any code it does not know.
 constexpr int32_t kFailureGaveUp = 0;
 
-engine::KeyValueStore& Prefs() { return engine::World::Current().prefs(); }
-
 std::string FriendName() {
     const LobbyControl* lobby = LobbyControl::Instance.get();
     return lobby ? lobby->other_player_name : "???";
@@ -81,7 +79,7 @@ PacketCollection Message(const char* type) {
 
 // The one who recommended is recorded on both devices, with opposite roles.
 void RecordRecommendation(bool i_recommended, const std::string& friend_name) {
-    auto& prefs = Prefs();
+    auto& prefs = engine::Prefs();
     if (i_recommended) {
         prefs.SetString(kIRecommended, friend_name);
         prefs.SetInt(kNumberIRecommended, prefs.GetInt(kNumberIRecommended, 0) + 1);
@@ -103,7 +101,7 @@ void RewardsControl::ReflectRecommendation(engine::TypeBuilder<RewardsControl>& 
 // ------------------------------------------------------------ entry
 
 void RewardsControl::ClickedRecommendation() {
-    if (Prefs().GetInt(kRecommenderToken, 0) == 1) return ShowTokenAlreadyUnlocked();
+    if (engine::Prefs().GetInt(kRecommenderToken, 0) == 1) return ShowTokenAlreadyUnlocked();
     PopupSound();
     const std::string icon = PopupController::GetRewardTokenEmoji();
     if (auto* popups = PopupController::Instance.get()) {
@@ -164,7 +162,7 @@ void RewardsControl::OnConnected() {
         return;
     }
     const std::string name = FriendName();
-    auto& prefs = Prefs();
+    auto& prefs = engine::Prefs();
     if (prefs.GetInt(kNumberIRecommended, 0) > 0 && prefs.GetString(kIRecommended) == name) return FailExchange(1);
     if (prefs.GetString(kWhoRecommendedMe) == name) return FailExchange(2);
     Send(Message("Please Send History"));
@@ -194,14 +192,14 @@ void RewardsControl::ProcessReceiveData(PacketCollection& collection) {
     if (type == "Please Send History") {
         if (!TakeInStage(type, recommendation_stage::joiner_awaiting_history_request)) return;
         PacketCollection history = Message("History");
-        history.AddBool("already_recommended", !Prefs().GetString(kWhoRecommendedMe).empty());
+        history.AddBool("already_recommended", !engine::Prefs().GetString(kWhoRecommendedMe).empty());
         Send(history);
         recommendation = recommendation_stage::joiner_awaiting_resolve;
         showed_waiting_screen = false;
     } else if (type == "History") {
         if (!TakeInStage(type, recommendation_stage::host_awaiting_history)) return;
         const bool joiner_has_recommender = collection.GetBool("already_recommended");
-        const bool host_has_recommender = !Prefs().GetString(kWhoRecommendedMe).empty();
+        const bool host_has_recommender = !engine::Prefs().GetString(kWhoRecommendedMe).empty();
         if (joiner_has_recommender && host_has_recommender) return FailExchange(3);
         if (host_has_recommender) return SendResolve(true);
         if (joiner_has_recommender) return SendResolve(false);
@@ -315,7 +313,7 @@ void RewardsControl::SendResolveEcho(bool I_recommended) {
 void RewardsControl::PayRecommenderToken() {
     PayUnlockTokenOnce(kRecommenderToken);
     // What the friend now holds as settled must outlive a crash here.
-    if (engine::Status saved = Prefs().Save(); !saved) LogError("ERROR: cannot save the recommendation: " + saved.error().message);
+    if (engine::Status saved = engine::Prefs().Save(); !saved) LogError("ERROR: cannot save the recommendation: " + saved.error().message);
 }
 
 void RewardsControl::ShowRecommenderTokenReceived() {

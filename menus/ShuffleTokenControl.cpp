@@ -25,8 +25,6 @@
 namespace zorbel {
 namespace {
 
-engine::KeyValueStore& Prefs() { return engine::World::Current().prefs(); }
-
 engine::GameObject* ButtonWindow() {
     auto* windows = WindowControl::Instance.get();
     return windows ? windows->GetWindow(ShuffleTokenControl::button_window).get() : nullptr;
@@ -45,7 +43,7 @@ void ShuffleTokenControl::Reflect(engine::TypeBuilder<ShuffleTokenControl>& type
 }
 
 void ShuffleTokenControl::Init() {
-    auto& prefs = Prefs();
+    auto& prefs = engine::Prefs();
     if (prefs.GetInt("got_free_shuffle_tokens", 0) != 0) return;
     prefs.SetInt(kRefreshTokensKey, 2);
     prefs.SetInt("got_free_shuffle_tokens", 1);
@@ -53,8 +51,8 @@ void ShuffleTokenControl::Init() {
 
 void ShuffleTokenControl::CreateShuffleButton() {
     if (auto* achievements = AchievementsControl::Instance.get()) {
-        if (Prefs().GetInt("got_easy_achieves_token", 0) != 1) achievements->CheckEasyAchievementsComplete(false);
-        if (Prefs().GetInt("got_medium_achieves_token", 0) != 1) achievements->CheckMediumAchievementsComplete(false);
+        if (engine::Prefs().GetInt("got_easy_achieves_token", 0) != 1) achievements->CheckEasyAchievementsComplete(false);
+        if (engine::Prefs().GetInt("got_medium_achieves_token", 0) != 1) achievements->CheckMediumAchievementsComplete(false);
     }
     auto* windows = WindowControl::Instance.get();
     if (!windows) return;

@@ -92,10 +92,6 @@ void SetChildActive(engine::GameObject* parent, std::string_view path, bool acti
     if (engine::GameObject* child = parent ? parent->Find(path) : nullptr) child->SetActive(active);
 }
 
-void PlaySfx(const char* name, float pitch = 1, float volume = 1) {
-    if (AudioControl* audio = AudioControl::Instance.get()) audio->PlaySFX(name, pitch, volume, 0);
-}
-
 void PlaceWithLines(float top, float middle, std::string_view routine) {
     if (DebugCanvasLines* lines = DebugCanvasLines::Instance.get()) {
         lines->OverwriteTopPositionAndMiddleHeight(top, middle);

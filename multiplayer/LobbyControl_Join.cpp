@@ -18,10 +18,6 @@ using popup_color = PopupController::popup_color;
 
 constexpr int kMaxJoinDatagramsPerFrame = 64;
 
-void PlayPopupSound() {
-    if (AudioControl* audio = AudioControl::Instance.get()) audio->PlaySfxPopup();
-}
-
 }  // namespace
 
 void LobbyControl::ClickJoinNib(int32_t index) {

@@ -25,10 +25,6 @@ const engine::Color kSearchTextColour(0.4f, 0.82f, 0.94f, 1);
 
 std::string WithFriendsTitle(const char* where) { return TranslatedTrade("TRADE WITH FRIENDS") + " " + TranslatedArena(where); }
 
-void PlaySfx(const char* name) {
-    if (auto* audio = AudioControl::Instance.get()) audio->PlaySFX(name, 1, 1, 0);
-}
-
 }  // namespace
 
 void TradeControl::GotoTradeScreen(float delay) { StartRoutine(DelayedGotoTradeScreen(delay)); }

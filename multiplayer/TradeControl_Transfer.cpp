@@ -44,14 +44,6 @@ CreatureStats DictToStats(const StringDict& dict) {
     return stats;
 }
 
-void PlaySfx(const char* name) {
-    if (auto* audio = AudioControl::Instance.get()) audio->PlaySFX(name, 1, 1, 0);
-}
-
-void PlayPopupSound() {
-    if (auto* audio = AudioControl::Instance.get()) audio->PlaySfxPopup();
-}
-
 void SetChildText(engine::GameObject* window, const char* path, const std::string& text) {
     engine::GameObject* child = window ? window->Find(path) : nullptr;
     if (auto* label = child ? child->GetComponent<engine::Text>() : nullptr) label->SetText(text);

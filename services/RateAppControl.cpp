@@ -27,10 +27,6 @@ std::string Translate(const std::string& english) {
     return translations ? translations->TranslateSimple(english) : english;
 }
 
-void PlayPopupSound() {
-    if (auto* audio = AudioControl::Instance.get()) audio->PlaySfxPopup();
-}
-
 engine::GameObject* RateStarsWindow() {
     auto* windows = WindowControl::Instance.get();
     return windows ? windows->GetWindow(RateAppControl::rate_stars_window).get() : nullptr;

@@ -222,6 +222,9 @@ private:
     World* previous_current_ = nullptr;
 };
 
+// The current World's key-value store (the player's preferences).
+inline KeyValueStore& Prefs() { return World::Current().prefs(); }
+
 template <class F>
 auto World::Invoke(F&& work) -> decltype(work()) {
     using R = decltype(work());

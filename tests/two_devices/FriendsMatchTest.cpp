@@ -43,8 +43,6 @@ std::string PopupHeader() {
     return popups.curr_popup == PopupController::popup::none ? "" : popups.popup_header_text->text();
 }
 
-std::string PopupBody() { return PopupController::Instance->popup_body_text->text(); }
-
 bool WindowShown(const char* name) { return WindowControl::Instance->GetWindow(name).alive(); }
 
 PlayWithFriendsControl& Friends() { return *PlayWithFriendsControl::Instance; }

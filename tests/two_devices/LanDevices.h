@@ -8,6 +8,8 @@
 #include "engine/core/World.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/net/UdpSocket.h"
+#include "engine/ui/Text.h"
+#include "framework/PopupController.h"
 #include "tests/support/GameWorld.h"
 #include "tests/support/LoopbackAddresses.h"
 
@@ -19,6 +21,9 @@
 #include <vector>
 
 namespace zorbel::testing {
+
+// The body of the popup on show, on the device whose thread asks.
+inline std::string PopupBody() { return PopupController::Instance->popup_body_text->text(); }
 
 inline uint32_t LoopbackAddressValue(int host) { return *engine::Ipv4Endpoint::ParseAddress(LoopbackAddress(host)); }
 

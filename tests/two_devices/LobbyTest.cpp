@@ -161,7 +161,7 @@ TEST_F(LobbyTest, TheListKeepsOneRowPerNameAndAddress) {
         // The wrong type cannot be joined.
         LobbyControl::Instance->ClickJoinNib(RowOf("Carol", four));
         EXPECT_EQ(PopupHeader(), "ERROR");
-        EXPECT_EQ(PopupController::Instance->popup_body_text->text(), "Could not join - wrong game type!");
+        EXPECT_EQ(PopupBody(), "Could not join - wrong game type!");
         PopupController::Instance->PressPopupOkay();
         // Its own row asks the screen and changes nothing.
         LobbyControl::Instance->ClickJoinNib(RowOf("Alice", alice.address));
@@ -228,7 +228,7 @@ TEST_F(LobbyTest, AJoinNobodyAnswersIsRetriedThenGivenUp) {
     devices.StepSeconds(0.75);
     bobby.Do([] {
         EXPECT_EQ(PopupHeader(), "FAILED");
-        EXPECT_EQ(PopupController::Instance->popup_body_text->text(), "Failed to join player. They may have quit the game");
+        EXPECT_EQ(PopupBody(), "Failed to join player. They may have quit the game");
         EXPECT_FALSE(UdpUtilities::Instance->channel().running());
         EXPECT_TRUE(LobbyControl::Instance->broadcast_as_joinable);
         // The join socket is kept for the next join.

@@ -33,8 +33,6 @@ std::string WindowText(const char* window, const char* path) {
 }
 
 Popup CurrentPopup() { return PopupController::Instance->curr_popup; }
-std::string PopupBody() { return PopupController::Instance->popup_body_text->text(); }
-
 void Forge(const char* type, std::optional<bool> i_recommended = std::nullopt) {
     PacketCollection message;
     message.AddString("type", type);
