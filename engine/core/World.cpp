@@ -132,6 +132,15 @@ void World::RunQueued() {
     for (auto& item : work) item();
 }
 
+void World::InvokeOnOwnThread(const std::function<void()>& work) {
+    // Nothing would ever run the work: such a World has no thread of its own.
+    if (options_.thread == WorldThread::Caller) throw std::logic_error("this World runs only on the thread that made it");
+    std::packaged_task<void()> task(work);
+    std::future<void> done = task.get_future();
+    Post([&task] { task(); });
+    done.get();
+}
+
 void World::Post(std::function<void()> work) {
     {
         std::lock_guard lock(queue_mutex_);

@@ -25,6 +25,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -160,6 +161,8 @@ private:
     void StopThread();
     void RunQueued();
     void Post(std::function<void()> work);
+    // Runs `work` on the World's thread from another and waits; its exception comes back out.
+    void InvokeOnOwnThread(const std::function<void()>& work);
     void Initialise();
     void Shutdown();
     void Frame();
@@ -229,12 +232,20 @@ template <class F>
 auto World::Invoke(F&& work) -> decltype(work()) {
     using R = decltype(work());
     if (std::this_thread::get_id() == thread_id_) return work();
-    // Nothing would ever run the work: such a World has no thread of its own.
-    if (options_.thread == WorldThread::Caller) throw std::logic_error("this World runs only on the thread that made it");
-    std::packaged_task<R()> task(std::forward<F>(work));
-    std::future<R> result = task.get_future();
-    Post([&task] { task(); });
-    return result.get();
+    // The hand-over to the World's thread is one function for every caller
+    // (a task and its future, instantiated per caller, weighed on every
+    // file that invokes); only the result's slot is per type.
+    if constexpr (std::is_void_v<R>) {
+        InvokeOnOwnThread([&] { work(); });
+    } else if constexpr (std::is_reference_v<R>) {
+        std::remove_reference_t<R>* result = nullptr;
+        InvokeOnOwnThread([&] { result = &work(); });
+        return static_cast<R>(*result);
+    } else {
+        std::optional<R> result;
+        InvokeOnOwnThread([&] { result.emplace(work()); });
+        return std::move(*result);
+    }
 }
 
 }  // namespace engine
