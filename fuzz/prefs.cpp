@@ -4,8 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/io/Files.h"
 #include "engine/io/KeyValueStore.h"
-
-#include <unistd.h>
+#include "fuzz/ScratchFolder.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -14,15 +13,7 @@
 #include <string_view>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    namespace fs = std::filesystem;
-    // In memory where there is such a folder: the store syncs every write to disk.
-    static const fs::path folder = (fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path()) /
-                                   ("zorbel-fuzz-prefs-" + std::to_string(::getpid()));
-    static const struct Cleanup {
-        ~Cleanup() { fs::remove_all(folder); }
-    } cleanup;
-    fs::remove_all(folder);
-    fs::create_directories(folder);
+    const std::filesystem::path& folder = zorbel::fuzz::EmptyScratchFolder("prefs");
     if (!engine::WriteFileAtomic(folder / "prefs.json", std::string_view(reinterpret_cast<const char*>(data), size)))
         return 0;
     engine::EngineLog log;

@@ -3,6 +3,7 @@
 #include "core/CreatureRecord.h"
 #include "engine/io/Files.h"
 #include "engine/text/Numbers.h"
+#include "engine/text/Text.h"
 
 #include <string>
 
@@ -38,10 +39,14 @@ engine::Status TradePendingStore::Keep(const Received& received) {
 bool TradePendingStore::HasPending() const { return engine::FileExists(list_); }
 
 engine::Result<std::vector<int32_t>> TradePendingStore::KeptSlots() const {
-    auto lines = engine::ReadAllLines(list_);
-    if (!lines) return lines.error();
+    auto list = engine::ReadAllText(list_);
+    if (!list) return list.error();
+    return ParseKeptSlots(*list);
+}
+
+engine::Result<std::vector<int32_t>> TradePendingStore::ParseKeptSlots(std::string_view list) {
     std::vector<int32_t> kept;
-    for (const std::string& line : *lines) {
+    for (const std::string& line : engine::SplitLines(list)) {
         if (line.empty()) continue;
         auto slot = engine::ParseInt32(line);
         if (!slot || *slot < 0 || *slot >= slots) return engine::Error{"the trade's pending list is damaged: \"" + line + "\""};

@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace zorbel {
@@ -44,6 +45,10 @@ public:
     // Forgets the kept creatures: only for a friend that refused the trade
     // before acknowledging anything, and so still holds them all.
     engine::Status Discard();
+
+    // The slots the list "pending.txt" keeps, in its order: one index a line,
+    // empty lines skipped; an error for any other line.
+    static engine::Result<std::vector<int32_t>> ParseKeptSlots(std::string_view list);
 
 private:
     std::filesystem::path RecordPath(int32_t slot) const;

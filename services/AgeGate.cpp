@@ -22,9 +22,6 @@ namespace {
 
 namespace Prefs = engine::PlayerPrefs;
 
-// A reply holds three short texts; anything longer is not the service's.
-constexpr size_t kLargestReply = 16 * 1024;
-
 std::string Translate(const std::string& english) {
     auto* translations = TranslationControl::Instance.get();
     return translations ? translations->TranslateSimple(english) : english;
@@ -110,7 +107,7 @@ engine::Routine AgeGate::GetLocationData() {
     std::shared_ptr<engine::HttpRequest> request;
     if (query) {
         if (!location_client) location_client = std::make_unique<engine::HttpClient>();
-        request = location_client->Get(query->url, kLargestReply);
+        request = location_client->Get(query->url, largest_reply);
     }
 
     bool timed_out = false;

@@ -12,6 +12,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Text.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -27,6 +28,8 @@ public:
     static constexpr const char* window_name = "Age Gate";
     static constexpr const char* age_table_key = "Assets/TextFiles/age_info.txt";
     static constexpr float timeout = 4;
+    // A reply holds three short texts; anything longer is not the service's.
+    static constexpr size_t largest_reply = 16 * 1024;
     // The minimum age when the table cannot be read (or is missing).
     static constexpr int32_t age_when_table_unreadable = 20;
     static constexpr float window_width = 700;

@@ -6,13 +6,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace engine {
 namespace {
 
 using nlohmann::json;
 
-bool IsFiniteNumber(const json& value) { return value.is_number() && std::isfinite(value.get<double>()); }
+// Times are kept as floats: a number beyond a float's range would become infinite.
+bool IsFiniteNumber(const json& value) {
+    return value.is_number() && std::isfinite(value.get<double>()) &&
+           std::abs(value.get<double>()) <= std::numeric_limits<float>::max();
+}
 
 Result<CurveBinding> ParseCurve(const json& node) {
     if (!node.is_object()) return Error{"a curve is a JSON object"};

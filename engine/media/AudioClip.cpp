@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <limits>
 
 namespace engine {
 
@@ -14,7 +15,9 @@ Result<AudioClip> AudioClip::FromJson(std::string_view text) {
     if (name == document.end() || !name->is_string()) return Error{"an audio clip needs a \"name\" text"};
     if (length == document.end() || !length->is_number()) return Error{"an audio clip needs a \"length\" in seconds"};
     const double seconds = length->get<double>();
-    if (!std::isfinite(seconds) || seconds < 0) return Error{"an audio clip's length must be 0 or more seconds"};
+    // Kept as a float: a length beyond a float's range would become infinite.
+    if (!std::isfinite(seconds) || seconds < 0 || seconds > std::numeric_limits<float>::max())
+        return Error{"an audio clip's length must be 0 or more seconds"};
     return AudioClip{name->get<std::string>(), static_cast<float>(seconds)};
 }
 

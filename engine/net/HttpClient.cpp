@@ -39,6 +39,7 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
 }
 
 // "HTTP/1.1 404 Not Found" gives 404 and "Not Found"; "HTTP/2 200" gives 200 and "".
+// A code that is not three digits is no status: 0.
 void ReadStatusLine(std::string_view line, int& status, std::string& reason) {
     status = 0;
     reason.clear();
@@ -46,10 +47,10 @@ void ReadStatusLine(std::string_view line, int& status, std::string& reason) {
     if (code_start == std::string_view::npos) return;
     const auto rest = line.substr(code_start + 1);
     const auto code_end = rest.find(' ');
-    for (char c : rest.substr(0, code_end)) {
-        if (c < '0' || c > '9') break;
-        status = status * 10 + (c - '0');
-    }
+    const std::string_view code = rest.substr(0, code_end);
+    if (code.size() != 3 || !std::all_of(code.begin(), code.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return;
+    status = (code[0] - '0') * 100 + (code[1] - '0') * 10 + (code[2] - '0');
     if (code_end != std::string_view::npos) reason = std::string(TrimBlanks(rest.substr(code_end + 1)));
 }
 
@@ -92,43 +93,44 @@ HttpClient::~HttpClient() {
 
 // libcurl hands over one header line at a time, CRLF included, for every
 // response it reads: an informational 1xx comes before the final one.
-size_t HttpClient::OnHeader(char* data, size_t size, size_t count, void* user) {
-    auto& request = *static_cast<HttpRequest*>(user);
-    const std::string_view line(data, size * count);
+void HttpRequest::ReadHeaderLine(std::string_view line) {
     if (line.starts_with("HTTP/")) {
-        request.media_type_.reset();
-        ReadStatusLine(TrimBlanks(line), request.status_, request.reason_phrase_);
+        media_type_.reset();
+        ReadStatusLine(TrimBlanks(line), status_, reason_phrase_);
     } else if (TrimBlanks(line).empty()) {
-        if (request.status_ >= 200 && request.response_state_ == HttpTaskState::running)
-            request.response_state_ = HttpTaskState::completed;
+        if (status_ >= 200 && response_state_ == HttpTaskState::running) response_state_ = HttpTaskState::completed;
     } else if (StartsWithNoCase(line, "content-type:")) {
         // An empty value names no media type; it counts as no header at all.
         auto type = MediaTypeOf(line.substr(13));
-        if (type.empty()) request.media_type_.reset();
-        else request.media_type_ = std::move(type);
+        if (type.empty()) media_type_.reset();
+        else media_type_ = std::move(type);
     }
+}
+
+bool HttpRequest::TakeBodyPiece(std::string_view piece) {
+    if (response_state_ == HttpTaskState::running) response_state_ = HttpTaskState::completed;
+    if (body_too_large_ || piece.size() > max_body_bytes_ - body_.size()) {
+        body_too_large_ = true;
+        return false;
+    }
+    body_.insert(body_.end(), piece.begin(), piece.end());
+    return true;
+}
+
+size_t HttpClient::OnHeader(char* data, size_t size, size_t count, void* request) {
+    static_cast<HttpRequest*>(request)->ReadHeaderLine(std::string_view(data, size * count));
     return size * count;
 }
 
-size_t HttpClient::OnBody(char* data, size_t size, size_t count, void* user) {
-    auto& request = *static_cast<HttpRequest*>(user);
-    if (request.response_state_ == HttpTaskState::running) request.response_state_ = HttpTaskState::completed;
-    const size_t length = size * count;
-    if (length > request.max_body_bytes_ - request.body_.size()) {
-        // Taking less than was handed over makes libcurl abort the transfer.
-        request.body_too_large_ = true;
-        return 0;
-    }
-    request.body_.insert(request.body_.end(), data, data + length);
-    return length;
+size_t HttpClient::OnBody(char* data, size_t size, size_t count, void* request) {
+    // Taking less than was handed over makes libcurl abort the transfer.
+    return static_cast<HttpRequest*>(request)->TakeBodyPiece(std::string_view(data, size * count)) ? size * count : 0;
 }
 
 std::shared_ptr<HttpRequest> HttpClient::Get(const std::string& url) { return Get(url, max_body_bytes_); }
 
 std::shared_ptr<HttpRequest> HttpClient::Get(const std::string& url, size_t max_body_bytes) {
-    auto request = std::make_shared<HttpRequest>();
-    request->url_ = url;
-    request->max_body_bytes_ = max_body_bytes;
+    auto request = std::make_shared<HttpRequest>(url, max_body_bytes);
     auto transfer = std::make_unique<HttpRequest::Transfer>();
     transfer->request = request;
     CURL* easy = curl_easy_init();

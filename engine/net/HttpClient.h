@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -21,6 +22,8 @@ enum class HttpTaskState { running, completed, faulted, canceled };
 
 class HttpRequest {
 public:
+    HttpRequest(std::string url, size_t max_body_bytes) : url_(std::move(url)), max_body_bytes_(max_body_bytes) {}
+
     const std::string& url() const { return url_; }
 
     // The status line and headers. Completed once the last header of the final
@@ -38,6 +41,14 @@ public:
     const std::vector<uint8_t>& body() const { return body_; }
     // What went wrong, for a faulted or canceled stage.
     const std::string& error() const { return error_; }
+
+    // What the request makes of the server's bytes as libcurl hands them
+    // over: each header line of each response (CRLF included), then the body
+    // in pieces. Public so that the reading can be fed any bytes without a
+    // server. TakeBodyPiece is false, and keeps nothing, once the body would
+    // pass the request's bound.
+    void ReadHeaderLine(std::string_view line);
+    bool TakeBodyPiece(std::string_view piece);
 
 private:
     friend class HttpClient;

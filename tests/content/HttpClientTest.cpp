@@ -59,6 +59,38 @@ TEST(MediaTypeOf, DropsParametersAndBlanksButKeepsCase) {
     EXPECT_EQ(engine::MediaTypeOf(""), "");
 }
 
+TEST(HttpRequestReading, AStatusIsThreeDigitsAndOnlyAFinalOneCompletesTheResponse) {
+    struct Case {
+        const char* line;
+        int status;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"HTTP/1.1 404 Not Found\r\n", 404, "Not Found"},
+        {"HTTP/2 200\r\n", 200, ""},
+        {"HTTP/1.1 100 Continue\r\n", 100, "Continue"},  // the final response is still to come
+        {"HTTP/1.1 99999999999 Overflow\r\n", 0, ""},  // once beyond an int
+        {"HTTP/1.1 2000 OK\r\n", 0, ""},
+        {"HTTP/1.1 20 OK\r\n", 0, ""},
+        {"HTTP/1.1 2x0 OK\r\n", 0, ""},
+        {"HTTP/1.1\r\n", 0, ""},
+    };
+    for (const Case& c : cases) {
+        HttpRequest request("http://127.0.0.1/", 16);
+        request.ReadHeaderLine(c.line);
+        EXPECT_EQ(request.status(), c.status) << c.line;
+        EXPECT_EQ(request.reason_phrase(), c.reason) << c.line;
+        request.ReadHeaderLine("\r\n");
+        EXPECT_EQ(request.response_state() == HttpTaskState::completed, c.status >= 200) << c.line;
+    }
+    // The body keeps to its bound, and nothing more is taken once it is passed.
+    HttpRequest request("http://127.0.0.1/", 4);
+    EXPECT_TRUE(request.TakeBodyPiece("abc"));
+    EXPECT_FALSE(request.TakeBodyPiece("de"));
+    EXPECT_FALSE(request.TakeBodyPiece("f"));
+    EXPECT_EQ(BodyText(request), "abc");
+}
+
 TEST_F(HttpClientTest, GetsAFileWhosePathHoldsBlanksAndParentheses) {
     ContentHostProcess host(zorbel::testing::SampleContent());
     ASSERT_TRUE(host.running());

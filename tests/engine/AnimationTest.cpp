@@ -136,6 +136,8 @@ TEST(AnimationClipFormat, BadClipsAreErrors) {
         R"({"events": {"time": 0}})",
         R"({"wrapMode": "PingPong"})",
         R"({"length": -1})",
+        R"({"length": 1e39})",  // beyond a float: it would never end
+        R"({"events": [{"time": -1e39, "function": "Tick"}]})",
         "[1, 2]",
     };
     for (const char* json : cases) EXPECT_FALSE(AnimationClip::FromJson(json, "bad")) << json;

@@ -1,5 +1,6 @@
 #include "engine/assets/AssetStore.h"
 #include "engine/assets/AssetTypes.h"
+#include "engine/media/AudioClip.h"
 #include "engine/media/AudioSource.h"
 #include "engine/media/VideoPlayer.h"
 
@@ -87,6 +88,21 @@ TEST_F(MediaTest, AVideoThatCannotBeReadReportsAnError) {
         EXPECT_EQ(errors.size(), 1u) << file;
         EXPECT_FALSE(player.isPlaying());
         EXPECT_FALSE(player.isPrepared());
+    }
+}
+
+TEST(AudioClipFormat, ALengthIsZeroOrMoreSecondsThatAFloatHolds) {
+    const std::pair<const char*, bool> cases[] = {
+        {R"({"name": "Whoosh 13", "length": 0.8})", true},
+        {R"({"name": "Silence", "length": 0})", true},
+        {R"({"name": "Whoosh 13", "length": -0.1})", false},
+        {R"({"name": "Whoosh 13", "length": 1e39})", false},  // would last for ever
+        {R"({"name": "Whoosh 13", "length": "0.8"})", false},
+        {R"({"length": 0.8})", false},
+    };
+    for (const auto& [text, valid] : cases) {
+        const auto clip = AudioClip::FromJson(text);
+        EXPECT_EQ(clip.ok(), valid) << text;
     }
 }
 
