@@ -19,6 +19,7 @@
 // dots), LobbyControl_Join.cpp (the joiner's routine, the host's listener).
 // The datagrams' texts are LobbyTexts.h; addresses and ports LanSettings.h.
 #include "core/HeaderText.h"
+#include "engine/core/RateLimitedLog.h"
 #include "engine/core/Result.h"
 #include "engine/graphics/Color.h"
 #include "engine/net/UdpSocket.h"
@@ -181,6 +182,11 @@ private:
 
     LanSettings lan_;
     engine::RoutineHandle delayed_show_join_list_;
+    // Texts from the network that the discovery listener and the join socket
+    // refuse: anyone on the network can send thousands a second.
+    engine::RateLimitedLog refused_texts_{"refused", "lobby texts", [](const std::string& line) { LogRefusal(line); }};
+    static void LogRefusal(const std::string& line);
+    void RefuseText(std::string line);
 };
 
 }  // namespace zorbel

@@ -4,6 +4,7 @@
 #include "core/LogError.h"
 #include "engine/assets/PackSettings.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RichText.h"
@@ -71,6 +72,12 @@ void LobbyControl::StartBroadcasting() {
     listen_for_join_requests = StartRoutine(ListenForJoinRequests());
 }
 
+void LobbyControl::LogRefusal(const std::string& line) { LogError("ERROR: " + line); }
+
+void LobbyControl::RefuseText(std::string line) {
+    refused_texts_.Add(engine::Time::realtimeSinceStartupAsDouble(), std::move(line));
+}
+
 void LobbyControl::ShowLobbyFailure(const std::string& why) {
     LogError("ERROR: the local network lobby cannot run: " + why);
     lobby_failure = why;
@@ -133,6 +140,7 @@ engine::Routine LobbyControl::RefreshJoinablePlayers() {
             if (!received->has_value()) break;
             HandleReceivedBroadcast(**received);
         }
+        refused_texts_.Flush(engine::Time::realtimeSinceStartupAsDouble());
         co_await engine::NextFrame();
     }
 }
@@ -140,7 +148,7 @@ engine::Routine LobbyControl::RefreshJoinablePlayers() {
 void LobbyControl::HandleReceivedBroadcast(const engine::ReceivedDatagram& datagram) {
     auto parsed = ParseLobbyBroadcast(datagram.bytes);
     if (!parsed) {
-        LogError("ERROR: lobby text from " + datagram.source.ToString() + " ignored: " + parsed.error().message);
+        RefuseText("lobby text from " + datagram.source.ToString() + " ignored: " + parsed.error().message);
         return;
     }
     if (!parsed->has_value()) return;

@@ -129,21 +129,22 @@ engine::Routine LobbyControl::ListenForJoinRequests() {
             // Anything but a good request is consumed and ends this frame's reading.
             auto request = ParseJoinRequest(datagram.bytes);
             if (!request) {
-                LogError("ERROR: join socket: from " + datagram.source.ToString() + ": " + request.error().message);
+                RefuseText("join socket: from " + datagram.source.ToString() + ": " + request.error().message);
                 break;
             }
             if (!request->has_value()) break;
             // The joiner's channel is fixed to where its requests come from, so
             // the address it announces must be that one.
             if ((*request)->address != datagram.source.address) {
-                LogError("ERROR: join request refused: it announces " +
-                         engine::Ipv4Endpoint::AddressToString((*request)->address) + " but comes from " +
-                         datagram.source.ToString());
+                RefuseText("join request refused: it announces " +
+                           engine::Ipv4Endpoint::AddressToString((*request)->address) + " but comes from " +
+                           datagram.source.ToString());
                 break;
             }
             AcceptJoinRequest((*request)->username, datagram.source);
             co_return;
         }
+        refused_texts_.Flush(engine::Time::realtimeSinceStartupAsDouble());
         co_await engine::NextFrame();
     }
 }

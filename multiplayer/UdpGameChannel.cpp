@@ -74,7 +74,11 @@ ByteArray UdpMessageReceive::Concat() const {
 }
 
 UdpGameChannel::UdpGameChannel(UdpChannelListener& listener, MillisecondClock clock, uint32_t id_seed)
-    : listener_(listener), clock_(std::move(clock)), id_random_(id_seed) {}
+    : listener_(listener),
+      clock_(std::move(clock)),
+      id_random_(id_seed),
+      unhandled_("could not handle", "datagrams from the peer",
+                 [&listener](const std::string& line) { listener.LogError(line); }) {}
 
 void UdpGameChannel::StartSendReceiveGameData(engine::DatagramSocket& game_client, engine::Ipv4Endpoint game_ep) {
     game_client_ = &game_client;
@@ -228,6 +232,7 @@ void UdpGameChannel::ListenForGameMoves() {
     refused_in_pass_ = 0;
     first_refusal_.clear();
     ReadWaitingDatagrams();
+    unhandled_.Flush(clock_() / 1000);
     // One line per pass, however many were refused: a flood must not become a
     // flood of log lines.
     if (refused_in_pass_ > 0) {
@@ -262,7 +267,7 @@ void UdpGameChannel::ReadWaitingDatagrams() {
         if (generation_ != generation) return;
         if (!handled) {
             // The datagrams still waiting are read in the next frame.
-            listener_.LogError(handled.error().message);
+            unhandled_.Add(clock_() / 1000, handled.error().message);
             return;
         }
     }

@@ -7,6 +7,7 @@
 // This is the channel's logic as a plain class: it reads time from a clock it
 // is given and talks through a socket it is given, so tests and the benchmark
 // run it on simulated time. The UdpUtilities component drives it from routines.
+#include "engine/core/RateLimitedLog.h"
 #include "engine/core/Result.h"
 #include "engine/net/UdpSocket.h"
 #include "multiplayer/PacketCollection.h"
@@ -212,6 +213,9 @@ private:
     size_t bytes_in_reception_ = 0;
     size_t refused_in_pass_ = 0;
     std::string first_refusal_;
+    // Datagrams and messages that could not be handled: a peer sending only
+    // those would otherwise cost a log line every frame.
+    engine::RateLimitedLog unhandled_;
     std::map<int32_t, UdpMessageSend> currently_sending_;
     // The ordered message being sent, and those waiting for it, oldest first.
     std::optional<int32_t> ordered_in_flight_;

@@ -252,8 +252,14 @@ TEST(UdpGameChannel, OddDatagramsAreSkippedOrEndTheFramesPassAndOthersAreNotHear
     script.Send(Datagram(UdpDatagramKind::data, 5, 0, 3, ping));
     script.Send(Datagram(UdpDatagramKind::data, 5, 1, 2, ping));
     script.StepFrame();
-    EXPECT_EQ(script.device.errors.size(), 3u);
     EXPECT_EQ(script.device.channel.currently_receiving().at(5).total_received, 1);
+    // Within a second of the first, both are told in one line when the second is over.
+    for (int frame = 0; frame < 60; ++frame) script.StepFrame();
+    ASSERT_EQ(script.device.errors.size(), 2u);
+    EXPECT_NE(script.device.errors[1].find("could not handle 2 datagrams from the peer in the last second (last: "
+                                           "chunk of message 5 says 2 chunks"),
+              std::string::npos)
+        << script.device.errors[1];
 }
 
 TEST(UdpGameChannel, SilenceEndsTheMatchAtTheFirstMaintenanceStepAfterTwelveSeconds) {
@@ -439,6 +445,33 @@ TEST(UdpGameChannel, AFailedDeliveryIsReportedHereAndNotRepeated) {
     EXPECT_NE(pair.b.errors[0].find("screen rejected it"), std::string::npos);
     EXPECT_NE(pair.b.errors[1].find("screen threw"), std::string::npos);
     EXPECT_TRUE(pair.a.channel.currently_sending().empty());  // both were acknowledged
+}
+
+TEST(UdpGameChannel, APeerSendingOnlyWhatCannotBeHandledCostsALineASecond) {
+    ScriptedPeer script;
+    script.device.join_succeeded = false;
+    script.device.on_body = [](std::span<const uint8_t>) -> engine::Status { return engine::Error{"no such body"}; };
+    const ByteArray body = Message("Ping").ConvertForOutgoing();
+    // An undecodable datagram or a message the screen refuses, every frame for 2.5 s.
+    constexpr int frames = 150;
+    for (int frame = 0; frame < frames; ++frame) {
+        if (frame % 2 == 0) script.Send({1, 2, 3, 4, 5});
+        else script.Send(Datagram(UdpDatagramKind::data, 100 + frame, 0, 1, body));
+        script.StepFrame();
+    }
+    for (int frame = 0; frame < 90; ++frame) script.StepFrame();
+    const std::vector<std::string>& errors = script.device.errors;
+    // The first at once, then a summary for each of the three seconds.
+    ASSERT_EQ(errors.size(), 4u);
+    EXPECT_NE(errors[0].find("shorter than its 9-byte header"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[3].find("no such body"), std::string::npos) << errors[3];
+    size_t counted = 0;
+    for (size_t i = 1; i < errors.size(); ++i) {
+        ASSERT_TRUE(errors[i].starts_with("could not handle ")) << errors[i];
+        EXPECT_NE(errors[i].find(" datagrams from the peer in the last second (last: "), std::string::npos) << errors[i];
+        counted += std::stoul(errors[i].substr(17));
+    }
+    EXPECT_EQ(counted + 1, static_cast<size_t>(frames));
 }
 
 TEST(UdpGameChannel, EndingTheChannelInsideADeliveryStopsThePassSafely) {

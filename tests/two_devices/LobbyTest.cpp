@@ -171,6 +171,44 @@ TEST_F(LobbyTest, TheListKeepsOneRowPerNameAndAddress) {
     EXPECT_EQ(alice_screen.tried_self, 1);
 }
 
+TEST_F(LobbyTest, AFloodOfRefusedTextsIsLoggedAsOneSummaryASecond) {
+    OpenBoth();
+    RawDevice other(4, kDiscovery);
+    RawDevice joiner(4);
+    // 1.2 s of 40 texts a frame that claim to be presences and do not parse,
+    // and a request that does not parse to the join socket every frame.
+    constexpr int frames = 72, per_frame = 40;
+    for (int frame = 0; frame < frames; ++frame) {
+        for (int i = 0; i < per_frame; ++i) {
+            other.SendTo(LobbyDatagram("ZorbelFind|Mallory" + std::to_string(i) + "|CHESS|" + LoopbackAddress(4)), 2,
+                         kDiscovery);
+        }
+        joiner.SendTo(LobbyDatagram("ZorbelPlay|Join|Mallory"), 2, kDirect);
+        devices.Step();
+    }
+    devices.StepSeconds(2.5);
+    const std::vector<std::string> lines = alice.Do([] {
+        std::vector<std::string> refused;
+        for (const engine::LogEntry& entry : engine::World::Current().log().Entries()) {
+            if (entry.level == engine::LogLevel::Warning &&
+                (entry.message.find("lobby text") != std::string::npos || entry.message.find("join socket") != std::string::npos))
+                refused.push_back(entry.message);
+        }
+        return refused;
+    });
+    ASSERT_EQ(lines.size(), 3u) << ::testing::PrintToString(lines);
+    EXPECT_NE(lines[0].find("ERROR: lobby text from " + LoopbackAddress(4)), std::string::npos) << lines[0];
+    size_t counted = 1;
+    for (const std::string& summary : {lines[1], lines[2]}) {
+        ASSERT_NE(summary.find("ERROR: refused "), std::string::npos) << summary;
+        counted += std::stoul(summary.substr(summary.find("refused ") + 8));
+        EXPECT_NE(summary.find(" lobby texts in the last second (last: "), std::string::npos) << summary;
+    }
+    EXPECT_EQ(counted, static_cast<size_t>(frames * (per_frame + 1)));
+    // The list is as it was.
+    alice.Do([&] { EXPECT_EQ(Rows().size(), 2u); });
+}
+
 TEST_F(LobbyTest, ARowTapJoinsTheHostAndBothHandOver) {
     OpenBoth();
     bobby.Do([&] {
