@@ -19,7 +19,7 @@
 ZORBEL_FUZZ_MAX_LENGTH(64 * 1024)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    (void)zorbel::fuzz::FuzzWorld();  // skipped lines are logged there
+    engine::World& world = zorbel::fuzz::FuzzWorld();  // skipped lines are logged there
     zorbel::CustomAnimationBindings clip;
     clip.Load(zorbel::ResourceControl::SplitTextFileLines(std::string_view(reinterpret_cast<const char*>(data), size)));
     for (const auto& [key, curve] : clip.curves) {
@@ -40,5 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             clip.SampleCanvasGroupAlpha(path, T, alpha);
         }
     }
+    // What one input logged is not kept into the next, which the leak check would scan.
+    world.log().Clear();
     return 0;
 }
