@@ -108,6 +108,8 @@ void LobbyControl::EndBroadcasting(bool clean_up_clients, bool end_host_listen) 
         listen_for_join_requests = {};
         if (clean_up_clients) CleanUpJoinRequestClient();
     }
+    // The routines that would have told the rest have stopped.
+    refused_texts_.Finish();
 }
 
 void LobbyControl::ExitMatch() {

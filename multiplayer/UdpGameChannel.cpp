@@ -100,6 +100,7 @@ void UdpGameChannel::StartSendReceiveGameData(engine::DatagramSocket& game_clien
 void UdpGameChannel::EndAllRoutines() {
     running_ = false;
     ++generation_;
+    unhandled_.Finish();
     game_client_ = nullptr;
     currently_receiving_.clear();
     recently_executed_messages_.clear();

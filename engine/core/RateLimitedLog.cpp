@@ -19,16 +19,24 @@ void RateLimitedLog::Add(double now, std::string line) {
 }
 
 void RateLimitedLog::Flush(double now) {
-    if (!second_started_ || now - *second_started_ < kInterval) return;
+    if (second_started_ && now - *second_started_ >= kInterval) WriteHeld(now);
+}
+
+void RateLimitedLog::Finish() { WriteHeld(std::nullopt); }
+
+void RateLimitedLog::WriteHeld(std::optional<double> next_second) {
     if (held_ == 0) {
         // A quiet second: the next line is written at once again.
         second_started_.reset();
         return;
     }
-    sink_(verb_ + " " + std::to_string(held_) + " " + what_ + " in the last second (last: " + last_ + ")");
+    const std::string summary =
+        verb_ + " " + std::to_string(held_) + " " + what_ + " in the last second (last: " + last_ + ")";
+    // Reset before the sink runs: what it calls may log in turn.
     held_ = 0;
     last_.clear();
-    second_started_ = now;
+    second_started_ = next_second;
+    sink_(summary);
 }
 
 }  // namespace engine

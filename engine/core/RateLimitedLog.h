@@ -25,8 +25,16 @@ public:
     // Writes the summary of a second that is over; called every frame, so the
     // end of a burst is told without waiting for the next line.
     void Flush(double now);
+    // Writes what is held at once and starts afresh: for the end of what
+    // makes the lines (a channel or a lobby closing), whose last second would
+    // otherwise go untold.
+    void Finish();
 
 private:
+    // The summary of what is held, if anything; the next second starts at
+    // `next_second`, or with the next line.
+    void WriteHeld(std::optional<double> next_second);
+
     std::string verb_;
     std::string what_;
     Sink sink_;

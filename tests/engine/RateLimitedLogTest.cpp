@@ -65,6 +65,13 @@ TEST_F(RateLimitedLogTest, LinesASecondApartAreEachWrittenAtOnce) {
     Flood(1, 2);
     Quiet(1.1);
     EXPECT_EQ(lines.back(), "refused 1 lobby texts in the last second (last: text 4)");
+    // At the end of what makes them, what is held is told at once (a summary
+    // began a new second: all three are held), and the next line starts afresh.
+    Flood(1, 3);
+    log.Finish();
+    EXPECT_EQ(lines.back(), "refused 3 lobby texts in the last second (last: text 7)");
+    Flood(1, 1);
+    EXPECT_EQ(lines.back(), "text 8");
 }
 
 }  // namespace
