@@ -102,8 +102,9 @@ const Move kOrdinaryMoves[] = {
      "Initial_Apply=APL_NOW(Roar,ENA)\nApplicator0|AlphaSegment=None\nApplicator0|BetaSegment=AttackGrabAndShake\n"
      "Applicator0|AlphaSound=None\nApplicator0|CasterColorChange=None\nRoar|Effect=RAND(Fear,Rage)\n"
      "Fear|Effect=EFF_DEC_OUT_DMG(low). LAST. LENGTH(short)\nRage|Effect=EFF_INC_OUT_DMG(med). LAST. LENGTH(short)\n"
-     "Fear|ParticleColor=purple\nRage|ParticleColor=red\nRoar|ParticleSymbol=note\nRoar|ParticleEmissionStyle=EmitOneLarge\n"
-     "Roar|ParticleSound=roar"},
+     "Fear|ParticleSymbol=skull\nFear|ParticleColor=purple\nFear|ParticleEmissionStyle=EmitOneLarge\nFear|ParticleSound=roar\n"
+     "Rage|ParticleSymbol=fire\nRage|ParticleColor=red\nRage|ParticleEmissionStyle=EmitOneLarge\nRage|ParticleSound=roar\n"
+     "Roar|ParticleSymbol=note\nRoar|ParticleEmissionStyle=EmitOneLarge\nRoar|ParticleSound=roar"},
 };
 const Move kSpecialMoves[] = {
     {"Time Bomb", "Plants a charge that goes off a few turns later.",
