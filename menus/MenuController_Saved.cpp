@@ -411,7 +411,8 @@ ZORBEL_ASSET_CONTRACT(SavedScreen) {
     contract.Object("the info panel", hub.infobar.get(), {.clips = {"Show Infobar"}});
     contract.Object("the picture area", hub.switch_breed_states_animation ? &hub.switch_breed_states_animation->gameObject() : nullptr,
                     {.clips = {"Animal Graphics - Saved Appear", "Animal Graphics - Saved Appear (tablet)",
-                               "Animal Graphics - Restore None Selected", "Animal Graphics - Restore None Selected (tablet)"}});
+                               "Animal Graphics - Restore None Selected", "Animal Graphics - Restore None Selected (tablet)",
+                               "Animal Graphics - Hide White Splash", "Animal Graphics - Hide White Splash (tablet)"}});
 }
 
 }  // namespace zorbel

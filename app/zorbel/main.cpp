@@ -5,6 +5,7 @@
 // --verbose, so that it never runs through the player's screen.
 #include "app/zorbel/LogFile.h"
 #include "app/zorbel/Options.h"
+#include "app/zorbel/PackCheck.h"
 #include "app/zorbel/Session.h"
 
 #include "core/MainController.h"
@@ -137,9 +138,8 @@ int main(int argc, char** argv) {
         session.Tick();
     });
     world.RunUntilQuit();
-    // A script run fails on any asset the game asked for and the pack lacks.
-    if (const engine::AssetStore* store = engine::AssetStore::Current(); args->script && store && !store->unresolvedKeys().empty()) {
-        for (const std::string& key : store->unresolvedKeys()) std::cerr << "zorbel: the pack has no asset \"" << key << "\"\n";
+    // A script run fails on any name the game asked for and the pack lacks.
+    if (args->script && !zorbel::terminal::CheckPack(engine::MissingNames::Of(world), std::cerr)) {
         return session.exitCode() != 0 ? session.exitCode() : 1;
     }
     // The World saves the key-value store as it shuts down.

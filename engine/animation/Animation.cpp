@@ -1,6 +1,7 @@
 #include "engine/animation/Animation.h"
 
 #include "engine/animation/AnimationSystem.h"
+#include "engine/assets/MissingNames.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/graphics/Color.h"
@@ -148,7 +149,11 @@ std::shared_ptr<const AnimationClip> Animation::FindClip(std::string_view name) 
     return nullptr;
 }
 
-const AnimationClip* Animation::GetClip(std::string_view name) const { return FindClip(name).get(); }
+const AnimationClip* Animation::GetClip(std::string_view name) const {
+    const AnimationClip* found = FindClip(name).get();
+    if (!found) MissingNames::Report(MissingKind::clip, name, this->name());
+    return found;
+}
 
 bool Animation::Play() {
     if (!clip.empty()) return Play(clip);
@@ -163,6 +168,7 @@ bool Animation::Play(const std::string& clip_name) {
     std::shared_ptr<const AnimationClip> found = FindClip(clip_name);
     if (!found) {
         Debug::LogError("Animation on \"" + name() + "\" has no clip \"" + clip_name + "\"");
+        MissingNames::Report(MissingKind::clip, clip_name, name());
         return false;
     }
     ++generation_;

@@ -32,9 +32,12 @@ public:
 
     // Under `name`, or the clip's own name.
     void AddClip(std::shared_ptr<const AnimationClip> added, std::string name = {});
+    // Null for a name it lacks, which goes to MissingNames: code that lets a
+    // clip be missing looks it up here and does the clip's work itself.
     const AnimationClip* GetClip(std::string_view name) const;
 
-    // Stops what plays and starts the clip from 0; false (logged) when there is no such clip.
+    // Stops what plays and starts the clip from 0; false (logged, and told to
+    // MissingNames) when there is no such clip.
     bool Play();
     bool Play(const std::string& name);
     // Starts `name` when the current clip ends; at once when nothing plays.

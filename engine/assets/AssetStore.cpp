@@ -1,5 +1,6 @@
 #include "engine/assets/AssetStore.h"
 
+#include "engine/assets/MissingNames.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/core/World.h"
 #include "engine/io/Files.h"
@@ -70,10 +71,10 @@ void AssetStore::Finish(const std::shared_ptr<AssetLoad>& load, const AssetDecod
     Result<std::shared_ptr<const void>> result = Error{""};
     if (!AssetCatalog::IsAcceptableKey(load->key())) {
         result = Error{"refused asset key \"" + load->key() + "\""};
-        unresolved_keys_.insert(load->key());
+        MissingNames::ReportKey(load->key());
     } else if (const auto* file = catalog_.Find(load->key()); !file) {
         result = Error{"no asset \"" + load->key() + "\" in the pack"};
-        unresolved_keys_.insert(load->key());
+        MissingNames::ReportKey(load->key());
     } else if (auto bytes = ReadAllBytes(*file); !bytes) {
         result = Error{bytes.error().message};
     } else {

@@ -3,13 +3,14 @@
 // key, asynchronously (completing on a later frame, through the World's
 // dispatch queue) or blocking, with a hold count per key. Assets are shared:
 // a released asset stays usable for as long as anything still holds a pointer
-// to it, so a sprite shown on screen never vanishes under the image.
+// to it, so a sprite shown on screen never vanishes under the image. A key a
+// load asks for that the pack lacks (or refuses) goes to MissingNames; code
+// that looks for an optional asset asks the catalogue first and never does.
 #include "engine/assets/AssetCatalog.h"
 #include "engine/core/Result.h"
 
 #include <functional>
 #include <map>
-#include <set>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -129,11 +130,6 @@ public:
     int HoldCount(std::string_view key) const;
     // The raw text of a key (for text files read line by line, settings).
     Result<std::string> ReadText(std::string_view key) const;
-    // Every key a load asked for that the pack does not hold (or refused),
-    // sorted: a shipped game asks only for what it ships, so the end-to-end
-    // runs fail on any. Code that looks for an optional asset asks the
-    // catalogue first and never lands here.
-    const std::set<std::string>& unresolvedKeys() const { return unresolved_keys_; }
 
 private:
     struct Entry {
@@ -151,7 +147,6 @@ private:
     std::map<EntryKey, Entry> entries_;
     // Shared with posted completions, which may outlive the store.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
-    std::set<std::string> unresolved_keys_;
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 // Scripts run through the real zorbel binary on the engine's demo scene, on
 // the real clock, with data and cache in a temporary folder.
+#include "engine/io/Files.h"
+#include "tests/e2e/ReturningPlayer.h"
 #include "tests/support/TestWorld.h"
 #include "tests/support/ZorbelProcess.h"
 
@@ -76,14 +78,46 @@ TEST_F(ZorbelScript, BadScriptsAndTapsAreReported) {
     }
 }
 
-TEST_F(ZorbelScript, ARunFailsOnAnAssetThePackLacks) {
-    // The shipped pack without the clip the main menu's buttons show with: the scene asks for it.
-    const auto pack = folder_.path() / "assets";
-    std::filesystem::copy(ZORBEL_SOURCE_DIR "/assets", pack, std::filesystem::copy_options::recursive);
-    std::filesystem::remove(pack / "Animations" / "Menu Button New - show.clip.json");
-    const Outcome run = zorbel::testing::RunZorbelScript(folder_.path(), "wait 3\nquit\n", {"--assets", pack.string()});
-    EXPECT_EQ(run.exit_code, 1) << run.out << run.err;
-    EXPECT_THAT(run.err, HasSubstr("the pack has no asset \"Assets/Animations/Menu Button New - show.clip.json\""));
+TEST_F(ZorbelScript, ARunFailsOnAClipThePackLacksWhetherLoadedByKeyOrPlayedByName) {
+    struct Case {
+        const char* removed;  // a line of the scene, or a file of the pack
+        const char* message;
+    };
+    const Case cases[] = {
+        // The clip the main menu's buttons show with: the scene asks for its file.
+        {"Animations/Menu Button New - show.clip.json",
+         "the pack has no clip \"Assets/Animations/Menu Button New - show.clip.json\""},
+        // The picture area's clip the main menu plays by name as it opens.
+        {"\"asset\": \"Assets/Animations/Animal Graphics - Menu Appear.clip.json\"",
+         "the pack has no clip \"Animal Graphics - Menu Appear\" on \"Animal Graphics\""},
+    };
+    for (const Case& c : cases) {
+        const auto pack = folder_.path() / "assets";
+        std::filesystem::remove_all(pack);
+        std::filesystem::copy(ZORBEL_SOURCE_DIR "/assets", pack, std::filesystem::copy_options::recursive);
+        const std::string removed = c.removed;
+        if (removed.starts_with("Animations/")) {
+            std::filesystem::remove(pack / removed);
+        } else {
+            // The scene's clip list without that entry ("{ <line> }," becomes nothing).
+            const auto scene = pack / "Scenes" / "Game.scene.json";
+            std::ifstream in(scene);
+            std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            const size_t at = text.find(removed);
+            ASSERT_NE(at, std::string::npos) << removed;
+            const size_t open = text.rfind('{', at), close = text.find('}', at);
+            text.erase(open, close + 1 - open);
+            const size_t comma = text.find_first_not_of(" \n", open);
+            if (text[comma] == ',') text.erase(comma, 1);
+            std::ofstream(scene) << text;
+        }
+        ASSERT_TRUE(engine::CreateDirectories(folder_.path() / "data").ok());
+        ASSERT_TRUE(engine::WriteFileAtomic(folder_.path() / "data" / "prefs.json", zorbel::testing::kReturningPlayerPrefs).ok());
+        const Outcome run = zorbel::testing::RunZorbelScript(folder_.path(), "expect \"MAIN MENU\"\nwait 1\nquit\n",
+                                                             {"--assets", pack.string()});
+        EXPECT_EQ(run.exit_code, 1) << c.removed << "\n" << run.out << run.err;
+        EXPECT_THAT(run.err, HasSubstr(c.message)) << c.removed;
+    }
 }
 
 TEST_F(ZorbelScript, TheDeviceLanguageComesFromTheLocaleUnlessThePlayerChoseOne) {

@@ -1,6 +1,8 @@
 #include "engine/assets/AssetStore.h"
 
+#include "engine/animation/Animation.h"
 #include "engine/assets/AssetTypes.h"
+#include "engine/assets/MissingNames.h"
 #include "engine/graphics/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -116,6 +118,32 @@ TEST_F(AssetStoreTest, MissingRefusedAndBrokenKeysFail) {
     Write("pack/TextFiles/later.txt", "here");
     ASSERT_TRUE(AssetStore::Install(world_, folder_.path() / "pack"));  // a new catalogue sees the file
     EXPECT_EQ(AssetStore::Current()->LoadNow<TextAsset>("Assets/TextFiles/later.txt").value()->text, "here");
+}
+
+// What a shipped game asked for and the pack lacks, by kind: keys by their
+// folder and extension, clips by the object whose animation was told to play
+// or asked for them. A file that is there but does not load is no missing name.
+TEST_F(AssetStoreTest, NamesThePackLacksAreListedWithTheirKind) {
+    for (const char* key : {"Assets/WindowTemplates/Gone.template", "Assets/SFX_loadable/gone.mp3",
+                            "Assets/Images/gone.png", "Assets/Animations/gone.clip.json", "Assets/TextFiles/gone.txt",
+                            "Assets/../secret.txt"}) {
+        (void)store_->LoadNow<TextAsset>(key);
+    }
+    (void)store_->LoadNow<AudioClip>("Assets/SFX_loadable/broken.mp3");
+    GameObject& picture = GameObject::Create("Picture");
+    Animation& animation = picture.AddComponent<Animation>();
+    EXPECT_FALSE(animation.Play("Appear"));
+    EXPECT_EQ(animation.GetClip("Vanish"), nullptr);
+    using K = MissingKind;
+    EXPECT_THAT(MissingNames::Of(world_),
+                ::testing::UnorderedElementsAre(MissingName{K::window, "Assets/WindowTemplates/Gone.template", ""},
+                                                MissingName{K::sound, "Assets/SFX_loadable/gone.mp3", ""},
+                                                MissingName{K::sprite, "Assets/Images/gone.png", ""},
+                                                MissingName{K::clip, "Assets/Animations/gone.clip.json", ""},
+                                                MissingName{K::asset, "Assets/TextFiles/gone.txt", ""},
+                                                MissingName{K::asset, "Assets/../secret.txt", ""},
+                                                MissingName{K::clip, "Appear", "Picture"},
+                                                MissingName{K::clip, "Vanish", "Picture"}));
 }
 
 TEST_F(AssetStoreTest, ATemplateIsInstantiatedWithItsFieldValues) {
