@@ -121,7 +121,7 @@ engine::Status ArenaControl::BeginBattleGeneric() {
         LogError("ERROR: battle refused: " + fit.error().message);
         if (PopupController* popups = PopupController::Instance.get()) {
             popups->ShowPopupOkay(TranslatedArena("Battle Refused"),
-                                  TranslatedArena("One of the creatures cannot fight: ") + fit.error().message,
+                                  TranslatedArena("One of the creatures cannot fight:") + " " + fit.error().message,
                                   popup_color::lt_grey, nullptr, "OKAY");
         }
         return fit;

@@ -124,13 +124,15 @@ TEST_F(ZorbelScript, TheDeviceLanguageComesFromTheLocaleUnlessThePlayerChoseOne)
     struct Case {
         std::vector<std::string> environment;
         std::string stored;  // the player's choice in the language popup
-        std::string title;
+        std::string shown;  // a text of the main menu, as the table writes it
     };
     const Case cases[] = {
         {{}, "", "MAIN MENU"},
         {{"LANG=fr_FR.UTF-8"}, "", "MENU PRINCIPAL"},
         {{"LANG=de_DE.UTF-8", "LC_ALL=es_ES.UTF-8"}, "", "MENÚ PRINCIPAL"},
         {{"LANG=fr_FR.UTF-8"}, "italian", "MENU PRINCIPALE"},
+        {{"LANG=vi_VN.UTF-8"}, "", "ĐẤU TRƯỜNG"},
+        {{"LANG=hi_IN.UTF-8"}, "", "मुख्य मेन्यू"},
     };
     for (const Case& c : cases) {
         engine::testing::TempFolder folder;
@@ -138,7 +140,7 @@ TEST_F(ZorbelScript, TheDeviceLanguageComesFromTheLocaleUnlessThePlayerChoseOne)
         std::ofstream(folder.path() / "data" / "prefs.json")
             << R"({"n_sessions": 3, "terms_accepted": 1, "age_gate": "is_adult", "lang": ")" << c.stored << R"(", "detect_language_initial2": )"
             << (c.stored.empty() ? 0 : 1) << "}";
-        const Outcome run = zorbel::testing::RunZorbelScript(folder.path(), "expect \"" + c.title + "\"\nquit\n", {},
+        const Outcome run = zorbel::testing::RunZorbelScript(folder.path(), "expect \"" + c.shown + "\"\nquit\n", {},
                                                              c.environment);
         EXPECT_EQ(run.exit_code, 0) << ::testing::PrintToString(c.environment) << run.out << run.err;
     }

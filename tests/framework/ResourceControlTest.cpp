@@ -106,12 +106,12 @@ TEST_F(ResourceTest, BlockingLoads) {
     EXPECT_NE(resources->LoadTemplateSynchronously("Assets/WindowTemplates/Popup - Updates.template"), nullptr);
 
     bool exists = false;
-    EXPECT_FALSE(resources->GetTextFileLines("Languages/Hindi.txt", exists).empty() && exists);
+    EXPECT_FALSE(resources->GetTextFileLines("Languages/German.txt", exists).empty() && exists);
     EXPECT_FALSE(exists);
     const auto lines = resources->GetTextFileLines("Languages/French.txt", exists);
     EXPECT_TRUE(exists);
     ASSERT_GE(lines.size(), 3u);
-    EXPECT_EQ(lines[0], "Please wait.");
+    EXPECT_EQ(lines[0], "OKAY");
     EXPECT_EQ(lines[1], "");  // between CR and LF
 }
 

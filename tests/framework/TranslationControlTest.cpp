@@ -33,11 +33,11 @@ TEST(TranslationControl, LooksUpTheTableOfTheStoredLanguage) {
     EXPECT_EQ(LoadedLines(game.world(), "Languages/French.txt"), 0);
 
     prefs.SetString("lang", "french");
-    EXPECT_EQ(translations.TranslateSimple("OKAY"), "D'ACCORD");
-    EXPECT_EQ(translations.TranslateSimple("Please wait."), "Veuillez patienter.");
+    EXPECT_EQ(translations.TranslateSimple("OKAY"), "OK");
+    EXPECT_EQ(translations.TranslateSimple("Please wait."), "Patiente un peu.");
     EXPECT_EQ(translations.TranslateSimple("Please wait. "), "Please wait. ");  // exact match only
     EXPECT_EQ(translations.TranslateSimple("Not in any table"), "Not in any table");
-    // No trade table ships: English, and the missing file is not looked for again.
+    // Each lookup has its own table, read once: the trade table has no "OKAY".
     EXPECT_EQ(translations.TranslateTrade("OKAY"), "OKAY");
     EXPECT_EQ(translations.TranslateTrade("YES"), "YES");
     EXPECT_EQ(LoadedLines(game.world(), "Languages/French_trade.txt"), 1);
@@ -45,12 +45,12 @@ TEST(TranslationControl, LooksUpTheTableOfTheStoredLanguage) {
 
     // Loaded tables keep their language until dropped.
     prefs.SetString("lang", "spanish");
-    EXPECT_EQ(translations.TranslateSimple("OKAY"), "D'ACCORD");
+    EXPECT_EQ(translations.TranslateSimple("OKAY"), "OK");
     translations.DeloadLanguage();
     EXPECT_EQ(translations.TranslateSimple("OKAY"), "VALE");
 
-    // A language whose table the install lacks shows English.
-    prefs.SetString("lang", "hindi");
+    // A language the game does not ship shows English.
+    prefs.SetString("lang", "german");
     translations.DeloadLanguage();
     EXPECT_EQ(translations.TranslateSimple("OKAY"), "OKAY");
 }

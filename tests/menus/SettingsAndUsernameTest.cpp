@@ -128,9 +128,9 @@ TEST(UsernameScreenTest, NamesAreRefusedWithTheirReasonOrStoredAsTyped) {
         {"", "abcdefghijklmnopqrs\xF0\x9F\x90\xB1", "Username too long! Must be no longer than 20 letters"},
         {"", "Ann|Bob", "A username cannot contain the character |"},
         // Refusals in the player's language.
-        {"spanish", "la mierda", "El nombre que escribiste contiene palabras no permitidas"},
+        {"spanish", "la mierda", "El nombre que has escrito contiene palabras no permitidas"},
         {"", "la mierda", nullptr},  // the Spanish list is read only in Spanish
-        {"french", "bullshit", "Le nom que tu as saisi contient des mots interdits"},
+        {"french", "bullshit", "Ton pseudo contient des mots interdits"},
         {"", " Ana Lu ", nullptr},
     };
     for (const Case& c : cases) {
