@@ -23,6 +23,7 @@
 #include "framework/GradientController.h"
 #include "framework/PopupController.h"
 #include "framework/ResourceControl.h"
+#include "framework/SavePrefs.h"
 #include "framework/ScreenResolutionUtils.h"
 #include "framework/TranslationControl.h"
 #include "framework/WindowControl.h"
@@ -234,9 +235,7 @@ void MainController::SetupComplete() {
         prefs.SetInt("when_get_first_shiny", prefs.GetInt("total_breeds", 0) + r);
     }
     // The session count and the reminder stamp must outlive a crash later in the session.
-    if (engine::Status saved = prefs.Save(); !saved) {
-        LogError("ERROR: cannot save the settings: " + saved.error().message);
-    }
+    SavePrefs("the settings");
     Mark("setup_complete");
 }
 

@@ -30,6 +30,7 @@
 #include "framework/GradientController.h"
 #include "framework/PopupController.h"
 #include "framework/ResourceControl.h"
+#include "framework/SavePrefs.h"
 #include "framework/ScreenResolutionUtils.h"
 #include "framework/TranslationControl.h"
 #include "menus/JournalControl.h"
@@ -130,7 +131,7 @@ void MainController::ShowResult() {
     // The guaranteed golden is spent only once it is on screen.
     if (golden && engine::Prefs().GetInt("got_first_shiny", 0) == 0) {
         engine::Prefs().SetInt("got_first_shiny", 1);
-        if (engine::Status saved = engine::Prefs().Save(); !saved) LogError("ERROR: cannot save the settings: " + saved.error().message);
+        SavePrefs("the settings");
     }
     if (result_animal) {
         result_animal->gameObject().SetActive(true);

@@ -11,6 +11,7 @@
 #include "engine/text/Text.h"
 #include "framework/AudioControl.h"
 #include "framework/PopupController.h"
+#include "framework/SavePrefs.h"
 #include "framework/TranslationControl.h"
 
 namespace zorbel {
@@ -30,7 +31,7 @@ void MainController::IncrementRewardsStreak() {
     prefs.SetString(kLastLoginKey, day.last_login);
     prefs.SetInt(kDaysInARowKey, day.days_in_a_row);
     // A crash later in this session must not count the day again.
-    if (engine::Status saved = prefs.Save(); !saved) LogError("ERROR: cannot save the login streak: " + saved.error().message);
+    SavePrefs("the login streak");
 }
 
 bool MainController::TryShowRewardsStreakPopup() {

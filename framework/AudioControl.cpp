@@ -5,6 +5,7 @@
 #include "engine/io/KeyValueStore.h"
 #include "engine/scene/GameObject.h"
 #include "framework/ResourceControl.h"
+#include "framework/SavePrefs.h"
 #include "menus/MenuController.h"
 
 #include <algorithm>
@@ -30,9 +31,7 @@ std::vector<std::string> MakeLineup(const std::vector<std::string>& names, const
             std::rotate(lineup.begin(), found, found + 1);
         }
         Prefs::SetInt(made_key, 1);
-        if (engine::Status saved = Prefs::Save(); !saved) {
-            LogError("ERROR: cannot save the settings: " + saved.error().message);
-        }
+        SavePrefs("the settings");
     }
     return lineup;
 }

@@ -11,6 +11,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "framework/ColorSchemeControl.h"
+#include "framework/SavePrefs.h"
 #include "framework/TranslationControl.h"
 #include "framework/WindowControl.h"
 #include "menus/MenuController.h"
@@ -98,6 +99,7 @@ void PopupController::SelectSortBy(engine::GameObject* o) {
 
 void PopupController::PressSortBy(const std::string& sort_by) {
     engine::Prefs().SetString("sort_by", sort_by);
+    SavePrefs("the sort order");
     HidePopupSimple();
     SortCreatures();
 }

@@ -4,7 +4,6 @@
 #include "framework/PopupController.h"
 
 #include "content/ContentControl.h"
-#include "core/LogError.h"
 #include "engine/assets/PackSettings.h"
 #include "engine/core/Application.h"
 #include "engine/core/Time.h"
@@ -15,6 +14,7 @@
 #include "engine/ui/Image.h"
 #include "framework/AudioControl.h"
 #include "framework/LinkOpener.h"
+#include "framework/SavePrefs.h"
 #include "framework/TranslationControl.h"
 #include "framework/WindowControl.h"
 
@@ -108,6 +108,7 @@ void PopupController::RedrawLanguageButtons() {
 void PopupController::PressChangeLanguage(const std::string& new_language) {
     if (engine::IsEmptyOrWhiteSpace(new_language)) return;
     Prefs::SetString("lang", new_language);
+    SavePrefs("the language");
     RedrawLanguageButtons();
     if (auto* translations = TranslationControl::Instance.get()) {
         translations->DeloadLanguage();
@@ -195,9 +196,7 @@ void PopupController::WriteAcceptedTerms() {
     Prefs::SetInt("terms_accepted", version);
     Prefs::SetString("terms_" + std::to_string(version) + "_accept_date",
                      engine::FormatGeneral(engine::Time::LocalNowDateTime()));
-    if (engine::Status saved = Prefs::Save(); !saved) {
-        LogError("ERROR: cannot save the settings: " + saved.error().message);
-    }
+    SavePrefs("the settings");
 }
 
 // ------------------------------------------------------------ the debug lock

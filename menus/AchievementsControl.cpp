@@ -11,6 +11,7 @@
 #include "framework/AudioControl.h"
 #include "framework/PopupController.h"
 #include "framework/ResourceControl.h"
+#include "framework/SavePrefs.h"
 #include "framework/TranslationControl.h"
 #include "framework/WindowControl.h"
 
@@ -280,7 +281,7 @@ void AchievementsControl::Evaluate(const Creation& creation) {
         }
     }
     // The count decides the guaranteed golden and the rating prompt: it must outlive a crash.
-    if (engine::Status saved = prefs.Save(); !saved) LogError("ERROR: cannot save the settings: " + saved.error().message);
+    SavePrefs("the settings");
 }
 
 void AchievementsControl::TryUnlockAchievement(const std::string& key) {

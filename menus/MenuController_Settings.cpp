@@ -9,6 +9,7 @@
 #include "framework/AudioControl.h"
 #include "framework/LinkOpener.h"
 #include "framework/PopupController.h"
+#include "framework/SavePrefs.h"
 #include "framework/TranslationControl.h"
 #include "menus/MenuController.h"
 #include "services/AdvertControl.h"
@@ -53,6 +54,8 @@ void RedrawSwitch(const engine::Ref<engine::Text>& line, const char* name, const
 bool Flip(const char* key) {
     const bool now_off = engine::Prefs().GetInt(key, 0) == 0;
     engine::Prefs().SetInt(key, now_off ? 1 : 0);
+    // A switch takes effect at once, and so it is kept at once.
+    SavePrefs("the settings");
     return now_off;
 }
 
@@ -73,6 +76,7 @@ void MenuController::PressEnableDisableSFX() {
 void MenuController::ToggleShowErrorLog() {
     const bool shown = engine::Prefs().GetInt("show_error_log", 0) == 0;
     engine::Prefs().SetInt("show_error_log", shown ? 1 : 0);
+    SavePrefs("the settings");
     if (auto* hub = MainController::Instance.get()) {
         hub->error_log->SetShowErrors(shown);
         if (hub->error_obj) hub->error_obj->SetActive(shown);

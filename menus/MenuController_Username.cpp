@@ -16,6 +16,7 @@
 #include "framework/DebugCanvasLines.h"
 #include "framework/PopupController.h"
 #include "framework/ResourceControl.h"
+#include "framework/SavePrefs.h"
 #include "framework/TranslationControl.h"
 #include "framework/WindowControl.h"
 #include "menus/MenuController.h"
@@ -174,9 +175,7 @@ engine::Routine MenuController::RegisterUsername() {
     engine::KeyValueStore& prefs = engine::World::Current().prefs();
     prefs.SetString("username", name);
     // The name is what other players will know this device by: keep it through a crash.
-    if (engine::Status saved = prefs.Save(); !saved) {
-        MainController::LogError("ERROR: cannot save the settings: " + saved.error().message);
-    }
+    SavePrefs("the settings");
     if (auto* popups = PopupController::Instance.get()) popups->HidePopupSimple();
     DestroyUsernameWindows();
     switch (username_creation_context) {

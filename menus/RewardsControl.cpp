@@ -15,6 +15,7 @@
 #include "framework/ResourceControl.h"
 #include "framework/ColorSchemeControl.h"
 #include "framework/PopupController.h"
+#include "framework/SavePrefs.h"
 #include "framework/TranslationControl.h"
 #include "framework/WindowControl.h"
 #include "menus/AchievementsControl.h"
@@ -159,7 +160,7 @@ void RewardsControl::UnlockReward() {
     }
     UnlockSpecial(last_pressed_unlock);
     // A token spent must stay spent and its animal open, whatever happens next.
-    if (engine::Status saved = engine::Prefs().Save(); !saved) LogError("ERROR: cannot save the unlock: " + saved.error().message);
+    SavePrefs("the unlock");
     if (auto* audio = AudioControl::Instance.get()) audio->PlaySFX("reveal3", 1, 0.85f, 0);
     popups->ShowPopupRewardUnlockedAnimal(last_pressed_unlock);
     RedrawTokenCount();

@@ -28,6 +28,7 @@
 #include "framework/AudioControl.h"
 #include "framework/GradientController.h"
 #include "framework/PopupController.h"
+#include "framework/SavePrefs.h"
 #include "framework/TranslationControl.h"
 #include "menus/MenuController.h"
 #include "multiplayer/LobbyControl.h"
@@ -313,7 +314,7 @@ void RewardsControl::SendResolveEcho(bool I_recommended) {
 void RewardsControl::PayRecommenderToken() {
     PayUnlockTokenOnce(kRecommenderToken);
     // What the friend now holds as settled must outlive a crash here.
-    if (engine::Status saved = engine::Prefs().Save(); !saved) LogError("ERROR: cannot save the recommendation: " + saved.error().message);
+    SavePrefs("the recommendation");
 }
 
 void RewardsControl::ShowRecommenderTokenReceived() {

@@ -24,6 +24,15 @@ ScriptOutcome RunZorbelScript(const std::filesystem::path& folder, const std::st
                               const std::vector<std::string>& environment = {},
                               const std::vector<std::string>& launcher = {});
 
+// Runs the script as RunZorbelScript does and kills zorbel with SIGKILL, with
+// no chance to save anything, as soon as its printed screens hold `kill_at`
+// (so after everything the game did before that print). The script should
+// still be waiting then (an expect that never comes). exit_code is kKilled
+// when the kill ended it.
+inline constexpr int kKilled = 137;
+ScriptOutcome RunZorbelScriptUntilKilled(const std::filesystem::path& folder, const std::string& script,
+                                         const std::string& kill_at, const std::vector<std::string>& options = {});
+
 // One game of several played at once, each in a folder of its own.
 struct ScriptRun {
     std::filesystem::path folder;
