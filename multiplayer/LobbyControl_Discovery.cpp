@@ -169,7 +169,7 @@ void LobbyControl::HandleReceivedBroadcast(const engine::ReceivedDatagram& datag
     });
     if (known) return;
     if (joinable_players.size() >= kMaxJoinablePlayers) {
-        LogError("ERROR: the join list is full; " + presence.username + " is not listed");
+        RefuseText("the join list is full; " + presence.username + " is not listed");
         return;
     }
     joinable_players.push_back({presence.username, presence.game_type, {presence.address, lan_.direct_port}});
