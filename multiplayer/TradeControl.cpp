@@ -87,6 +87,8 @@ void TradeControl::OnOpponentLeft() {
 
 void TradeControl::ProcessReceiveData(const PacketCollection& collection) {
     if (leaving_) return;
+    // Each step of a trade is in the log, so that a trade cut short can be followed on both devices.
+    engine::Debug::Log("Trade: received " + Described(collection));
     const std::string type = collection.GetString("type");
     if (type == "UpdateCreatureGraphic") {
         StartRoundFromFriend();
@@ -124,7 +126,15 @@ void TradeControl::Send(PacketCollection message) {
     if (!channel) return;
     if (engine::Status sent = channel->SendData(message, UdpDelivery::ordered); !sent) {
         LogError("ERROR: trade message \"" + message.GetString("type") + "\" not sent: " + sent.error().message);
+        return;
     }
+    engine::Debug::Log("Trade: sent " + Described(message));
+}
+
+std::string TradeControl::Described(const PacketCollection& message) {
+    std::string text = "\"" + message.GetString("type") + "\"";
+    if (message.collection.Find("index")) text += " " + std::to_string(message.GetInt("index"));
+    return text;
 }
 
 PacketCollection TradeControl::RoundMessage(const char* type) const {
@@ -151,7 +161,7 @@ void TradeControl::StartRoundHere() {
 }
 
 void TradeControl::StartRoundFromFriend() {
-    const bool committed = committed_round == round;
+    const bool committed = committed_ || committed_round == round;
     ++round;
     // After the commit only trading again or leaving follows.
     if (committed) return;
@@ -185,6 +195,7 @@ void TradeControl::ResetTransfer() {
     i_am_complete = false;
     they_are_complete = false;
     transfer_started_ = false;
+    committed_ = false;
     pending_kept = false;
 }
 
@@ -199,20 +210,24 @@ void TradeControl::ResetVariables() {
 // ---------------------------------------------------------------- pending creatures
 
 void TradeControl::FinishPendingCreatures() {
-    MainController* hub = MainController::Instance.get();
-    if (!hub) return;
-    TradePendingStore pending(engine::World::Current().dataFolder());
-    pending.DiscardUnkept();
-    if (!pending.HasPending()) return;
-    auto saved = pending.FinishInto(hub->saved_creatures);
-    if (!saved) {
+    if (!MainController::Instance) return;
+    TradePendingStore(engine::World::Current().dataFolder()).DiscardUnkept();
+    if (engine::Status saved = SavePendingCreatures(); !saved) {
         LogError("ERROR: the creatures received in a trade are not saved yet (kept for the next start): " +
                  saved.error().message);
-        return;
     }
+}
+
+engine::Status TradeControl::SavePendingCreatures() {
+    MainController* hub = MainController::Instance.get();
+    if (!hub) return engine::Error{"the game is not running"};
+    auto saved = TradePendingStore(engine::World::Current().dataFolder()).FinishInto(hub->saved_creatures);
+    if (!saved) return saved.error();
+    if (saved->empty()) return {};
     std::string ids;
     for (int32_t id : *saved) ids += (ids.empty() ? "" : ", ") + std::to_string(id);
-    engine::Debug::Log("Trade: saved the received creatures as " + (ids.empty() ? std::string("nothing") : ids));
+    engine::Debug::Log("Trade: saved the received creatures as " + ids);
+    return {};
 }
 
 }  // namespace zorbel

@@ -23,12 +23,19 @@
 // - A received creature is checked (TradeCreatureChecks) before it is
 //   acknowledged; a bad one ends the trade on both devices and nothing is kept.
 // - Once the three slots are in they are written to disk as pending
-//   (TradePendingStore) before any "TransferAck" goes out, and the creatures
-//   given away are deleted only at the commit, after every acknowledgement. A
-//   failure in between leaves a creature on both devices. Pending creatures
-//   are saved at the commit, when the trade ends without one, or at the next
-//   start after a crash.
-// - The commit runs once per round and re-checks the limit of saved creatures.
+//   (TradePendingStore) before any "TransferAck" goes out; from then this
+//   device keeps them whatever follows and refuses nothing. The creatures
+//   given away are deleted (durably: listed, then deleted) as soon as this
+//   device keeps the friend's and the friend's first acknowledgement is in,
+//   before this device's "TransferComplete": from there neither side can
+//   undo the trade. Pending creatures are saved at the commit (both sides
+//   complete), when the trade ends without one, or at the next start after a
+//   crash.
+// - What no order of steps can avoid: a device cut off from its friend after
+//   the friend kept its creatures but before the friend's acknowledgement
+//   came in cannot know the friend has them, so it keeps its own, and those
+//   end on both devices. Nothing is ever on neither.
+// - The commit runs once per round.
 //
 // By topic: TradeControl_Screens.cpp (the way in, the start screen and the
 // ways back), TradeControl.cpp (the lobby's calls, the message dispatcher,
@@ -179,6 +186,8 @@ public:
 private:
     // Rounds and sending (TradeControl.cpp).
     void Send(PacketCollection message);
+    // A message's kind and slot, for the log.
+    static std::string Described(const PacketCollection& message);
     PacketCollection RoundMessage(const char* type) const;
     bool AnswersThisRound(const PacketCollection& collection) const;
     // This device changed an offer, withdrew or refused: a new round.
@@ -213,8 +222,9 @@ private:
     void KeepReceivedCreatures();
     void AddProgress();
     void TryCompleteTransfer(bool after_creature);
-    // The commit's steps; the error names the step that failed.
-    engine::Status CommitReceivedAndGiven();
+    // Once this device keeps the friend's creatures and the friend
+    // acknowledged its own: saves what it received and deletes what it gave.
+    void Commit();
     // Why a trade ended on the device that sends "Leave".
     enum class leave_reason {
         player_left,  // no reason sent, as older games send it
@@ -224,8 +234,10 @@ private:
     // Ends the trade on both devices with a message: kept creatures are saved.
     void FailTrade(const std::string& body, leave_reason reason);
     void SendLeave(leave_reason reason);
-    // Saves kept creatures now; a failure leaves them for the next start.
+    // Saves kept creatures now (and ends a cut-short deletion of given
+    // ones); a failure leaves them for the next start.
     void FinishPendingCreatures();
+    engine::Status SavePendingCreatures();
     // Ends the channel after `delay` (the last message goes out first), then
     // with `then_return_to_menu` hides the popup and returns to the menu.
     engine::Routine DelayedExitMatch(float delay, bool then_return_to_menu);
@@ -234,6 +246,9 @@ private:
 
     // The trade's three sends of its offer have gone out this round.
     bool transfer_started_ = false;
+    // This round's commit ran: the given creatures are listed for deletion,
+    // and the friend's "TransferComplete" only brings the success popup.
+    bool committed_ = false;
     // The player left or the trade failed: nothing more is taken from the friend.
     bool leaving_ = false;
 };

@@ -25,6 +25,9 @@
 #include "multiplayer/LobbyControl.h"
 #include "multiplayer/TradePendingStore.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace zorbel {
 namespace {
 
@@ -279,13 +282,17 @@ void TradeControl::KeepReceivedCreatures() {
         return FailTrade(TranslatedTrade("The creatures could not be saved on this device. Nothing was traded."),
                          leave_reason::refused);
     }
-    // From here the friend may delete what it gave: these are kept whatever follows.
+    // From here the friend may delete what it gave: these are kept whatever
+    // follows, and this device never refuses the trade.
     pending_kept = true;
+    engine::Debug::Log("Trade: kept the received creatures on disk");
     for (int32_t slot = 0; slot < slots; ++slot) {
         PacketCollection ack = RoundMessage("TransferAck");
         ack.AddInt("index", slot);
         Send(std::move(ack));
     }
+    // An acknowledgement that came first waited for this.
+    Commit();
 }
 
 void TradeControl::OnTransferAck(const PacketCollection& collection) {
@@ -294,7 +301,40 @@ void TradeControl::OnTransferAck(const PacketCollection& collection) {
     if (index < 0 || index >= slots || they_got_my_creature[index]) return;
     they_got_my_creature[index] = true;
     AddProgress();
+    Commit();
+    if (leaving_) return;
     TryCompleteTransfer(false);
+}
+
+void TradeControl::Commit() {
+    // The friend kept every slot before it acknowledged any, and once this
+    // device keeps the friend's creatures it refuses nothing: from the first
+    // acknowledgement neither side can undo the trade, so it is carried out
+    // now, before this device's "TransferComplete". Waiting for the friend's
+    // instead would leave a creature on both devices if this one stopped in
+    // between: the friend would commit, and this device could no longer
+    // refuse.
+    const bool acknowledged = std::any_of(they_got_my_creature.begin(), they_got_my_creature.end(), [](bool got) { return got; });
+    if (committed_ || !pending_kept || !acknowledged) return;
+    std::vector<int32_t> given;
+    for (int32_t id : added_animals) {
+        if (id != -1) given.push_back(id);
+    }
+    // Listed first, the given ones are deleted now or at the next start, whatever stops this device.
+    if (engine::Status marked = TradePendingStore(engine::World::Current().dataFolder()).MarkGiven(given); !marked) {
+        LogError("ERROR: the creatures given in the trade cannot be deleted: " + marked.error().message);
+        return FailTrade(TranslatedTrade("The trade could not be completed on this device. No creature was lost."),
+                         leave_reason::failed);
+    }
+    committed_ = true;
+    engine::Debug::Log("Trade: committed: the given creatures are to be deleted");
+    if (engine::Status saved = SavePendingCreatures(); !saved) {
+        LogError("ERROR: the trade's commit failed: " + saved.error().message);
+        return FailTrade(TranslatedTrade("The trade could not be completed on this device. No creature was lost."),
+                         leave_reason::failed);
+    }
+    pending_kept = false;
+    engine::Debug::Log("Trade: deleted the given creatures");
 }
 
 void TradeControl::AddProgress() {
@@ -307,7 +347,7 @@ void TradeControl::AddProgress() {
 }
 
 void TradeControl::TryCompleteTransfer(bool after_creature) {
-    if (i_am_complete || !pending_kept) return;
+    if (i_am_complete || !committed_) return;
     const auto all = [](const std::array<bool, slots>& flags) {
         return std::all_of(flags.begin(), flags.end(), [](bool set) { return set; });
     };
@@ -332,12 +372,7 @@ void TradeControl::OnTransferComplete(const PacketCollection& collection) {
 void TradeControl::FinalizeTrade() {
     if (committed_round == round) return;
     committed_round = round;
-    if (engine::Status committed = CommitReceivedAndGiven(); !committed) {
-        LogError("ERROR: the trade's commit failed: " + committed.error().message);
-        FailTrade(TranslatedTrade("The trade could not be completed on this device. No creature was lost."),
-                  leave_reason::failed);
-        return;
-    }
+    engine::Debug::Log("Trade: complete on both devices");
     PlaySfx("trade_complete");
     if (auto* popups = PopupController::Instance.get()) {
         popups->ShowPopupYesNo(Translated("Success!"),
@@ -346,27 +381,6 @@ void TradeControl::FinalizeTrade() {
                                [this] { PressYesOnTradeAgain(); }, [this] { PressNoOnTradeAgain(); });
     }
     GradientTo(ColorSchemeControl::Current().trade_gradient);
-}
-
-engine::Status TradeControl::CommitReceivedAndGiven() {
-    MainController* hub = MainController::Instance.get();
-    if (!hub) return engine::Error{"the game is not running"};
-    const int32_t total = hub->NumSavedCreatures() - NumAddedAnimals() + CountReceived(their_creature);
-    if (total > kMaxSavedCreatures) {
-        return engine::Error{"it would leave " + std::to_string(total) + " saved creatures, over the limit"};
-    }
-    // Received first, in slot order under new ids; given only once they are in.
-    TradePendingStore pending(engine::World::Current().dataFolder());
-    auto saved = pending.FinishInto(hub->saved_creatures);
-    if (!saved) return engine::Error{"saving the received creatures: " + saved.error().message};
-    pending_kept = false;
-    for (int32_t id : added_animals) {
-        if (id == -1) continue;
-        if (engine::Status deleted = hub->saved_creatures.DeleteSavedCreature(id); !deleted) {
-            return engine::Error{"deleting given creature " + std::to_string(id) + ": " + deleted.error().message};
-        }
-    }
-    return {};
 }
 
 void TradeControl::SendLeave(leave_reason reason) {
@@ -445,7 +459,8 @@ engine::Routine TradeControl::DelayedExitMatch(float delay, bool then_return_to_
 void TradeControl::OnLeave(const PacketCollection& collection) {
     leaving_ = true;
     const std::string reason = collection.GetString("reason");
-    if (pending_kept && reason == kRefusedReason) {
+    // A friend that acknowledged this device's creatures cannot have refused.
+    if (pending_kept && reason == kRefusedReason && !committed_) {
         // The friend acknowledged nothing, so it keeps every creature it offered.
         TradePendingStore pending(engine::World::Current().dataFolder());
         if (engine::Status discarded = pending.Discard(); !discarded) {

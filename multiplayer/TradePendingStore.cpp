@@ -5,6 +5,7 @@
 #include "engine/text/Numbers.h"
 #include "engine/text/Text.h"
 
+#include <limits>
 #include <string>
 
 namespace zorbel {
@@ -12,7 +13,7 @@ namespace zorbel {
 namespace fs = std::filesystem;
 
 TradePendingStore::TradePendingStore(const fs::path& data_folder)
-    : folder_(data_folder / "TradePending"), list_(folder_ / "pending.txt") {}
+    : folder_(data_folder / "TradePending"), list_(folder_ / "pending.txt"), given_(folder_ / "given.txt") {}
 
 fs::path TradePendingStore::RecordPath(int32_t slot) const { return folder_ / ("slot_" + std::to_string(slot) + ".bytes"); }
 
@@ -38,24 +39,68 @@ engine::Status TradePendingStore::Keep(const Received& received) {
 
 bool TradePendingStore::HasPending() const { return engine::FileExists(list_); }
 
-engine::Result<std::vector<int32_t>> TradePendingStore::KeptSlots() const {
-    auto list = engine::ReadAllText(list_);
+namespace {
+
+// The whole numbers of the list `name`, one a line, each in [low, high];
+// empty lines are skipped.
+engine::Result<std::vector<int32_t>> ParseNumberList(std::string_view list, const char* name, int32_t low, int32_t high) {
+    std::vector<int32_t> numbers;
+    for (const std::string& line : engine::SplitLines(list)) {
+        if (line.empty()) continue;
+        auto number = engine::ParseInt32(line);
+        if (!number || *number < low || *number > high) {
+            return engine::Error{std::string("the trade's ") + name + " is damaged: \"" + line + "\""};
+        }
+        numbers.push_back(*number);
+    }
+    return numbers;
+}
+
+engine::Result<std::vector<int32_t>> ReadNumberList(const fs::path& file, const char* name, int32_t low, int32_t high) {
+    auto list = engine::ReadAllText(file);
     if (!list) return list.error();
-    return ParseKeptSlots(*list);
+    return ParseNumberList(*list, name, low, high);
+}
+
+}  // namespace
+
+engine::Result<std::vector<int32_t>> TradePendingStore::KeptSlots() const {
+    return ReadNumberList(list_, "pending list", 0, slots - 1);
 }
 
 engine::Result<std::vector<int32_t>> TradePendingStore::ParseKeptSlots(std::string_view list) {
-    std::vector<int32_t> kept;
-    for (const std::string& line : engine::SplitLines(list)) {
-        if (line.empty()) continue;
-        auto slot = engine::ParseInt32(line);
-        if (!slot || *slot < 0 || *slot >= slots) return engine::Error{"the trade's pending list is damaged: \"" + line + "\""};
-        kept.push_back(*slot);
-    }
-    return kept;
+    return ParseNumberList(list, "pending list", 0, slots - 1);
+}
+
+engine::Status TradePendingStore::MarkGiven(const std::vector<int32_t>& ids) {
+    if (ids.empty()) return {};
+    if (engine::FileExists(given_)) return engine::Error{"creatures given in an earlier trade are still to be deleted"};
+    if (engine::Status made = engine::CreateDirectories(folder_); !made) return made;
+    std::string list;
+    for (int32_t id : ids) list += std::to_string(id) + "\n";
+    return engine::WriteFileAtomic(given_, list);
 }
 
 engine::Result<std::vector<int32_t>> TradePendingStore::FinishInto(SavedCreatureStore& store) {
+    auto ids = SaveKept(store);
+    if (!ids) return ids;
+    if (engine::Status deleted = DeleteGiven(store); !deleted) return deleted.error();
+    return ids;
+}
+
+engine::Status TradePendingStore::DeleteGiven(SavedCreatureStore& store) {
+    if (!engine::FileExists(given_)) return {};
+    auto ids = ReadNumberList(given_, "list of given creatures", 0, std::numeric_limits<int32_t>::max());
+    if (!ids) return ids.error();
+    for (int32_t id : *ids) {
+        if (engine::Status deleted = store.DeleteSavedCreature(id); !deleted) {
+            return engine::Error{"deleting given creature " + std::to_string(id) + ": " + deleted.error().message};
+        }
+    }
+    return engine::DeleteFile(given_);
+}
+
+engine::Result<std::vector<int32_t>> TradePendingStore::SaveKept(SavedCreatureStore& store) {
     std::vector<int32_t> ids;
     if (!HasPending()) return ids;
     auto kept = KeptSlots();

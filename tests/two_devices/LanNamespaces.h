@@ -33,10 +33,12 @@ inline std::string NamespacesMissing(bool need_nft) {
         if (!missing.empty()) GTEST_SKIP() << missing;                                    \
     } while (false)
 
-// Hosts 1 and 2 (10.77.0.1 and .2) on a bridge, named after this process.
+// Hosts 1 and 2 (10.77.0.1 and .2) on a bridge, named after this process
+// and `instance`, so that a test may run several pairs side by side.
 class LanNamespaces {
 public:
-    explicit LanNamespaces(int loss_percent = 0) : prefix_("zt" + std::to_string(getpid() % 100000) + "-") {
+    explicit LanNamespaces(int loss_percent = 0, int instance = 0)
+        : prefix_("zt" + std::to_string(getpid() % 100000) + "-" + (instance ? std::to_string(instance) + "-" : "")) {
         ok_ = Shell("ip netns add " + Ns("br")) && Shell("ip -n " + Ns("br") + " link add br0 type bridge") &&
               Shell("ip -n " + Ns("br") + " link set br0 up");
         for (int i = 1; ok_ && i <= 2; ++i) ok_ = AddHost(i, loss_percent);

@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <set>
 
 namespace zorbel::testing {
 namespace {
@@ -38,6 +40,16 @@ protected:
     static void Accept(TradeDevice& device) { device.Do([] { TradeControl::Instance->PressYesOnConfirmationWindow(); }); }
     static bool Confirming() { return TradeControl::Instance->in_confirmation_screen; }
     static bool Committed() { return TradeControl::Instance->committed_round == TradeControl::Instance->round; }
+
+    // Each offers one creature and both are final: true once both confirm.
+    bool ConfirmOneForOne(int32_t host_id, int32_t joiner_id) {
+        Offer(devices.host, {host_id});
+        Offer(devices.joiner, {joiner_id});
+        devices.StepSeconds(1);
+        Finalize(devices.host);
+        Finalize(devices.joiner);
+        return devices.StepUntil(Confirming, 5);
+    }
 
     // Both offers final and both accepted; true once both committed.
     bool TradeThrough(double seconds = 30) {
@@ -212,12 +224,7 @@ TEST_F(TradeTest, AnyChangeBeforeTheTransferStartsAFreshRoundOnBothDevices) {
 TEST_F(TradeTest, ARefusalCrossingAnAcceptanceCarriesNothingOut) {
     const auto host_id = Save(devices.host, "H", 1)[0];
     const auto joiner_id = Save(devices.joiner, "J", 1)[0];
-    Offer(devices.host, {host_id});
-    Offer(devices.joiner, {joiner_id});
-    devices.StepSeconds(1);
-    Finalize(devices.host);
-    Finalize(devices.joiner);
-    ASSERT_TRUE(devices.StepUntil(Confirming, 5));
+    ASSERT_TRUE(ConfirmOneForOne(host_id, joiner_id));
     devices.host.Do([] { TradeControl::Instance->PressNoOnConfirmationWindow(); });
     Accept(devices.joiner);
     devices.StepSeconds(3);
@@ -351,17 +358,20 @@ TEST_F(TradeTest, ABadReceivedCreatureEndsTheTradeAndNothingIsKept) {
 // A fault at any step of the host's part, from keeping what it receives to
 // its commit: the host shows why and leaves the trade, its store stays whole,
 // and once the fault is gone and the game starts again every creature is on
-// one device at least.
+// exactly one device; only a fault before the host could list what it gives
+// leaves that on both.
 TEST_F(TradeTest, AFailureAtAnyStepOfTheCommitLosesNoCreature) {
     const struct Case {
         const char* what;
         std::function<fs::path(const SavedCreatureStore&)> blocked;  // made a folder, so nothing can be written there
         bool friend_commits;
+        int host_creature_on;  // devices
     } cases[] = {
-        {"keeping the received", [](const auto& store) { return store.saved_animals_folder().parent_path() / "TradePending" / "slot_0.bytes"; }, false},
-        {"saving a received record", [](const auto& store) { return store.RecordPath(1); }, true},
-        {"saving a received video", [](const auto& store) { return store.VideoPath(1); }, true},
-        {"writing the index", [](const auto& store) { return store.quick_facts_file(); }, true},
+        {"keeping the received", [](const auto& store) { return store.saved_animals_folder().parent_path() / "TradePending" / "slot_0.bytes"; }, false, 1},
+        {"listing the given", [](const auto& store) { return store.saved_animals_folder().parent_path() / "TradePending" / "given.txt"; }, true, 2},
+        {"saving a received record", [](const auto& store) { return store.RecordPath(1); }, true, 1},
+        {"saving a received video", [](const auto& store) { return store.VideoPath(1); }, true, 1},
+        {"writing the index", [](const auto& store) { return store.quick_facts_file(); }, true, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -385,11 +395,55 @@ TEST_F(TradeTest, AFailureAtAnyStepOfTheCommitLosesNoCreature) {
         for (TradeDevice* device : {&pair.host, &pair.joiner}) {
             for (const auto& [key, id] : device->Do(SavedCreatureKeys)) ++seen[key.substr(0, 1)];
         }
-        EXPECT_GE(seen["H"], 1);
-        EXPECT_GE(seen["J"], 1);
-        EXPECT_EQ(seen["H"] + seen["J"], c.friend_commits ? 3 : 2);
+        EXPECT_EQ(seen["H"], c.host_creature_on);
+        EXPECT_EQ(seen["J"], 1);
         EXPECT_FALSE(pair.host.Do([] { return TradePendingStore(engine::World::Current().dataFolder()).HasPending(); }));
     }
+}
+
+// The friend keeps what it received on disk before it acknowledges any of it,
+// and each device carries the trade out at the friend's first
+// acknowledgement, without waiting for its "TransferComplete": the creature it
+// gave is gone on the frame that acknowledgement comes in.
+TEST_F(TradeTest, EachDeviceCommitsOnceTheFriendHasKeptItsCreatures) {
+    const int32_t host_id = Save(devices.host, "H", 2)[0];
+    const int32_t joiner_id = Save(devices.joiner, "J", 1)[0];
+    ASSERT_TRUE(ConfirmOneForOne(host_id, joiner_id));
+    Accept(devices.host);
+    Accept(devices.joiner);
+
+    const struct Side {
+        TradeDevice& self;
+        TradeDevice& other;
+        int32_t given;
+        const char* given_name;
+    } sides[] = {{devices.host, devices.joiner, host_id, "H0"}, {devices.joiner, devices.host, joiner_id, "J0"}};
+    std::set<const TradeDevice*> acknowledged;
+    for (int frame = 0; frame < 600 && acknowledged.size() < 2; ++frame) {
+        devices.Step();
+        for (const Side& side : sides) {
+            if (acknowledged.contains(&side.self)) continue;
+            const bool any_ack = side.self.Do([] {
+                const auto& got = TradeControl::Instance->they_got_my_creature;
+                return std::any_of(got.begin(), got.end(), [](bool g) { return g; });
+            });
+            if (!any_ack) continue;
+            acknowledged.insert(&side.self);
+            SCOPED_TRACE(side.given_name);
+            side.self.Do([&] {
+                EXPECT_FALSE(engine::FileExists(MainController::Instance->saved_creatures.RecordPath(side.given)));
+            });
+            side.other.Do([&] {
+                const auto keys = SavedCreatureKeys();
+                const bool saved = std::any_of(keys.begin(), keys.end(), [&](const auto& entry) {
+                    return entry.first.starts_with(std::string(side.given_name) + "|");
+                });
+                EXPECT_TRUE(saved || TradePendingStore(engine::World::Current().dataFolder()).HasPending());
+            });
+        }
+    }
+    EXPECT_EQ(acknowledged.size(), 2u);
+    ASSERT_TRUE(devices.StepUntil(Committed, 10));
 }
 
 }  // namespace
