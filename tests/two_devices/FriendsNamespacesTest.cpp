@@ -5,7 +5,8 @@
 // and three saved creatures written by the game's own store. One hosts, the
 // other finds it in the join list and joins; both pick their three on the
 // saved grid, and the match is played to its end by choosing moves and
-// targets by label. Both screens show the same hit points for every fighter.
+// targets by label. Both screens show the same hit points for every fighter,
+// on a clean link and with 20 % of the datagrams dropped at both hosts.
 // The same two hosts also play the recommendation: both are paid a token.
 // And a game on a host with loopback alone says in the join list that the
 // local network cannot be used, and goes back.
@@ -15,7 +16,8 @@
 // only scratch theirs. The host's seed makes the joiner go first, so the
 // joiner strikes three times and the host answers each blow.
 //
-// Needs root and ip; skipped otherwise, failed under CI (which runs as root).
+// Needs root and ip (and nft for the lossy link); skipped otherwise, failed
+// under CI (which runs as root).
 #include "engine/io/KeyValueStore.h"
 #include "tests/core/SavedCreatureFixtures.h"
 #include "tests/multiplayer/ArenaFighters.h"
@@ -123,9 +125,10 @@ std::map<std::string, int> HitPointsAt(const std::string& out, const std::string
     return hp;
 }
 
-TEST(FriendsNamespaces, TwoGamesOnTwoHostsMeetJoinAndPlayAMatchToItsEnd) {
-    ZORBEL_REQUIRE_NAMESPACES(false);
-    LanNamespaces lan;
+// The two games meet and play the match over a link that drops
+// `loss_percent` of the datagrams on input at both hosts.
+void PlayAMatchToItsEnd(int loss_percent) {
+    LanNamespaces lan(loss_percent);
     ASSERT_TRUE(lan.ok());
     engine::testing::TempFolder folder;
     const fs::path host_folder = folder.path() / "host", joiner_folder = folder.path() / "joiner";
@@ -145,10 +148,11 @@ TEST(FriendsNamespaces, TwoGamesOnTwoHostsMeetJoinAndPlayAMatchToItsEnd) {
     host_script += Finish("YOU WIN!");
     joiner_script += Finish("YOU LOSE!");
 
-    // A whole turn (the friend's choice and both moves played) can take a while.
+    // A whole turn (the friend's choice and both moves played) can take a while, and longer when datagrams are lost.
+    const std::string timeout = loss_percent > 0 ? "120" : "60";
     const auto outcomes = RunZorbelScriptsTogether(
-        {ScriptRun{host_folder, host_script, {"--timeout", "60", "--seed", "5"}, {}, {"ip", "netns", "exec", lan.Host(1)}},
-         ScriptRun{joiner_folder, joiner_script, {"--timeout", "60", "--seed", "6"}, {}, {"ip", "netns", "exec", lan.Host(2)}}});
+        {ScriptRun{host_folder, host_script, {"--timeout", timeout, "--seed", "5"}, {}, {"ip", "netns", "exec", lan.Host(1)}},
+         ScriptRun{joiner_folder, joiner_script, {"--timeout", timeout, "--seed", "6"}, {}, {"ip", "netns", "exec", lan.Host(2)}}});
     const ScriptOutcome& host = outcomes[0];
     const ScriptOutcome& joiner = outcomes[1];
     ASSERT_EQ(host.exit_code, 0) << host.out << host.err << host.log;
@@ -165,6 +169,16 @@ TEST(FriendsNamespaces, TwoGamesOnTwoHostsMeetJoinAndPlayAMatchToItsEnd) {
         EXPECT_GT(host_hp.at(name), 0) << name;
         EXPECT_LT(host_hp.at(name), kStartHp) << name;
     }
+}
+
+TEST(FriendsNamespaces, TwoGamesOnTwoHostsMeetJoinAndPlayAMatchToItsEnd) {
+    ZORBEL_REQUIRE_NAMESPACES(false);
+    PlayAMatchToItsEnd(0);
+}
+
+TEST(FriendsNamespaces, AMatchOverALossyLinkEndsTheSameOnBothDevices) {
+    ZORBEL_REQUIRE_NAMESPACES(true);
+    PlayAMatchToItsEnd(20);
 }
 
 TEST(FriendsNamespaces, TwoGamesOnTwoHostsRecommendTheGameAndBothArePaid) {
