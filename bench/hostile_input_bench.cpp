@@ -1,13 +1,16 @@
 // What hostile outside inputs cost, against what a valid input of the same
 // kind costs: the peak growth of resident memory (counter peak_MiB, from the
-// kernel's high-water mark) of each case, and the time of the texts that used
-// to be quadratic, over sizes (read the complexity line: N, not N^2).
+// kernel's high-water mark) of each case, and the time of the texts and the
+// pick grid's order that used to be quadratic, over sizes (read the
+// complexity line: N or N log N, not N^2).
 #include "app/zorbel-tool/StatsJson.h"
 #include "content/ContentControl.h"
 #include "content/WebPTextureLoader.h"
+#include "core/AnimalGridOrder.h"
 #include "core/AnimalImageStatsPair.h"
 #include "core/CreatureRecord.h"
 #include "core/StatsText.h"
+#include "engine/core/Random.h"
 #include "engine/net/HttpClient.h"
 #include "multiplayer/UdpGameChannel.h"
 #include "tests/content/PictureFixtures.h"
@@ -132,5 +135,24 @@ void ToolJsonOfManyKeys(benchmark::State& state) {
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(ToolJsonOfManyKeys)->RangeMultiplier(4)->Range(1 << 10, 1 << 16)->Complexity()->Unit(benchmark::kMillisecond);
+
+// A downloaded catalogue of N lines and a roster of 3N names (some of them
+// not in the catalogue), ordered for the dad pick.
+void PickGridOrder(benchmark::State& state) {
+    const int64_t n = state.range(0);
+    std::vector<zorbel::LiveAnimal> catalogue;
+    for (int64_t i = 0; i < n; ++i) catalogue.emplace_back("animal " + std::to_string(i), 1);
+    std::vector<std::string> roster;
+    for (int64_t i = 0; i < 3 * n; ++i) roster.push_back("animal " + std::to_string(i * 7 % (n + n / 8)));
+    engine::RandomGenerator random(3);
+    zorbel::GridOrderInput input;
+    input.catalogue = &catalogue;
+    input.roster_animals = &roster;
+    input.is_unlocked = [](std::string_view) { return false; };
+    input.random_below = [&random](int below) { return random.Range(0, below); };
+    for (auto _ : state) benchmark::DoNotOptimize(zorbel::OrderAnimalsForPick(input));
+    state.SetComplexityN(n);
+}
+BENCHMARK(PickGridOrder)->RangeMultiplier(4)->Range(1 << 12, 1 << 18)->Complexity(benchmark::oNLogN)->Unit(benchmark::kMillisecond);
 
 }  // namespace
