@@ -1,7 +1,6 @@
 #include "core/LoginStreak.h"
 
-#include <algorithm>
-#include <limits>
+#include "core/StoredCount.h"
 
 namespace zorbel {
 
@@ -16,11 +15,10 @@ StreakDay AdvanceLoginStreak(const std::optional<std::string>& stored, int32_t d
         day.problem = "the last login date \"" + *stored + "\" cannot be read; the streak starts again";
         return day;
     }
-    // A damaged count below 0 reads as a fresh streak; one at the top stays there.
-    const int32_t kept = std::max(days_in_a_row, 0);
+    const int32_t kept = CountAsStored(days_in_a_row);
     const int64_t days_since = (today - last->ToUniversalTime().Date()).ticks / engine::kTicksPerDay;
     if (days_since == 0) day.days_in_a_row = kept;
-    if (days_since == 1) day.days_in_a_row = kept == std::numeric_limits<int32_t>::max() ? kept : kept + 1;
+    if (days_since == 1) day.days_in_a_row = CountPlus(kept, 1);
     return day;
 }
 

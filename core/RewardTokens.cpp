@@ -1,6 +1,7 @@
 #include "core/RewardTokens.h"
 
 #include "core/LiveAnimal.h"
+#include "core/StoredCount.h"
 #include "engine/core/World.h"
 #include "engine/io/KeyValueStore.h"
 
@@ -9,15 +10,19 @@ namespace {
 
 std::string UnlockedKey(std::string_view animal_name) { return "unlocked_" + std::string(animal_name); }
 
+int32_t CountOf(std::string_view key) { return CountAsStored(engine::Prefs().GetInt(key, 0)); }
+
+void AddToCount(std::string_view key, int32_t n) { engine::Prefs().SetInt(key, CountPlus(CountOf(key), n)); }
+
 }  // namespace
 
-int32_t UnlockTokensHeld() { return engine::Prefs().GetInt(kUnlockTokensKey, 0); }
+int32_t UnlockTokensHeld() { return CountOf(kUnlockTokensKey); }
 
 bool PayUnlockTokenOnce(std::string_view source_flag) {
     auto& prefs = engine::Prefs();
     if (prefs.GetInt(source_flag, 0) == 1) return false;
     prefs.SetInt(source_flag, 1);
-    prefs.SetInt(kUnlockTokensKey, UnlockTokensHeld() + 1);
+    AddUnlockTokens(1);
     return true;
 }
 
@@ -34,7 +39,9 @@ std::string UnlockTokenCountText() {
     return held <= 0 ? "<color=#ff0000>" + count + "</color>" : count;
 }
 
-void AddRefreshTokens(int32_t n) { engine::Prefs().SetInt(kRefreshTokensKey, engine::Prefs().GetInt(kRefreshTokensKey, 0) + n); }
+void AddUnlockTokens(int32_t n) { AddToCount(kUnlockTokensKey, n); }
+
+void AddRefreshTokens(int32_t n) { AddToCount(kRefreshTokensKey, n); }
 
 bool IsSpecialUnlocked(std::string_view animal_name) {
     return IsSpecialAnimal(animal_name) && engine::Prefs().GetInt(UnlockedKey(animal_name), 0) == 1;

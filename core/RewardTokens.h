@@ -3,7 +3,8 @@
 // that pay into them. Unlock Tokens ("reward_tokens") open the special
 // animals for good; Refresh Tokens ("shuffle_tokens") are only counted, since
 // a re-roll of the roster costs nothing. Every source, spend and unlock goes
-// through here, so a count can never be paid twice or spent below nothing.
+// through here, so a count can never be paid twice or spent below nothing; a
+// damaged count below 0 reads as none.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -19,10 +20,11 @@ int32_t UnlockTokensHeld();
 // that flag is already 1; true when it paid now.
 bool PayUnlockTokenOnce(std::string_view source_flag);
 
-// Takes one Unlock Token; false, changing nothing, when none is held (a
-// damaged count of 0 or less included).
+// Takes one Unlock Token; false, changing nothing, when none is held.
 bool SpendUnlockToken();
 
+// A tier reward's tokens, paid under its own flag.
+void AddUnlockTokens(int32_t n);
 void AddRefreshTokens(int32_t n);
 
 // The Unlock Tokens held as the counters show them: red when there are none.

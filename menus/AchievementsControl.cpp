@@ -2,6 +2,7 @@
 
 #include "core/LogError.h"
 #include "core/MainController.h"
+#include "core/RewardTokens.h"
 #include "engine/animation/Animation.h"
 #include "engine/core/World.h"
 #include "engine/io/KeyValueStore.h"
@@ -51,7 +52,6 @@ constexpr const char* TierName(Tier tier) {
 struct TierReward {
     Tier tier;
     const char* flag;
-    const char* counter;
     int32_t amount;
     bool unlock_token;  // an Unlock Token, else Refresh Tokens
     const char* header;
@@ -60,11 +60,11 @@ struct TierReward {
 };
 
 constexpr std::array<TierReward, 3> kTierRewards = {{
-    {Tier::easy, "got_easy_achieves_token", "shuffle_tokens", 2, false, "REFRESH TOKENS",
+    {Tier::easy, "got_easy_achieves_token", 2, false, "REFRESH TOKENS",
      "You have unlocked all TOTAL Easy Achievements! Congrats!", "You have received 2 Refresh Tokens!"},
-    {Tier::medium, "got_medium_achieves_token", "shuffle_tokens", 4, false, "REFRESH TOKENS",
+    {Tier::medium, "got_medium_achieves_token", 4, false, "REFRESH TOKENS",
      "You have unlocked all TOTAL Medium Achievements! Congrats!", "You have received 4 Refresh Tokens!"},
-    {Tier::hard, "got_hard_achieves_token", "reward_tokens", 1, true, "UNLOCK TOKEN",
+    {Tier::hard, "got_hard_achieves_token", 1, true, "UNLOCK TOKEN",
      "You have unlocked all TOTAL Hard Achievements! Congrats!", "You have received 1 Unlock Token!"},
 }};
 
@@ -403,7 +403,11 @@ void AchievementsControl::CheckTierComplete(difficulty_tier tier, bool show_popu
     if (reward == nullptr || !TierComplete(tier)) return;
     engine::KeyValueStore& prefs = engine::Prefs();
     prefs.SetInt(reward->flag, 1);
-    prefs.SetInt(reward->counter, prefs.GetInt(reward->counter, 0) + reward->amount);
+    if (reward->unlock_token) {
+        AddUnlockTokens(reward->amount);
+    } else {
+        AddRefreshTokens(reward->amount);
+    }
     if (!show_popup) return;
     std::string icons;
     for (int32_t i = 0; i < reward->amount; ++i) icons += TokenIcon(reward->unlock_token);

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <limits>
 
 namespace zorbel {
 namespace {
@@ -37,6 +38,8 @@ TEST(LoginStreakRules, TheStreakFollowsUtcCalendarDays) {
         {"a stored day after today (clock moved back)", "2026-12-18T00:00:00.0000000Z", 4, 0, false},
         {"a local time whose UTC day is yesterday", "2026-12-17T01:00:00.0000000+02:00", 4, 5, false},
         {"a damaged count below 0", "2026-12-16T00:00:00.0000000Z", -7, 1, false},
+        {"a count at the top of its range", "2026-12-16T00:00:00.0000000Z", std::numeric_limits<int32_t>::max(),
+         std::numeric_limits<int32_t>::max(), false},
         {"text that is no date", "last tuesday", 4, 0, true},
         {"an empty text", "", 4, 0, true},
     };

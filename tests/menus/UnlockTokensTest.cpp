@@ -11,12 +11,16 @@
 #include "framework/PopupController.h"
 #include "framework/WindowControl.h"
 #include "engine/ui/RichText.h"
+#include "menus/AchievementEntry.h"
+#include "menus/AchievementsControl.h"
 #include "menus/MenuController.h"
 #include "multiplayer/LobbyControl.h"
 #include "menus/RewardsControl.h"
 #include "tests/support/GameWorld.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace zorbel {
 namespace {
@@ -56,12 +60,11 @@ protected:
 };
 
 TEST_F(UnlockTokensTest, WithoutATokenTheUnlockIsDimmedAndRefused) {
-    for (const int32_t held : {0, -3}) {  // -3: a damaged store
+    for (const int32_t held : {0, -3}) {  // -3: a damaged store, which holds none
         game.prefs().SetInt("reward_tokens", held);
         Rewards().ClickedReward("dragon");
         ASSERT_EQ(Popups().curr_popup, Popup::reward_initial_info);
-        EXPECT_EQ(TextIn("Rewards - Initial Info", "Your/Token Counter/black circle/Text"),
-                  "<color=#ff0000>" + std::to_string(held) + "</color>");
+        EXPECT_EQ(TextIn("Rewards - Initial Info", "Your/Token Counter/black circle/Text"), "<color=#ff0000>0</color>");
         EXPECT_FLOAT_EQ(Window("Rewards - Initial Info")->Find("bottom buttons/send receive")->GetComponent<engine::CanvasGroup>()->alpha, 0.2f);
         EXPECT_EQ(TextIn("Rewards - Initial Info", "body"),
                   "Permanently Unlock dragon, and it will always be available in the game!");
@@ -71,6 +74,39 @@ TEST_F(UnlockTokensTest, WithoutATokenTheUnlockIsDimmedAndRefused) {
         EXPECT_EQ(Body(), "Not enough Unlock Tokens! " + PopupController::GetRewardTokenEmoji());
         EXPECT_EQ(game.prefs().GetInt("reward_tokens", 0), held);
         EXPECT_FALSE(IsSpecialUnlocked("dragon"));
+    }
+}
+
+// A count damaged below 0 holds none: each source then pays the first token
+// the player can spend, and the count grows from there.
+TEST_F(UnlockTokensTest, ASourcePaysOneTokenOverADamagedCount) {
+    const auto complete_hard_tier = [this] {
+        for (const auto& entry : AchievementsControl::Instance->achievements) {
+            const auto* achievement = dynamic_cast<const Achievement*>(entry.get());
+            if (achievement && achievement->difficulty == Achievement::difficulty_tier::hard) {
+                game.prefs().SetInt(achievement->StoredKey(), 1);
+            }
+        }
+        AchievementsControl::Instance->CheckHardAchievementsComplete(false);
+    };
+    const auto streak_of_eight_days = [this] {
+        game.prefs().SetInt("days_in_a_row", 8);
+        MainController::Instance->TryUnlockRewardsStreakToken();
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> sources = {
+        {"all hard achievements", complete_hard_tier}, {"eight days in a row", streak_of_eight_days}};
+    for (const auto& [what, pay] : sources) {
+        game.prefs().DeleteAll();
+        game.prefs().SetInt("reward_tokens", -3);
+        pay();
+        EXPECT_EQ(UnlockTokensHeld(), 1) << what;
+        EXPECT_EQ(game.prefs().GetInt("reward_tokens", 0), 1) << what;
+        Rewards().ClickedReward("dragon");
+        EXPECT_EQ(TextIn("Rewards - Initial Info", "Your/Token Counter/black circle/Text"), "1") << what;
+        PressUnlock();
+        EXPECT_TRUE(IsSpecialUnlocked("dragon")) << what;
+        EXPECT_EQ(game.prefs().GetInt("reward_tokens", -1), 0) << what;
+        Popups().HidePopupSimple();
     }
 }
 
