@@ -6,9 +6,11 @@
 #include "core/SavedCreatureFiles.h"
 #include "engine/core/Time.h"
 #include "engine/io/Files.h"
+#include "engine/text/Text.h"
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -150,15 +152,25 @@ engine::Status SavedCreatureStore::SaveAllQuickFact_() const {
 
 void SavedCreatureStore::LoadAllQuickFacts() {
     loaded_quick_facts_.clear();
+    std::optional<std::string> on_disk;
     if (engine::FileExists(quick_facts_file_)) {
-        auto lines = engine::ReadAllLines(quick_facts_file_);
-        if (lines) {
-            loaded_quick_facts_ = ReadQuickFacts(std::move(*lines), Now(), Logger());
+        auto text = engine::ReadAllText(quick_facts_file_);
+        if (text) {
+            loaded_quick_facts_ = ReadQuickFacts(engine::SplitLines(*text), Now(), Logger());
+            on_disk = std::move(*text);
         } else {
-            Log("ERROR: cannot read the quick facts: " + lines.error().message);
+            Log("ERROR: cannot read the quick facts: " + text.error().message);
         }
     }
     RebuildMissingEntries();
+    // Entries rebuilt, or skipped as damaged, leave the file out of step with
+    // the index: written back now, a crash before the next save cannot undo
+    // the mending, and the next start reads it without a word.
+    const std::string in_memory = WriteQuickFacts(loaded_quick_facts_);
+    if (on_disk ? *on_disk == in_memory : loaded_quick_facts_.empty()) return;
+    if (engine::Status written = SaveAllQuickFact_(); !written) {
+        Log("ERROR: cannot write the mended quick facts: " + written.error().message);
+    }
 }
 
 namespace {

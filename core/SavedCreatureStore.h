@@ -67,7 +67,8 @@ public:
     engine::Status SaveAllQuickFact_() const;
     // Reads the index file into `loaded_quick_facts_` (ReadQuickFacts), then
     // gives every record file without an entry one rebuilt from its record,
-    // in memory: the next write of the index keeps them all.
+    // and writes the index file back when it no longer says what the index
+    // holds (entries rebuilt, damaged ones skipped).
     void LoadAllQuickFacts();
 
     // The creature named by its id in decimal. A missing, unreadable or

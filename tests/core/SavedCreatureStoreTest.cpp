@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -265,13 +266,16 @@ TEST_F(SavedCreatureStoreTest, DamagedIndexesLoseNoCreature) {
             const std::string rebuilt = "quick facts of saved creature " + std::to_string(id) + " rebuilt from its record";
             EXPECT_NE(std::find(lines.begin(), lines.end(), rebuilt), lines.end()) << id;
         }
-        // Written back, the index reads whole and without a word.
-        ASSERT_TRUE(damaged.SaveAllQuickFact_());
+        // Mended on disk at once: the next start reads the index whole and without a word.
+        EXPECT_EQ(engine::ReadAllText(damaged.quick_facts_file()).value(), WriteQuickFacts(damaged.loaded_quick_facts_));
         lines.clear();
+        const auto long_ago = fs::file_time_type::clock::now() - std::chrono::hours(24);
+        fs::last_write_time(damaged.quick_facts_file(), long_ago);
         SavedCreatureStore again = fixtures::MakeStore(data.path(), &lines);
         again.LoadAllQuickFacts();
         EXPECT_EQ(again.loaded_quick_facts_.size(), records.size());
         EXPECT_TRUE(lines.empty()) << lines.front();
+        EXPECT_EQ(fs::last_write_time(damaged.quick_facts_file()), long_ago) << "an index in step is left alone";
     }
 }
 
