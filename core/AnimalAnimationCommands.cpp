@@ -63,7 +63,8 @@ constexpr const char* kStarSparkles = "sparkles_custom";
 constexpr std::array<const char*, 6> kSounds = {"Whoosh 03", "collide", "merge1", "star", "achieve_get", "clapping"};
 
 std::string PickedPair(const MainController& hub) {
-    return TranslatedAnimal(hub.dad_animal_selected) + " + " + TranslatedAnimal(hub.mom_animal_selected);
+    // The catalogue's names are downloaded: shown as they are, never as markup.
+    return engine::EscapeRichText(TranslatedAnimal(hub.dad_animal_selected) + " + " + TranslatedAnimal(hub.mom_animal_selected));
 }
 
 // UI objects stand at anchored positions, others at local ones.

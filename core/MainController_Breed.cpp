@@ -21,6 +21,7 @@
 #include "engine/io/KeyValueStore.h"
 #include "engine/scene/GameObject.h"
 #include "engine/text/Text.h"
+#include "engine/ui/RichText.h"
 #include "framework/AudioControl.h"
 #include "framework/ColorSchemeControl.h"
 #include "framework/DebugCanvasLines.h"
@@ -396,7 +397,7 @@ engine::Routine MainController::DelayedCancelDad() {
 void MainController::ShowPickedAnimal(const std::string& animal, float sfx_delay) {
     ShowCreatureImageOrVideo(animal, nullptr, "");
     ShowNextButton();
-    SetOverheadText(engine::ToUpper(TranslatedAnimal(animal)),
+    SetOverheadText(engine::EscapeRichText(engine::ToUpper(TranslatedAnimal(animal))),
                     GetHeaderCol(ScreenResolutionUtils::is_tablet() ? MenuController::header_text_col_t::white_header_text
                                                                   : MenuController::header_text_col_t::dark_header_text));
     if (auto* audio = AudioControl::Instance.get()) audio->PlaySfxShowAnimal(sfx_delay);

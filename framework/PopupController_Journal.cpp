@@ -3,6 +3,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/text/Text.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RichText.h"
 #include "framework/ColorSchemeControl.h"
 #include "framework/PopupController.h"
 #include "framework/TranslationControl.h"
@@ -42,7 +43,7 @@ void PopupController::ShowPopupJournalHiRes(const std::string& animal_a, const s
     if (window == nullptr) return;
     if (engine::GameObject* pair = window->Find("a + b")) {
         if (auto* text = pair->GetComponent<engine::Text>()) {
-            text->SetText(animal_a + " + " + animal_b + " = ");
+            text->SetText(engine::EscapeRichText(animal_a + " + " + animal_b + " = "));
             text->color = scheme.popup_body_text;
         }
     }

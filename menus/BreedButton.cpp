@@ -156,7 +156,7 @@ void BreedButton::RedrawNormally(bool is_roster_animal) {
     ShowOnly(true, false, true);
     ReleaseGraphic();
     if (label) {
-        label->SetText(engine::ToUpper(TranslatedAnimal(animal_name)));
+        label->SetText(engine::EscapeRichText(engine::ToUpper(TranslatedAnimal(animal_name))));
         label->gameObject().SetActive(true);
     }
     hub->LoadMiniButtonGraphic(animal_name);

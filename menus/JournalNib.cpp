@@ -8,6 +8,7 @@
 #include "engine/io/Files.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RichText.h"
 #include "framework/AudioControl.h"
 #include "framework/NibGeneric.h"
 #include "framework/PopupController.h"
@@ -80,7 +81,8 @@ void JournalNib::OnJournalIndexChanged() {
     if (animal_img) animal_img->gameObject().SetActive(true);
     if (text) {
         text->gameObject().SetActive(true);
-        text->SetText(entry->animal_a_translated + " + " + entry->animal_b_translated);
+        // The names come from the journal's index on disk: shown as they are, never as markup.
+        text->SetText(engine::EscapeRichText(entry->animal_a_translated + " + " + entry->animal_b_translated));
     }
     // The last entry's picture never shows under this one's names.
     DropThumbnail();

@@ -7,6 +7,7 @@
 #include "battle/rules/GenericCombatant.h"
 #include "battle/rules/LastingEffect.h"
 #include "battle/rules/MoveText.h"
+#include "engine/io/KeyValueStore.h"
 #include "engine/ui/ScreenText.h"
 #include "engine/ui/CanvasGroup.h"
 #include "framework/PopupController.h"
@@ -95,6 +96,20 @@ const std::string kTwoBites = PlainMove("Two Bites", "APL_NOW(Bite,ENM). APL_NOW
 Fighter Sturdy(const std::string& name, std::array<std::string, 4> moves) {
     return Fighter{.name = name, .moves = std::move(moves), .level = 12, .vitality = 1000, .attack = 10, .accuracy = 1000,
                    .dodge = 0, .luck = 0};
+}
+
+// The opponent's name and its fighters' names come from a peer or a
+// download, the player's name from the store: each shows as written.
+TEST_F(BattleFlowTest, NamesFromOutsideShowAsWritten) {
+    const std::string evil = "<color=red>evil</color>";
+    game.prefs().SetString("username", evil + " me");
+    const std::array<std::string, 4> bites = {kBite, kBite, kBite, kBite};
+    EnterBotBattle({Sturdy("Owlbear", bites), Sturdy("Catfish", bites), Sturdy("Dogfrog", bites)},
+                   {Sturdy(evil, bites), Sturdy("Snakehen", bites), Sturdy("Ratgoat", bites)}, true, {0.5}, evil + " them");
+    ASSERT_TRUE(RunUntil([&] { return OnScreen(ScreenLines(), evil + " them"); }, 5)) << game.Screen();
+    EXPECT_TRUE(OnScreen(ScreenLines(), evil + " me")) << game.Screen();
+    ASSERT_TRUE(RunUntil([&] { return battle().curr_state == state::you_pick_an_ally_to_go; }, 10));
+    EXPECT_TRUE(OnScreen(ScreenLines(), evil + " \nLvl 12")) << game.Screen();
 }
 
 class BattleTurnTest : public BattleFlowTest {

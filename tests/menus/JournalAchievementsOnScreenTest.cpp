@@ -1,17 +1,20 @@
 // The journal and achievements screens as a player sees them, opened from the
 // main menu on the shipped game at phone and tablet shapes: their cells, the
 // search field and the tier header must lie on the screen, inside the list's
-// mask, below the line the screen's header takes.
+// mask, below the line the screen's header takes; the journal's names show
+// as the index writes them.
 #include "engine/io/Files.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/ScreenText.h"
+#include "framework/PopupController.h"
 #include "menus/AchievementsControl.h"
 #include "menus/JournalControl.h"
 #include "menus/JournalIndex.h"
 #include "menus/MenuController.h"
 #include "tests/support/GameWorld.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -22,6 +25,7 @@ namespace zorbel {
 namespace {
 
 using Kind = engine::ScreenItem::Kind;
+using ::testing::HasSubstr;
 
 struct Shape {
     const char* name;
@@ -65,6 +69,20 @@ protected:
 
     testing::GameWorld game;
 };
+
+// The index is a file on disk: the names it holds show as they are written,
+// in a pair's cell and in the popup a finger's tap on it opens.
+TEST_P(OnScreenTest, TheJournalShowsNamesAsWrittenInACellAndItsPopup) {
+    const std::string evil = "<color=red>evil</color>";
+    ASSERT_TRUE(engine::WriteFileAtomic(JournalControl::Instance->journal_folder / journal_index_file,
+                                        evil + " + dog = " + evil + " (3)\n")
+                    .ok());
+    Open(&MenuController::PressJournal);
+    EXPECT_THAT(game.Screen(), HasSubstr("] " + evil + " + dog\n"));
+    ASSERT_TRUE(game.TapOnScreen(evil + " + dog")) << game.Screen();
+    EXPECT_EQ(PopupController::Instance->curr_popup, PopupController::popup::journal_hi_res);
+    EXPECT_THAT(game.Screen(), HasSubstr("\n" + evil + " + dog = \n"));
+}
 
 TEST_P(OnScreenTest, TheJournalShowsItsSearchAndThePairsBelowIt) {
     const JournalControl& journal = *JournalControl::Instance;

@@ -274,6 +274,7 @@ TEST(MainMenuTest, MoreStuffButtonsAndTheirPresses) {
     // The community page opens only for an adult; a child is told why, with its own minimum age.
     engine::KeyValueStore& prefs = game.game.prefs();
     game.popups().HidePopupSimple();
+    prefs.DeleteKey("age_gate");  // an age not known
     game.menu().PressCommunity();
     EXPECT_EQ(game.popups().curr_popup, PopupController::popup::none);
     prefs.SetString("age_gate", "is_child");

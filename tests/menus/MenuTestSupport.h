@@ -22,7 +22,13 @@ struct MenuGame {
     // A player of an earlier session (the menu's normal form) unless `first_run`.
     explicit MenuGame(bool first_run = false, const std::function<void(engine::WorldOptions&)>& adjust = {})
         : game(adjust) {
-        if (!first_run) game.prefs().SetInt("n_sessions", 3);
+        if (!first_run) {
+            game.prefs().SetInt("n_sessions", 3);
+            // Past the age gate, the terms and the welcome back, whose popups would cover every screen.
+            game.prefs().SetString("age_gate", "is_adult");
+            game.prefs().SetInt("terms_accepted", 1);
+            game.prefs().SetInt("got_2_sessions_token", 1);
+        }
         started = game.StartUp();
     }
 

@@ -199,6 +199,23 @@ TEST_F(SavedScreenTest, ATapShowsTheCreatureAndViewDetailsOpensItsPanel) {
     EXPECT_EQ(hub().prev_clicked_breeder_animal, "1");
 }
 
+// Names come from the record on disk (a download or a trade peer made them):
+// the grid, the header and the details show them as they are written.
+TEST_F(SavedScreenTest, NamesInTheRecordShowAsWrittenInTheGridAndTheDetails) {
+    const std::string evil = "<color=red>evil</color>";
+    Save(0, {.name = evil, .level = 2, .animal_a = evil});
+    OpenSaved();
+    const std::string cell = "Lvl 2 <COLOR=RED>EVIL</COLOR> 5\u2605";
+    ASSERT_TRUE(game.game.TapOnScreen(cell)) << game.game.Screen();
+    std::string screen = game.game.Screen();
+    EXPECT_THAT(screen, HasSubstr("<COLOR=RED>EVIL</COLOR>\n" + evil + " + dog\n"));
+    ASSERT_TRUE(game.game.TapOnScreen("VIEW DETAILS >")) << screen;
+    world().StepSeconds(1);
+    screen = game.game.Screen();
+    EXPECT_THAT(screen, HasSubstr("\n" + evil + " likes naps.\n"));
+    EXPECT_THAT(screen, HasSubstr("<COLOR=RED>EVIL</COLOR>\n" + evil + " + dog\n"));
+}
+
 TEST_F(SavedScreenTest, ACreatureTappedBeforeItsPictureArrivesIsShownWhenItLoads) {
     SaveThree();
     game.SettleMenu();

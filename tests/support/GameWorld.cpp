@@ -5,6 +5,8 @@
 #include "engine/assets/PackSettings.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/ScreenText.h"
+#include "engine/ui/UiSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -62,6 +64,27 @@ std::vector<std::string> GameWorld::PendingErrorLines() {
 bool GameWorld::StartUp() {
     LoadGame();
     return StepUntil(StartUpComplete);
+}
+
+std::string GameWorld::Screen() { return engine::ScreenText::Format(engine::ScreenText::Read()); }
+
+bool GameWorld::PressOnScreen(const std::string& text) {
+    const std::vector<engine::ScreenItem> items = engine::ScreenText::Read();
+    const engine::ScreenItem* target = nullptr;
+    for (const engine::ScreenItem& item : items) {
+        if (item.tappable() && item.text == text && (!target || item.layer > target->layer)) target = &item;
+    }
+    if (!target) return false;
+    engine::Input& input = engine::UiSystem::Current().input();
+    input.InjectPointerDown(target->center());
+    input.InjectPointerUp(target->center());
+    return true;
+}
+
+bool GameWorld::TapOnScreen(const std::string& text) {
+    if (!PressOnScreen(text)) return false;
+    world_->Step(2);
+    return true;
 }
 
 }  // namespace zorbel::testing

@@ -33,6 +33,16 @@ public:
     // The lines of the hub's error log still waiting for the overlay, oldest first.
     static std::vector<std::string> PendingErrorLines();
 
+    // The calling thread's screen as the terminal prints it (without its marks).
+    static std::string Screen();
+    // A finger's press and release, through the pointer and the hit test, at
+    // the centre of the topmost button or field the calling thread's screen
+    // shows with exactly `text`; the next two frames take them. False,
+    // pressing nothing, when the screen shows none.
+    static bool PressOnScreen(const std::string& text);
+    // PressOnScreen, then the two frames.
+    bool TapOnScreen(const std::string& text);
+
 private:
     engine::testing::TempFolder folder_;
     std::unique_ptr<engine::World> world_;

@@ -3,6 +3,7 @@
 #include "multiplayer/LobbyControl.h"
 
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/ScreenText.h"
 #include "engine/ui/Text.h"
 #include "framework/PopupController.h"
 #include "framework/WindowControl.h"
@@ -11,12 +12,14 @@
 #include "multiplayer/UdpUtilities.h"
 #include "tests/two_devices/LanDevices.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 namespace zorbel::testing {
 namespace {
 
 using GameType = JoinablePlayer::GameType;
+using ::testing::HasSubstr;
 constexpr uint16_t kDiscovery = 10663;
 constexpr uint16_t kDirect = 10664;
 
@@ -207,6 +210,42 @@ TEST_F(LobbyTest, AFloodOfRefusedTextsIsLoggedAsOneSummaryASecond) {
     EXPECT_EQ(counted, static_cast<size_t>(frames * (per_frame + 1)));
     // The list is as it was.
     alice.Do([&] { EXPECT_EQ(Rows().size(), 2u); });
+}
+
+// A name heard from another device shows as it was sent: in its row, and in
+// the popup of the join a finger's tap on that row starts.
+TEST(LobbyNamesTest, APeersNameShowsAsSentInItsRowAndItsJoin) {
+    const std::string evil = "<color=red>evil</color>";
+    LanDevice host{evil, 2};
+    LanDevice joiner{"Bobby", 3};
+    LanDevices devices;
+    for (LanDevice* device : {&host, &joiner}) {
+        // A returning player's: no age gate or terms popup covers the list.
+        device->Do([device] {
+            device->game.prefs().SetString("age_gate", "is_adult");
+            device->game.prefs().SetInt("terms_accepted", 1);
+            device->game.prefs().SetInt("n_sessions", 3);
+            device->game.prefs().SetInt("got_2_sessions_token", 1);
+        });
+        devices.Add(*device);
+    }
+    devices.StartUp();
+    Opener host_screen, joiner_screen;
+    host.Do([&] { OpenJoinList(host_screen); });
+    joiner.Do([&] { OpenJoinList(joiner_screen); });
+    ASSERT_TRUE(devices.StepUntil([] { return LobbyControl::Instance->joinable_players.size() == 2; }, 3));
+    devices.Step(2);
+    const bool pressed = joiner.Do([&] {
+        for (const engine::ScreenItem& item : engine::ScreenText::Read()) {
+            if (item.tappable() && item.text.find(evil) != std::string::npos) return GameWorld::PressOnScreen(item.text);
+        }
+        ADD_FAILURE() << "no row of " << evil << " on the screen:\n" << GameWorld::Screen();
+        return false;
+    });
+    ASSERT_TRUE(pressed);
+    devices.Step(2);
+    joiner.Do([&] { EXPECT_THAT(GameWorld::Screen(), HasSubstr("Joining " + evil + "\n")); });
+    EXPECT_TRUE(devices.StepUntil([] { return LobbyControl::Instance->join_succeeded; }, 3));
 }
 
 TEST_F(LobbyTest, ARowTapJoinsTheHostAndBothHandOver) {
