@@ -26,6 +26,11 @@ public:
 
     // Lookups compare keys exactly and take the first match.
     bool Contains(std::string_view key) const { return Find(key) != nullptr; }
+    // Held as the empty record: the creature's file could not be read (damaged, or gone).
+    bool HoldsUnreadable(std::string_view key) const {
+        const AnimalImageStatsPair* held = Find(key);
+        return held && held->save_id < 0;
+    }
     const AnimalImageStatsPair* Find(std::string_view key) const;
     AnimalImageStatsPair* Find(std::string_view key);
 

@@ -223,6 +223,11 @@ void BreedButton::LabelSavedCreature(const MainController& hub) {
     label->gameObject().SetActive(true);
 }
 
+bool BreedButton::ShowsUnreadableRecord() const {
+    const MainController* hub = MainController::Instance.get();
+    return hub && ShowsSavedCreatures(hub->breeder_state) && hub->cached_saved_animals_.HoldsUnreadable(animal_name);
+}
+
 void BreedButton::RedrawStars(int32_t n_stars) {
     const std::string sort_by = engine::World::Current().prefs().GetString("sort_by", "");
     const bool shown = sort_by == "most_stars" || sort_by == "least_stars";

@@ -55,6 +55,9 @@ public:
     void RedrawLevel(int32_t level);
     void SetGraphicOnLoaded(std::shared_ptr<const engine::Sprite> image_graphic, int32_t n_stars, int32_t level,
                             const std::string& shiny_str);
+    // The cell shows a saved creature whose record could not be read: the
+    // empty picture, over a record with nothing in it.
+    bool ShowsUnreadableRecord() const;
 
     static void Reflect(engine::TypeBuilder<BreedButton>& type);
 

@@ -184,6 +184,9 @@ public:
     void ShowSortButton(sort_coloring coloring);
     void PressSort();
     void PressViewSavedAnimalStats();
+    // The saved view's VIEW DETAILS or ARENA STATS while the creature on show
+    // is one whose record could not be read: they open its empty record.
+    bool OpensUnreadableDetails(const engine::GameObject& button) const;
     void PressBackOutOfSavedInfobar();
     void BackOutOfSavedInfobar();
     void PressDeleteSavedAnimal();

@@ -265,6 +265,19 @@ void MenuController::PressViewSavedAnimalStats() {
     if (auto* reveal = hub->animal_animation_commands.get()) reveal->DoShowStars(0.1f, true);
 }
 
+bool MenuController::OpensUnreadableDetails(const engine::GameObject& button) const {
+    const MainController* hub = MainController::Instance.get();
+    if (!hub || hub->breeder_state != breeder_state_t::saved_animals_view_ ||
+        !hub->cached_saved_animals_.HoldsUnreadable(hub->prev_clicked_breeder_animal)) {
+        return false;
+    }
+    const auto is = [&](const char* window, std::string_view path) {
+        engine::GameObject* up = Window(window);
+        return up && up->Find(path) == &button;
+    };
+    return is(view_details_window, "Details") || is(delete_etc_window, "Battle_stats");
+}
+
 void MenuController::PressBackOutOfSavedInfobar() {
     if (MainController* hub = MainController::Instance.get()) hub->BlobbleAllButtons();
     BackOutOfSavedInfobar();

@@ -2,6 +2,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "menus/BreedButton.h"
+#include "menus/MenuController.h"
 
 namespace zorbel::terminal {
 namespace {
@@ -13,6 +14,14 @@ bool ShowsLock(const engine::GameObject& object) {
     return cell && cell->locked_ && cell->locked_->activeInHierarchy();
 }
 
+// A saved creature whose record could not be read shows as an empty one (no
+// name, no stars); the game asks its cell and the buttons of its details.
+bool ShowsUnreadableRecord(const engine::GameObject& object) {
+    if (const auto* cell = object.GetComponent<BreedButton>()) return cell->ShowsUnreadableRecord();
+    const MenuController* menu = MenuController::Instance.get();
+    return menu && menu->OpensUnreadableDetails(object);
+}
+
 }  // namespace
 
 std::vector<std::string> MarksOf(const engine::ScreenItem& item) {
@@ -20,6 +29,7 @@ std::vector<std::string> MarksOf(const engine::ScreenItem& item) {
     if (!item.interactable) marks.emplace_back("disabled");
     const engine::GameObject* object = item.object.get();
     if (object && ShowsLock(*object)) marks.emplace_back("locked");
+    if (object && ShowsUnreadableRecord(*object)) marks.emplace_back("cannot be read");
     if (item.alpha < kDimmedBelow) marks.emplace_back("dimmed");
     return marks;
 }

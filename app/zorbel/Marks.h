@@ -1,7 +1,8 @@
 #pragma once
 // What the terminal says about a button beyond its label: "disabled" (a tap
-// does nothing), "locked" (the game shows a lock on it), "dimmed" (it shows
-// faded, as a locked animal or an unready NEXT does).
+// does nothing), "locked" (the game shows a lock on it), "cannot be read" (a
+// saved creature whose record is damaged, its cell and its details), "dimmed"
+// (it shows faded, as a locked animal or an unready NEXT does).
 #include "engine/ui/ScreenText.h"
 
 #include <string>

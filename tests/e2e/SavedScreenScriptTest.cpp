@@ -3,6 +3,7 @@
 // name made on the way to the arena, then the saved creatures found by a
 // search, looked at and one of them deleted.
 #include "engine/io/Files.h"
+#include "tests/e2e/ReturningPlayer.h"
 #include "tests/support/ContentHostProcess.h"
 #include "tests/support/TestWorld.h"
 #include "tests/support/ZorbelProcess.h"
@@ -77,6 +78,7 @@ quit
                                                       {"--content", host.base_url(), "--timeout", "45", "--seed", "7"});
     EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
     EXPECT_THAT(run.err, Not(HasSubstr("expected")));
+    EXPECT_THAT(run.out, Not(HasSubstr("(cannot be read)")));
 
     // Two creatures are left on disk, and the name is stored.
     const fs::path saved = folder.path() / "data" / "SavedAnimals";
@@ -85,6 +87,34 @@ quit
     EXPECT_EQ(records, 2);
     const std::string stored = engine::ReadAllText(folder.path() / "data" / "prefs.json").value();
     EXPECT_EQ(nlohmann::json::parse(stored).value("username", ""), "Zorbella");
+}
+
+// A record the game cannot read shows as an empty creature; the terminal
+// says so on its cell and on the buttons of its details, and DELETE still
+// takes it away.
+TEST(SavedScreenScript, ARecordThatCannotBeReadIsMarkedAndCanBeDeleted) {
+    engine::testing::TempFolder folder;
+    const fs::path data = folder.path() / "data";
+    ASSERT_TRUE(engine::CreateDirectories(data / "SavedAnimals").ok());
+    ASSERT_TRUE(engine::WriteFileAtomic(data / "prefs.json", zorbel::testing::kReturningPlayerPrefs).ok());
+    ASSERT_TRUE(engine::WriteFileAtomic(data / "SavedAnimals" / "creature_0.bytes", "not a record").ok());
+    const std::string script = R"script(expect "MAIN MENU"
+tap "SAVED"
+expect "#0 (cannot be read)"
+tap "#0"
+expect "VIEW DETAILS > (cannot be read)"
+tap "VIEW DETAILS >"
+expect "ARENA STATS (cannot be read)"
+tap "DELETE"
+expect "Are you sure you want to delete"
+tap "YES"
+expect "You have not saved any creatures yet..."
+quit
+)script";
+    const auto run = zorbel::testing::RunZorbelScript(folder.path(), script, {"--seed", "7"});
+    EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
+    EXPECT_THAT(run.out, Not(HasSubstr("DELETE (cannot be read)")));
+    EXPECT_FALSE(engine::FileExists(data / "SavedAnimals" / "creature_0.bytes"));
 }
 
 }  // namespace
