@@ -4,6 +4,7 @@
 // with --script, from a file). The log goes to a file, on stderr too with
 // --verbose, so that it never runs through the player's screen.
 #include "app/zorbel/LogFile.h"
+#include "app/zorbel/Notices.h"
 #include "app/zorbel/Options.h"
 #include "app/zorbel/PackCheck.h"
 #include "app/zorbel/Session.h"
@@ -129,7 +130,9 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, OnInterrupt);
     std::signal(SIGTERM, OnInterrupt);
     bool launched = false;
+    zorbel::terminal::ProgressNotices notices(std::cerr);
     world.AddFrameHook(engine::FramePhase::EndOfFrame, [&] {
+        notices.Watch(world);
         if (interrupted) {
             world.Quit();
             return;

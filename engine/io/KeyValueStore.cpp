@@ -2,9 +2,11 @@
 
 #include "engine/core/World.h"
 #include "engine/io/Files.h"
+#include "engine/io/FlatJson.h"
 
 #include <nlohmann/json.hpp>
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -12,7 +14,7 @@
 namespace engine {
 
 KeyValueStore::KeyValueStore(std::filesystem::path folder, EngineLog& log)
-    : folder_(std::move(folder)), file_(folder_ / kFileName), log_(log) {
+    : folder_(std::move(folder)), file_(folder_ / kFileName), last_good_(folder_ / kLastGoodFileName), log_(log) {
     Load();
 }
 
@@ -24,53 +26,84 @@ struct ReadValue {
     std::string refusal;  // empty when the value reads or is a null
 };
 
-ReadValue ToStoredValue(const nlohmann::json& value) {
-    if (value.is_number_unsigned()) {
-        // Checked as unsigned: 18446744073709551615 must not read as -1.
-        const uint64_t number = value.get<uint64_t>();
-        if (number <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) return {static_cast<int32_t>(number), {}};
-        return {{}, value.dump() + " is beyond 32 bits"};
+ReadValue ToStoredValue(FlatJsonValue value) {
+    using Kind = FlatJsonValue::Kind;
+    switch (value.kind) {
+        case Kind::Integer: {
+            // However many digits it has: a 20-digit count is no float.
+            int32_t number = 0;
+            const auto [end, error] = std::from_chars(value.text.data(), value.text.data() + value.text.size(), number);
+            if (error == std::errc()) return {number, {}};
+            return {{}, value.text + " is beyond 32 bits"};
+        }
+        case Kind::Number: {
+            double number = 0;
+            const auto [end, error] = std::from_chars(value.text.data(), value.text.data() + value.text.size(), number);
+            if (error == std::errc() && std::fabs(number) <= std::numeric_limits<float>::max())
+                return {static_cast<float>(number), {}};
+            return {{}, value.text + " is beyond a float"};
+        }
+        case Kind::String: return {std::move(value.text), {}};
+        // JSON has no NaN or infinity: such a float was written as null and reads as missing.
+        case Kind::Null: return {};
+        case Kind::Boolean: break;
     }
-    if (value.is_number_integer()) {
-        const int64_t number = value.get<int64_t>();
-        if (number >= std::numeric_limits<int32_t>::min() && number <= std::numeric_limits<int32_t>::max())
-            return {static_cast<int32_t>(number), {}};
-        return {{}, value.dump() + " is beyond 32 bits"};
-    }
-    if (value.is_number_float()) {
-        const double number = value.get<double>();
-        if (std::isfinite(number) && std::fabs(number) <= std::numeric_limits<float>::max())
-            return {static_cast<float>(number), {}};
-        return {{}, value.dump() + " is beyond a float"};
-    }
-    if (value.is_string()) return {value.get<std::string>(), {}};
-    // JSON has no NaN or infinity: such a float was written as null and reads as missing.
-    if (value.is_null()) return {};
-    return {{}, std::string("a ") + value.type_name() + " is no int, float or string"};
+    return {{}, "a boolean is no int, float or string"};
 }
+
+std::string SizeInWords(size_t bytes) { return std::to_string(bytes >> 20) + " MiB"; }
 
 }  // namespace
 
+Result<KeyValueStore::Loaded> KeyValueStore::ReadStoreFile(const std::filesystem::path& path) const {
+    std::error_code error;
+    const uintmax_t size = std::filesystem::file_size(path, error);
+    if (error) return Error{error.message()};
+    // Before a byte is read: a file of hundreds of megabytes would cost gigabytes.
+    if (size > kMaxFileSize) return Error{"larger than " + SizeInWords(kMaxFileSize)};
+    Result<std::string> text = ReadAllText(path);
+    if (!text) return text.error();
+    if (text->size() > kMaxFileSize) return Error{"larger than " + SizeInWords(kMaxFileSize)};
+    Loaded loaded;
+    const Status read = ReadFlatJsonObject(*text, [&](std::string key, FlatJsonValue value) {
+        ReadValue stored = ToStoredValue(std::move(value));
+        // A repeated key: the last one written stands, as the JSON readers agree.
+        if (stored.value) {
+            loaded.values.insert_or_assign(std::move(key), std::move(*stored.value));
+            return;
+        }
+        loaded.values.erase(key);
+        // One odd value costs that setting alone, not every setting.
+        if (!stored.refusal.empty())
+            loaded.dropped += (loaded.dropped.empty() ? "\"" : ", \"") + key + "\" (" + stored.refusal + ")";
+    });
+    if (!read) return read.error();
+    return loaded;
+}
+
 void KeyValueStore::Load() {
     if (!FileExists(file_)) return;
-    Result<std::string> text = ReadAllText(file_);
-    if (!text) return KeepAside(text.error().message);
-    nlohmann::json root = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);
-    if (root.is_discarded()) return KeepAside("not valid JSON");
-    if (!root.is_object()) return KeepAside("not a JSON object");
-    std::map<std::string, Value, std::less<>> loaded;
-    std::string dropped;
-    for (auto& [key, value] : root.items()) {
-        ReadValue read = ToStoredValue(value);
-        if (read.value) {
-            loaded.emplace(key, std::move(*read.value));
-        } else if (!read.refusal.empty()) {
-            // One odd value costs that setting alone, not every setting.
-            dropped += (dropped.empty() ? "\"" : ", \"") + key + "\" (" + read.refusal + ")";
-        }
+    Result<Loaded> loaded = ReadStoreFile(file_);
+    if (!loaded) return StartFromLastGoodCopy(loaded.error().message);
+    values_ = std::move(loaded->values);
+    if (!loaded->dropped.empty()) KeepCopy("dropped " + loaded->dropped);
+}
+
+void KeyValueStore::StartFromLastGoodCopy(const std::string& cause) {
+    KeepAside(cause);
+    Result<Loaded> copy = FileExists(last_good_) ? ReadStoreFile(last_good_) : Result<Loaded>(Error{"there is none"});
+    if (copy) {
+        values_ = std::move(copy->values);
+        recovery_ = Recovery{Recovery::From::LastGoodCopy, cause};
+        // prefs.json is written again from the copy at the next save.
+        dirty_ = true;
+        log_.Write(LogLevel::Error, "The key-value store started from its last good copy " + last_good_.filename().string() +
+                                        (copy->dropped.empty() ? "" : ", without " + copy->dropped));
+        return;
     }
-    values_ = std::move(loaded);
-    if (!dropped.empty()) KeepCopy("dropped " + dropped);
+    recovery_ = Recovery{Recovery::From::Nothing, cause};
+    log_.Write(LogLevel::Error, "The key-value store has no last good copy to start from (" + copy.error().message +
+                                    "); it starts empty and the defaults are used");
 }
 
 std::filesystem::path KeyValueStore::NextAsidePath() const {
@@ -97,8 +130,7 @@ void KeyValueStore::KeepAside(const std::string& reason) {
     std::filesystem::rename(file_, aside, error);
     log_.Write(LogLevel::Error, "The key-value store " + file_.string() + " could not be read (" + reason + "); " +
                                     (error ? "it could not be moved aside (" + error.message() + ")"
-                                           : "it was kept as " + aside.filename().string()) +
-                                    " and the defaults are used");
+                                           : "it was kept as " + aside.filename().string()));
 }
 
 template <class T>
@@ -153,9 +185,15 @@ Status KeyValueStore::Save() {
     for (const auto& entry : values_) {
         std::visit([&](const auto& v) { root[entry.first] = v; }, entry.second);
     }
-    if (Status made = CreateDirectories(folder_); !made) return made;
     // Invalid UTF-8 (a downloaded name, say) is written as U+FFFD rather than failing the save.
-    Status written = WriteFileAtomic(file_, root.dump(2, ' ', false, nlohmann::json::error_handler_t::replace));
+    const std::string text = root.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
+    Status written = text.size() > kMaxFileSize
+                         ? Status(Error{"the store is larger than " + SizeInWords(kMaxFileSize) + "; the file on disk is kept"})
+                         : CreateDirectories(folder_);
+    // The file first, so that a kill between the two never leaves the newest
+    // values in the copy alone; whichever write a disk fault spoils, the other is whole.
+    if (written) written = WriteFileAtomic(file_, text);
+    if (written) written = WriteFileAtomic(last_good_, text);
     if (!written) {
         log_.Write(LogLevel::Error, "The key-value store could not be saved: " + written.error().message);
         return written;

@@ -1,17 +1,22 @@
 #pragma once
 // The key-value store of a World: ints, floats and strings under UTF-8 keys,
 // kept in memory and written whole to prefs.json in the data folder on Save
-// (and when the World shuts down). A prefs file that cannot be read is kept
-// aside under another name and logged; the store then starts empty, so the
-// game runs on its defaults instead of failing to start. A value of another
-// kind (a boolean, a list) or out of range (an integer beyond 32 bits) drops
+// (and when the World shuts down), with the same text written whole beside it
+// as the last good copy. A prefs file that cannot be read (cut short, larger
+// than kMaxFileSize, a value nested below the top object) is kept aside under
+// another name and logged; the store then starts from the last good copy, or
+// empty when that cannot be read either, so the game runs instead of failing
+// to start, and `recovery()` says which. A value of another kind (a boolean)
+// or out of range (an integer beyond 32 bits, a number beyond a float) drops
 // that key alone, logged, with a copy of the file as it was kept aside.
 #include "engine/core/Log.h"
 #include "engine/core/Result.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -21,6 +26,17 @@ namespace engine {
 class KeyValueStore {
 public:
     static constexpr const char* kFileName = "prefs.json";
+    static constexpr const char* kLastGoodFileName = "prefs.last-good.json";
+    // Far above what a player's settings and progress take; a larger file is
+    // no store's, and is set aside before it is read (a save refuses to write one).
+    static constexpr size_t kMaxFileSize = size_t{4} << 20;
+
+    // How the store started when prefs.json was there but could not be read.
+    struct Recovery {
+        enum class From { LastGoodCopy, Nothing };
+        From from = From::Nothing;
+        std::string cause;  // "not valid JSON (at byte 12)", "larger than 4 MiB"
+    };
 
     // Reads `folder`/prefs.json if it is there.
     KeyValueStore(std::filesystem::path folder, EngineLog& log);
@@ -41,11 +57,20 @@ public:
     // Writes the file when anything changed since the last write.
     Status Save();
     const std::filesystem::path& file() const { return file_; }
+    // Set when the player's saved values were lost in part or whole at the start.
+    const std::optional<Recovery>& recovery() const { return recovery_; }
 
 private:
     using Value = std::variant<int32_t, float, std::string>;
+    using Values = std::map<std::string, Value, std::less<>>;
+    struct Loaded {
+        Values values;
+        std::string dropped;  // the keys left out and why, for the log
+    };
 
     void Load();
+    Result<Loaded> ReadStoreFile(const std::filesystem::path& path) const;
+    void StartFromLastGoodCopy(const std::string& cause);
     void KeepAside(const std::string& reason);
     void KeepCopy(const std::string& what);
     std::filesystem::path NextAsidePath() const;
@@ -55,8 +80,10 @@ private:
 
     std::filesystem::path folder_;
     std::filesystem::path file_;
+    std::filesystem::path last_good_;
     EngineLog& log_;
-    std::map<std::string, Value, std::less<>> values_;
+    Values values_;
+    std::optional<Recovery> recovery_;
     bool dirty_ = false;
 };
 

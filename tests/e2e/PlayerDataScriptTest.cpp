@@ -1,10 +1,12 @@
 // The player's data under faults, through the real zorbel binary and the
-// shipped assets: a setting killed right after its press.
+// shipped assets: a setting killed right after its press, a prefs file cut
+// short.
 #include "engine/io/Files.h"
 #include "tests/support/ContentHostProcess.h"
 #include "tests/support/TestWorld.h"
 #include "tests/support/ZorbelProcess.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -15,11 +17,19 @@
 namespace {
 
 namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+using ::testing::Not;
 using zorbel::testing::ScriptOutcome;
 
 // A player of an earlier session, past the first-run screens, with progress to lose.
 const nlohmann::json kPlayer = {{"n_sessions", 3},       {"got_2_sessions_token", 1}, {"terms_accepted", 1},
                                 {"age_gate", "is_adult"}, {"username", "Zorbella"},   {"reward_tokens", 4}};
+
+size_t Count(const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
+    return n;
+}
 
 class PlayerDataScript : public ::testing::Test {
 protected:
@@ -35,6 +45,9 @@ protected:
 
     std::vector<std::string> Options() const {
         return {"--content", host.base_url(), "--timeout", "15", "--seed", "7"};
+    }
+    ScriptOutcome Run(const std::string& script) {
+        return zorbel::testing::RunZorbelScript(folder.path(), script, Options());
     }
 
     nlohmann::json StoredPrefs() const {
@@ -76,6 +89,38 @@ TEST_F(PlayerDataScript, EverySettingIsKeptThroughAKillRightAfterItsPress) {
         EXPECT_EQ(prefs.value(c.key, nlohmann::json()), c.stored) << prefs.dump();
         EXPECT_EQ(prefs.value("username", ""), "Zorbella");
     }
+}
+
+// prefs.json cut short, as a disk fault leaves it: the game starts from the
+// copy it keeps beside it, or says it has none, once, naming the cause.
+TEST_F(PlayerDataScript, AFileCutShortGoesBackToTheLastGoodCopyAndSaysSo) {
+    const std::string whole = kPlayer.dump();
+    struct Case {
+        const char* name;
+        bool copy;
+        const char* said;
+    };
+    for (const Case c : {Case{"with a copy", true, "the game went back to its last good copy"},
+                         Case{"without", false, "there was no good copy to go back to"}}) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(engine::DeleteDirectory(data));
+        ASSERT_TRUE(engine::CreateDirectories(data));
+        ASSERT_TRUE(engine::WriteFileAtomic(data / "prefs.json", whole.substr(0, whole.size() / 2)));
+        if (c.copy) {
+            ASSERT_TRUE(engine::WriteFileAtomic(data / "prefs.last-good.json", whole));
+        }
+        const ScriptOutcome run = Run("expect \"MAIN MENU\"\nquit\n");
+        EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
+        EXPECT_EQ(Count(run.err, "zorbel: the saved progress could not be read (not valid JSON"), 1u) << run.err;
+        EXPECT_THAT(run.err, HasSubstr(c.said));
+        EXPECT_THAT(run.log, HasSubstr("could not be read (not valid JSON"));
+        const nlohmann::json prefs = StoredPrefs();
+        EXPECT_EQ(prefs.value("username", ""), c.copy ? "Zorbella" : "") << prefs.dump();
+        EXPECT_EQ(prefs.value("n_sessions", 0), c.copy ? 4 : 1);
+    }
+    // A start from a whole file says nothing.
+    const ScriptOutcome run = Run("expect \"MAIN MENU\"\nquit\n");
+    EXPECT_THAT(run.err, Not(HasSubstr("zorbel:")));
 }
 
 }  // namespace
