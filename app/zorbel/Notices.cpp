@@ -2,6 +2,7 @@
 
 #include "engine/core/World.h"
 #include "engine/io/KeyValueStore.h"
+#include "engine/io/WriteFaults.h"
 
 #include <ostream>
 #include <string>
@@ -19,6 +20,12 @@ void ProgressNotices::Watch(engine::World& world) {
                                   (recovery->from == From::LastGoodCopy
                                        ? "the game went back to its last good copy"
                                        : "there was no good copy to go back to, so the game starts from the beginning"));
+        }
+    }
+    if (!told_fault_) {
+        if (const std::optional<engine::WriteFault> fault = engine::FirstWriteFault()) {
+            told_fault_ = true;
+            SayToPlayer(err_, "progress is not being kept: " + engine::DescribeWriteFault(*fault));
         }
     }
 }

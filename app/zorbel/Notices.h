@@ -14,8 +14,9 @@ namespace zorbel::terminal {
 // One "zorbel: <line>" line, flushed at once: a kill may follow.
 void SayToPlayer(std::ostream& err, std::string_view line);
 
-// What befell the player's progress, said once in a run: a store that had
-// to start from its last good copy or from nothing (the engine logs it too).
+// What befell the player's progress, each said once in a run: a store that
+// had to start from its last good copy or from nothing, and the first save
+// that failed (the engine logs both).
 class ProgressNotices {
 public:
     explicit ProgressNotices(std::ostream& err) : err_(err) {}
@@ -25,6 +26,7 @@ public:
 private:
     std::ostream& err_;
     bool told_start_ = false;
+    bool told_fault_ = false;
 };
 
 }  // namespace zorbel::terminal

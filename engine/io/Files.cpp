@@ -1,5 +1,6 @@
 #include "engine/io/Files.h"
 
+#include "engine/io/WriteFaults.h"
 #include "engine/text/Text.h"
 
 #include <algorithm>
@@ -90,13 +91,19 @@ void SyncParentDirectory(const fs::path& target) {
     ::close(fd);
 }
 
+// A write that did not happen is told to the World too (engine/io/WriteFaults.h).
+Error WriteFailed(std::string_view what, const fs::path& path, int code) {
+    ReportWriteFault(path, code);
+    return SystemError(what, path, code);
+}
+
 Status WriteBytesAtomic(const fs::path& path, const uint8_t* data, size_t size) {
     TemporaryFile temp(path);
-    if (!temp.opened()) return SystemError("cannot create a temporary file beside", path, errno);
-    if (!WriteAll(temp.fd(), data, size)) return SystemError("cannot write", temp.path(), errno);
-    if (::fsync(temp.fd()) != 0) return SystemError("cannot flush", temp.path(), errno);
-    if (temp.Close() != 0) return SystemError("cannot close", temp.path(), errno);
-    if (::rename(temp.path().c_str(), path.c_str()) != 0) return SystemError("cannot replace", path, errno);
+    if (!temp.opened()) return WriteFailed("cannot create a temporary file beside", path, errno);
+    if (!WriteAll(temp.fd(), data, size)) return WriteFailed("cannot write", temp.path(), errno);
+    if (::fsync(temp.fd()) != 0) return WriteFailed("cannot flush", temp.path(), errno);
+    if (temp.Close() != 0) return WriteFailed("cannot close", temp.path(), errno);
+    if (::rename(temp.path().c_str(), path.c_str()) != 0) return WriteFailed("cannot replace", path, errno);
     temp.Release();
     SyncParentDirectory(path);
     return {};
@@ -216,7 +223,11 @@ fs::path XdgFolder(const char* variable, const char* fallback, const std::string
 Status CreateDirectories(const fs::path& path) {
     std::error_code ec;
     fs::create_directories(path, ec);
-    if (ec) return FilesystemError("cannot create the folder", path, ec);
+    if (ec) {
+        if (ec.category() == std::generic_category() || ec.category() == std::system_category())
+            ReportWriteFault(path, ec.value());
+        return FilesystemError("cannot create the folder", path, ec);
+    }
     return {};
 }
 

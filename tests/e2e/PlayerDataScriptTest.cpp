@@ -1,6 +1,6 @@
 // The player's data under faults, through the real zorbel binary and the
 // shipped assets: a setting killed right after its press, a prefs file cut
-// short.
+// short, and a data folder that cannot be written or a disk that is full.
 #include "engine/io/Files.h"
 #include "tests/support/ContentHostProcess.h"
 #include "tests/support/TestWorld.h"
@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -46,8 +47,8 @@ protected:
     std::vector<std::string> Options() const {
         return {"--content", host.base_url(), "--timeout", "15", "--seed", "7"};
     }
-    ScriptOutcome Run(const std::string& script) {
-        return zorbel::testing::RunZorbelScript(folder.path(), script, Options());
+    ScriptOutcome Run(const std::string& script, const std::vector<std::string>& launcher = {}) {
+        return zorbel::testing::RunZorbelScript(folder.path(), script, Options(), {}, launcher);
     }
 
     nlohmann::json StoredPrefs() const {
@@ -121,6 +122,39 @@ TEST_F(PlayerDataScript, AFileCutShortGoesBackToTheLastGoodCopyAndSaysSo) {
     // A start from a whole file says nothing.
     const ScriptOutcome run = Run("expect \"MAIN MENU\"\nquit\n");
     EXPECT_THAT(run.err, Not(HasSubstr("zorbel:")));
+}
+
+// A data folder whose path runs through a file cannot be written, by root
+// either, unlike one made read-only by its mode.
+TEST_F(PlayerDataScript, ADataFolderThatCannotBeWrittenIsToldOnceWithItsCause) {
+    ASSERT_TRUE(engine::DeleteDirectory(data));
+    ASSERT_TRUE(engine::WriteFileAtomic(data, std::string_view("a file where the folder should be")));
+    // The age gate's answer is the first save of a player's own.
+    const ScriptOutcome run = Run("expect \"Are you at least\"\ntap \"YES\"\nexpect \"BEGIN\"\nquit\n");
+    EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
+    EXPECT_EQ(Count(run.err, "zorbel: progress is not being kept: the data folder cannot be written\n"), 1u) << run.err;
+    EXPECT_EQ(Count(run.log, "Progress is not being kept: the data folder cannot be written"), 1u) << run.log;
+}
+
+// A real full disk: a small file system of its own, filled before the game
+// starts. Making one needs a mount namespace, which not every machine grants.
+TEST_F(PlayerDataScript, AFullDiskIsToldOnceWithItsCause) {
+    const fs::path probe = folder.path() / "probe";
+    ASSERT_TRUE(engine::CreateDirectories(probe));
+    if (std::system(("unshare --mount -- mount -t tmpfs -o size=64k none '" + probe.string() + "' 2>/dev/null").c_str()) !=
+        0) {
+        GTEST_SKIP() << "no mount namespace here for a small file system";
+    }
+    // The player's file goes in with the file system; then it is filled.
+    const std::string fill = "mount -t tmpfs -o size=256k none \"$0\" && cp \"$1\" \"$0\"/prefs.json && "
+                             "(dd if=/dev/zero of=\"$0\"/filler bs=4k 2>/dev/null; true) && shift && exec \"$@\"";
+    ASSERT_TRUE(engine::WriteFileAtomic(folder.path() / "player.json", kPlayer.dump()));
+    const ScriptOutcome run = Run("expect \"MAIN MENU\"\ntap \"SETTINGS\"\ntap \"Music: ENABLED\"\nexpect \"Music: DISABLED\"\nquit\n",
+                                  {"unshare", "--mount", "--", "sh", "-c", fill, data.string(),
+                                   (folder.path() / "player.json").string()});
+    EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
+    EXPECT_EQ(Count(run.err, "zorbel: progress is not being kept: the disk is full\n"), 1u) << run.err;
+    EXPECT_EQ(Count(run.log, "Progress is not being kept: the disk is full"), 1u) << run.log;
 }
 
 }  // namespace
