@@ -126,6 +126,14 @@ TEST_F(CombiningScreenTest, FirstVisitShowsTheGridWithAHiddenNextAndNoRefreshBut
     EXPECT_EQ(Cell("human woman"), nullptr);  // a man and woman roster: she is only ever a mom
 }
 
+// The catalogue is downloaded: its names show as written on the grid's cells.
+TEST_F(CombiningScreenTest, DownloadedNamesShowAsWrittenOnTheGrid) {
+    Hub().all_live_animals_quick_lookup.emplace_back("<color=red>evil</color>", 1);
+    Hub().roster_animals.push_back("<color=red>evil</color>");
+    EnterDadPick();
+    EXPECT_TRUE(OnScreen("<COLOR=RED>EVIL</COLOR>")) << game.Screen();
+}
+
 TEST_F(CombiningScreenTest, NextIsRefusedWithNothingPickedOrALockedAnimalOrWhileLoading) {
     EnterDadPick();
     Hub().PressNext();
