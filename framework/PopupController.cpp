@@ -317,8 +317,12 @@ void PopupController::DestroyCurrPopupElements() {
 
 void PopupController::DrawPopupHeight(float h) {
     Show(popup_obj, true);
-    if (popup_bg) {
-        if (auto* rect = popup_bg->rectTransform()) rect->SetSizeWithCurrentAnchors(engine::RectTransform::Axis::Vertical, h);
+    // The box takes the background's height: the header band hangs from its
+    // top edge and the buttons stand on its bottom edge, clear of a window's content.
+    for (const engine::Ref<engine::GameObject>& sized : {popup_bg, popup_sub_obj}) {
+        if (auto* rect = sized ? sized->rectTransform() : nullptr) {
+            rect->SetSizeWithCurrentAnchors(engine::RectTransform::Axis::Vertical, h);
+        }
     }
     if (auto* lines = DebugCanvasLines::Instance.get()) lines->ReArrangePopup();
 }

@@ -3,7 +3,6 @@
 #include "app/zorbel/Marks.h"
 #include "engine/core/World.h"
 #include "engine/scene/GameObject.h"
-#include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/UiSystem.h"
 
@@ -201,11 +200,8 @@ bool Session::Refused(const ScreenItem& item, const std::string& name) {
         Fail(Quoted(name) + " is under the popup: answer the popup first", 1);
         return true;
     }
-    // Something drawn over the button's middle would take the tap instead.
-    const engine::Graphic* hit = engine::UiSystem::Of(world_).Raycast(item.center()).graphic;
-    const engine::GameObject* object = item.object.get();
-    if (hit && object && &hit->gameObject() != object && !hit->gameObject().IsChildOf(*object)) {
-        Fail("a tap on " + Quoted(name) + " would land on " + Quoted(hit->gameObject().name()) + " above it", 1);
+    if (const engine::GameObject* above = engine::ScreenText::TapTakenBy(item)) {
+        Fail("a tap on " + Quoted(name) + " would land on " + Quoted(above->name()) + " above it", 1);
         return true;
     }
     return false;

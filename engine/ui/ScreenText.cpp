@@ -117,6 +117,13 @@ std::vector<const ScreenItem*> Tappable(const std::vector<ScreenItem>& items) {
     return tappable;
 }
 
+const GameObject* TapTakenBy(const ScreenItem& item) {
+    const Graphic* hit = UiSystem::Current().Raycast(item.center()).graphic;
+    const GameObject* object = item.object.get();
+    if (!hit || !object || &hit->gameObject() == object || hit->gameObject().IsChildOf(*object)) return nullptr;
+    return &hit->gameObject();
+}
+
 std::string Format(const std::vector<ScreenItem>& items) {
     std::ostringstream out;
     int number = 0;

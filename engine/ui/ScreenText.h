@@ -50,5 +50,10 @@ std::string Format(const std::vector<ScreenItem>& items);
 // The tappable items in their printed order.
 std::vector<const ScreenItem*> Tappable(const std::vector<ScreenItem>& items);
 
+// What a finger's tap at the item's middle lands on when that is neither the
+// item nor a part of it (a text or picture drawn over it that takes hits);
+// null when the tap reaches the item.
+const GameObject* TapTakenBy(const ScreenItem& item);
+
 }  // namespace ScreenText
 }  // namespace engine

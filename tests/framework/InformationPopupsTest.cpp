@@ -4,14 +4,19 @@
 #include "core/MainController.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransformUtility.h"
+#include "engine/ui/Screen.h"
+#include "engine/ui/ScreenText.h"
 #include "engine/ui/Text.h"
 #include "framework/MoveBoxLayout.h"
 #include "framework/PopupController.h"
 #include "framework/WindowControl.h"
+#include "tests/support/FingerTap.h"
 #include "tests/support/GameWorld.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -80,7 +85,9 @@ TEST_F(InformationPopupsTest, TheShinyPopupsGiveTheOddsOfEachKind) {
               "<b>Iridescent Animals</b>\nChance to find: 1 in 200+\n+7 stars\n+200% Arena Power");
 
     // Its button leads to the table, which replaces it.
-    Popups().ShowRarityTablePopup();
+    game.world().Step();
+    ASSERT_TRUE(engine::testing::TapButton(game.world(), "FULL RARITY TABLE"));
+    ASSERT_EQ(Popups().curr_popup, popup::rarity_table);
     EXPECT_EQ(Window("Popup - Shiny"), nullptr);
     const std::string golden = TextAt("Popup - Rarity Table", "scroll-mask/scroll_obj/golden/lower_text");
     EXPECT_TRUE(golden.starts_with("9 stars (or fewer) = 1 in 20\n10 stars = 1 in 25\n")) << golden;
@@ -94,6 +101,50 @@ TEST_F(InformationPopupsTest, TheShinyPopupsGiveTheOddsOfEachKind) {
     Popups().ShowShinyCongratsPopup("diamond");
     EXPECT_EQ(TextAt("Popup - Shiny Congrats", "text"),
               "Congrats, you found a 14-star <b>Diamond Animal</b>! The odds of finding this was 1 in 125");
+    game.world().Step();
+    EXPECT_TRUE(engine::testing::TapButton(game.world(), "OKAY"));
+    EXPECT_EQ(Popups().curr_popup, popup::none);
+}
+
+// Every row of the table shows whole on the screen, and OKAY takes a finger's
+// tap, upright on a phone and a tablet and on a phone held sideways.
+TEST_F(InformationPopupsTest, TheRarityTableShowsEveryRowAndOkayClosesItAtEverySize) {
+    struct Size {
+        int width, height;
+    };
+    for (const Size size : {Size{1080, 1920}, Size{1600, 2560}, Size{1920, 1080}}) {
+        SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+        engine::Screen::SetResolution(size.width, size.height);
+        game.world().StepSeconds(1);
+        Popups().ShowRarityTablePopup();
+        game.world().StepSeconds(1);
+        const std::vector<engine::ScreenItem> screen = engine::ScreenText::Read();
+        const auto at = [&](const std::string& text) {
+            return std::find_if(screen.begin(), screen.end(), [&](const engine::ScreenItem& item) { return item.text == text; });
+        };
+        ASSERT_NE(at("FULL RARITY TABLE"), screen.end());
+        ASSERT_NE(at("Golden Animals\n= Normal stars + 3"), screen.end()) << engine::ScreenText::Format(screen);
+        EXPECT_GE(at("FULL RARITY TABLE")->bounds.min.y, at("Golden Animals\n= Normal stars + 3")->bounds.max.y)
+            << "the header covers the table";
+        for (const char* kind : {"golden", "diamond", "iridescent"}) {
+            for (const char* part : {"main_text", "lower_text"}) {
+                const std::string path = std::string("scroll-mask/scroll_obj/") + kind + "/" + part;
+                const engine::GameObject* object = Window("Popup - Rarity Table")->Find(path);
+                ASSERT_NE(object, nullptr) << path;
+                const engine::RectTransform& rect = *object->rectTransform();
+                const auto* text = object->GetComponent<engine::Text>();
+                EXPECT_LE(text->renderedHeight(), rect.rect().height) << path << " runs out of its box";
+                const engine::ScreenBounds whole = engine::RectTransformUtility::ScreenBoundsOf(rect, engine::CanvasCameraOf(rect));
+                const auto shown = std::find_if(screen.begin(), screen.end(),
+                                                [&](const engine::ScreenItem& item) { return item.object.get() == object; });
+                ASSERT_NE(shown, screen.end()) << path << " is not on the screen:\n" << engine::ScreenText::Format(screen);
+                EXPECT_NEAR(shown->bounds.min.y, whole.min.y, 1) << path << " is cut off";
+                EXPECT_NEAR(shown->bounds.max.y, whole.max.y, 1) << path << " is cut off";
+            }
+        }
+        EXPECT_TRUE(engine::testing::TapButton(game.world(), "OKAY"));
+        EXPECT_EQ(Popups().curr_popup, popup::none);
+    }
 }
 
 TEST_F(InformationPopupsTest, ArenaStatsShowTheStatsThenFourBoxesHoweverThePagesArePressed) {
@@ -143,6 +194,15 @@ TEST_F(InformationPopupsTest, ArenaStatsShowTheStatsThenFourBoxesHoweverThePages
     game.world().Step(6);
     EXPECT_EQ(Popups().curr_popup, popup::none);
     EXPECT_EQ(Window("Popup - Arena Stats"), nullptr);
+
+    // A finger turns the page and closes the popup.
+    Popups().ShowBattleStats();
+    game.world().Step();
+    EXPECT_TRUE(engine::testing::TapButton(game.world(), "NEXT PAGE >"));
+    game.world().Step(6);
+    EXPECT_EQ(Boxes(), 4);
+    EXPECT_TRUE(engine::testing::TapButton(game.world(), "CLOSE"));
+    EXPECT_EQ(Popups().curr_popup, popup::none);
 }
 
 // The arena stats of the creature on show open from both creature screens'

@@ -14,6 +14,7 @@
 #include "framework/LinkOpener.h"
 #include "framework/WindowControl.h"
 #include "menus/MenuController.h"
+#include "tests/support/FingerTap.h"
 #include "tests/support/GameWorld.h"
 
 #include <gtest/gtest.h>
@@ -69,6 +70,13 @@ TEST_F(SystemPopupsTest, TheLanguageButtonOfTheStoredLanguageIsHighlighted) {
     EXPECT_EQ(game.prefs().GetString("lang"), "french");
     EXPECT_TRUE(selected("French"));
     EXPECT_EQ(popups->curr_popup, popup::language);  // it stays open
+
+    // A finger picks a language and closes the popup.
+    game.world().Step();
+    EXPECT_TRUE(engine::testing::TapButton(game.world(), "ITALIANO"));
+    EXPECT_EQ(game.prefs().GetString("lang"), "italian");
+    EXPECT_TRUE(engine::testing::TapButton(game.world(), "OKAY"));
+    EXPECT_EQ(popups->curr_popup, popup::none);
 }
 
 TEST_F(SystemPopupsTest, SettingsShowTheTermsRecordAndSwitchTheSounds) {
@@ -98,6 +106,9 @@ TEST_F(SystemPopupsTest, SettingsShowTheTermsRecordAndSwitchTheSounds) {
     const std::string date = game.prefs().GetString("terms_1_accept_date");
     EXPECT_FALSE(date.empty());
     EXPECT_EQ(popups->versions_text->text(), "Acc T&C=1 -> " + date + "\nGate=13-true");
+    game.world().Step();
+    EXPECT_TRUE(engine::testing::TapButton(game.world(), "OKAY"));
+    EXPECT_EQ(popups->curr_popup, popup::none);
 }
 
 TEST_F(SystemPopupsTest, TermsAtStartUpByWhatWasAcceptedAndAnswered) {
@@ -135,7 +146,8 @@ TEST_F(SystemPopupsTest, TheChildNoticeNamesTheRegionsAgeAndLinksToTheTermsPage)
     ASSERT_EQ(parsed.links.size(), 2u);
     for (const auto& link : parsed.links) EXPECT_EQ(link.id, "https://zorbel.example/terms");
 
-    popups->PressPopupOkay();  // CONTINUE records the acceptance
+    game.world().Step(2);  // the popup takes its body's height
+    EXPECT_TRUE(engine::testing::TapButton(game.world(), "CONTINUE"));  // records the acceptance
     EXPECT_EQ(game.prefs().GetInt("terms_accepted"), 1);
     EXPECT_TRUE(game.prefs().HasKey("terms_1_accept_date"));
     EXPECT_FALSE(popups->TryShowTermsAndConditionsOnStartup());
