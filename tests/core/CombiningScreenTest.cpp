@@ -19,6 +19,7 @@
 #include "framework/WindowControl.h"
 #include "menus/BreedButton.h"
 #include "menus/MenuController.h"
+#include "tests/support/FingerTap.h"
 #include "tests/support/GameWorld.h"
 
 #include <gtest/gtest.h>
@@ -91,7 +92,7 @@ protected:
 
     void PickDad(const std::string& animal) {
         Tap(animal);
-        Hub().PressNext();
+        ASSERT_TRUE(engine::testing::TapButton(game.world(), "NEXT >"));
         ASSERT_TRUE(game.StepUntil([&] { return Hub().breeder_state == State::pick_a_mom; }));
         game.world().StepSeconds(1);
     }

@@ -17,6 +17,7 @@
 #include "menus/JournalControl.h"
 #include "menus/JournalIndex.h"
 #include "menus/JournalNib.h"
+#include "tests/support/FingerTap.h"
 #include "tests/support/ContentHostProcess.h"
 #include "tests/support/GameWorld.h"
 #include "tests/support/TestWorld.h"
@@ -217,7 +218,8 @@ TEST_F(JournalHiResTest, APictureThatFailsItsCheckOrNeverComesStillLetsThePlayer
     EXPECT_EQ(TextOf(HiRes(), "result"), "Picture not available");
     EXPECT_FALSE(HiRes()->Find("Spinner")->activeSelf());
     EXPECT_EQ(Stars(), 0);
-    EXPECT_FALSE(Refused());
+    EXPECT_TRUE(engine::testing::TapButton(game.world(), "OKAY"));
+    EXPECT_EQ(Popups().curr_popup, popup::none);
 }
 
 TEST_F(JournalHiResTest, APictureThatNeverComesIsGivenUpAfterTenSeconds) {

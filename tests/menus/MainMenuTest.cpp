@@ -8,6 +8,7 @@
 #include "multiplayer/LobbyControl.h"
 #include "multiplayer/TradeControl.h"
 #include "tests/menus/MenuTestSupport.h"
+#include "tests/support/FingerTap.h"
 
 #include <gtest/gtest.h>
 
@@ -170,21 +171,22 @@ TEST(MainMenuTest, RewardsClosesAnOpenPopupEvenWhenItsPressIsRefused) {
     EXPECT_TRUE(game.menu().menu_open);
 }
 
-// The ways back: each screen's exit, and the delay after which the menu is back.
+// The ways back: each screen's exit, tapped as a finger does, and the delay
+// after which the menu is back.
 TEST(MainMenuTest, EveryScreenLeadsBackToTheMenu) {
     struct Case {
         const char* what;
         Press press;
-        std::function<void(MenuController&)> back;
+        const char* back;  // the exit's label
         double delay;
     };
     const Case cases[] = {
-        {"more stuff", &MenuController::PressMoreStuff, [](MenuController& m) { m.PressExitMoreStuff(); }, 1.5},
-        {"journal", &MenuController::PressJournal, [](MenuController& m) { m.PressExitMoreStuff(); }, 1},
-        {"achievements", &MenuController::PressAchievments, [](MenuController& m) { m.PressExitMoreStuff(); }, 1},
-        {"username screen", &MenuController::PressRewards, [](MenuController& m) { m.PressHomeOnUsernameScreen(); }, 1},
-        {"arena", &MenuController::PressArena, [](MenuController& m) { m.PressExitMoreStuff(); }, 1},
-        {"saved", &MenuController::PressViewSavedCreatures, [](MenuController& m) { m.BackOutOfSavedScreen(); }, 0.8},
+        {"more stuff", &MenuController::PressMoreStuff, "BACK TO MENU", 1.5},
+        {"journal", &MenuController::PressJournal, "BACK TO MENU", 1},
+        {"achievements", &MenuController::PressAchievments, "BACK TO MENU", 1},
+        {"username screen", &MenuController::PressRewards, "BACK TO MENU", 1},
+        {"arena", &MenuController::PressArena, "BACK TO MENU", 1},
+        {"saved", &MenuController::PressViewSavedCreatures, "BACK TO MENU", 0.8},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -195,7 +197,7 @@ TEST(MainMenuTest, EveryScreenLeadsBackToTheMenu) {
         game.SettleMenu();
         (game.menu().*c.press)();
         game.world().StepSeconds(2);
-        c.back(game.menu());
+        ASSERT_TRUE(engine::testing::TapButton(game.world(), c.back));
         EXPECT_FALSE(game.Shown(game.menu().generic_back_to_menu_button));
         game.world().StepSeconds(c.delay - 0.1);
         EXPECT_FALSE(game.menu().menu_open);
