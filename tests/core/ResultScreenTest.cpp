@@ -15,6 +15,7 @@
 #include "framework/PopupController.h"
 #include "framework/ScrollRegion.h"
 #include "tests/support/ContentHostProcess.h"
+#include "tests/support/FingerTap.h"
 #include "tests/support/GameWorld.h"
 #include "tests/support/TestWorld.h"
 
@@ -204,7 +205,7 @@ TEST_F(ResultScreenTest, ADamagedResultEndsTheFuseScreenWithANoticeThatLeadsBack
         EXPECT_FALSE(GradientController::Instance->cycle_fuse_gradient_routine.running());
         EXPECT_FALSE(Reveal().make_them_wait.running());
 
-        Popups().PressPopupOkay();
+        ASSERT_TRUE(engine::testing::TapButton(game.world(), "OKAY"));
         ASSERT_TRUE(StepUntil([&] { return Hub().breeder_state == State::pick_a_dad; }, 3));
         EXPECT_EQ(Hub().animal_name->text(), "PICK A DAD");
         EXPECT_EQ(game.prefs().GetInt("total_breeds", 0), 0);

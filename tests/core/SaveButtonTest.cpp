@@ -10,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "framework/PopupController.h"
 #include "tests/core/SavedCreatureFixtures.h"
+#include "tests/support/FingerTap.h"
 #include "tests/support/GameWorld.h"
 
 #include <gtest/gtest.h>
@@ -40,9 +41,10 @@ protected:
     fs::path Saved() { return Hub().saved_animals_folder; }
     std::string PopupText() { return Popups().popup_header_text->text() + " | " + Popups().popup_body_text->text(); }
 
+    // OKAY, as a finger taps it.
     void Close() {
-        Popups().HidePopupSimple();
-        game.world().Step();
+        game.world().Step(2);  // the popup takes its body's height
+        ASSERT_TRUE(engine::testing::TapButton(game.world(), "OKAY"));
     }
 
     // The pitch of the "save" sound playing, or 0.

@@ -10,6 +10,7 @@
 #include "menus/BreedButton.h"
 #include "tests/core/SavedCreatureFixtures.h"
 #include "tests/menus/MenuTestSupport.h"
+#include "tests/support/FingerTap.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -150,7 +151,8 @@ TEST_F(SavedScreenTest, TheSortPopupMarksTheStoredOrderAndBadgesFollowIt) {
     // The chosen option is drawn last, above the others.
     EXPECT_EQ(popup->children().back()->name(), "Highest Stars");
     EXPECT_EQ(popup->Find("Highest Level/text")->GetComponent<engine::Text>()->text(), "HIGHEST LEVEL");
-    game.popups().PressSortBy("highest_level");
+    world().Step();
+    ASSERT_TRUE(engine::testing::TapButton(world(), "HIGHEST LEVEL"));
     world().StepSeconds(1);
     EXPECT_EQ(game.popups().curr_popup, PopupController::popup::none);
 
@@ -182,7 +184,8 @@ TEST_F(SavedScreenTest, ATapShowsTheCreatureAndViewDetailsOpensItsPanel) {
     EXPECT_FLOAT_EQ(DetailsAlpha(), 1);
     EXPECT_EQ(hub().result_data.Get("Name"), "Fizzle");
 
-    menu().PressViewSavedAnimalStats();
+    world().StepSeconds(0.5);
+    ASSERT_TRUE(engine::testing::TapButton(world(), "VIEW DETAILS >"));
     world().Step(2);
     EXPECT_TRUE(game.WindowUp(MenuController::delete_etc_window));
     EXPECT_FALSE(game.WindowUp(MenuController::sort_by_window));
@@ -259,7 +262,8 @@ TEST_F(SavedScreenTest, TheDetailsDeleteAsksThenEmptiesTheGrid) {
     menu().PressDeleteSavedAnimal();
     ASSERT_EQ(game.popups().curr_popup, PopupController::popup::yes_no);
     EXPECT_EQ(game.PopupBody(), "Are you sure you want to delete \"Blorp\"?");
-    game.popups().PressPopupYes();
+    world().Step(2);  // the popup takes its body's height
+    ASSERT_TRUE(engine::testing::TapButton(world(), "YES"));
     world().StepSeconds(1);
     EXPECT_FALSE(RecordExists(4));
     EXPECT_TRUE(hub().saved_animal_ids.empty());
