@@ -16,6 +16,7 @@
 #include "menus/MenuController.h"
 #include "multiplayer/LobbyControl.h"
 #include "menus/RewardsControl.h"
+#include "tests/support/FingerTap.h"
 #include "tests/support/GameWorld.h"
 
 #include <gtest/gtest.h>
@@ -134,7 +135,8 @@ TEST_F(UnlockTokensTest, ATokenUnlocksTheAnimalOnceAndForGood) {
     Rewards().UnlockReward();
     EXPECT_EQ(game.prefs().GetInt("reward_tokens", 0), 1);
     // Choosing it again says it is open already.
-    Popups().PressPopupOkay();
+    game.world().Step();
+    ASSERT_TRUE(engine::testing::TapButton(game.world(), "OKAY"));
     Rewards().ClickedReward("black hole");
     EXPECT_EQ(Popups().curr_popup, Popup::okay);
     EXPECT_EQ(Body(), "You have already unlocked that!");

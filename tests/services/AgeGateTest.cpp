@@ -13,6 +13,7 @@
 #include "framework/WindowControl.h"
 #include "services/AdvertControl.h"
 #include "tests/support/ContentHostProcess.h"
+#include "tests/support/FingerTap.h"
 #include "tests/support/GameWorld.h"
 
 #include <gmock/gmock.h>
@@ -192,7 +193,7 @@ TEST(AgeGate, YesRecordsTheTermsAndStartsTheMediationSdkOnly) {
     game.WaitForGate();
     ASSERT_TRUE(game.game.StepUntil(Asking, 240));
     ASSERT_TRUE(game.game.StepUntil(testing::GameWorld::StartUpComplete));
-    OpenGate()->PressYes();
+    ASSERT_TRUE(engine::testing::TapButton(game.game.world(), "YES"));
     game.game.world().Step(2);
     EXPECT_EQ(OpenGate(), nullptr);
     EXPECT_EQ(game.game.prefs().GetString("age_gate"), "is_adult");
@@ -214,7 +215,10 @@ TEST(AgeGate, NoOpensTheChildTermsWhichStayAfterTheGateAndStartsTheSecondSdkOnly
     ASSERT_EQ(popups->curr_popup, PopupController::popup::okay);
     EXPECT_THAT(popups->popup_body_text->text(), HasSubstr("Because you’re under 16"));
     EXPECT_FALSE(game.game.prefs().HasKey("terms_accepted"));
-    popups->PressPopupOkay();
+    // The finger waits for the loading screen to go, as a player does.
+    ASSERT_TRUE(game.game.StepUntil(testing::GameWorld::StartUpComplete));
+    game.game.world().StepSeconds(2);
+    ASSERT_TRUE(engine::testing::TapButton(game.game.world(), "CONTINUE"));
     EXPECT_TRUE(game.game.prefs().HasKey("terms_accepted"));
     EXPECT_EQ(game.secondary->CountOf("Initialize"), 1);
     EXPECT_TRUE(game.mediation->calls().empty());
