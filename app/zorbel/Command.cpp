@@ -9,12 +9,14 @@ const char* const kCommandHelp = R"(  tap N              tap the button numbered
   tap "label" [N]    tap the button with that label (the Nth of several);
                      an exact label wins over one that only contains it
   type "text"        type into the focused (or the first) input field
+  erase [N]          erase the last N characters of that field (all of
+                     them without N), as backspace does
   scroll up|down [N] drag the screen's list by N screens (default 1)
   resize WxH         turn or change the screen: WxH pixels (1080x2400 a
                      phone, 1600x2560 a tablet, 2400x1080 a phone on its side)
   key W|A|S|D [SECS] hold a key for SECS seconds (default 1): the crowd
                      prototype's camera moves over its floor
-  wait SECONDS       let the game run
+  wait SECONDS       let the game run (at most a day)
   screen             print the screen now
   help               this list of commands
   quit               save and leave (so do Ctrl-C and the end of input)
@@ -26,6 +28,7 @@ constexpr const char* kTapUsage = "tap takes a button number or a quoted label: 
 constexpr const char* kScrollUsage = "scroll takes up or down and how many screens: scroll down, scroll up 2";
 constexpr const char* kWaitUsage = "wait takes seconds, 0 or more: wait 2";
 constexpr const char* kKeyUsage = "key takes W, A, S or D and optional seconds: key W, key D 2.5";
+constexpr const char* kEraseUsage = "erase takes nothing or how many characters: erase, erase 3";
 
 std::string_view Trim(std::string_view text) {
     const auto first = text.find_first_not_of(" \t\r");
@@ -77,6 +80,17 @@ std::optional<int> ParseCount(std::string_view arg) {
     return count;
 }
 
+// Seconds of game time for a wait or a held key, refused past a day.
+engine::Result<double> ParseSeconds(std::string_view word, std::string_view arg, const char* usage) {
+    const auto seconds = ParseNumber<double>(arg);
+    if (!seconds || !std::isfinite(*seconds) || *seconds < 0) return engine::Error{usage};
+    if (*seconds > kLongestWait) {
+        return engine::Error{std::string(word) + " takes at most a day (" +
+                             std::to_string(static_cast<int>(kLongestWait)) + " seconds)"};
+    }
+    return *seconds;
+}
+
 engine::Result<Command> ParseTap(std::string_view arg) {
     if (arg.empty()) return engine::Error{kTapUsage};
     if (arg.front() != '"') {
@@ -116,8 +130,8 @@ engine::Result<Command> ParseResize(std::string_view arg) {
 }
 
 engine::Result<Command> ParseWait(std::string_view arg) {
-    const auto seconds = ParseNumber<double>(arg);
-    if (!seconds || !std::isfinite(*seconds) || *seconds < 0) return engine::Error{kWaitUsage};
+    const auto seconds = ParseSeconds("wait", arg, kWaitUsage);
+    if (!seconds) return seconds.error();
     Command command{Command::Kind::Wait};
     command.seconds = *seconds;
     return command;
@@ -134,11 +148,18 @@ engine::Result<Command> ParseKey(std::string_view arg) {
     command.text = std::string(1, static_cast<char>(name[0] | 0x20));  // keys are named in lower case
     command.seconds = 1;
     if (!rest.empty()) {
-        const auto seconds = ParseNumber<double>(rest);
-        if (!seconds || !std::isfinite(*seconds) || *seconds < 0) return engine::Error{kKeyUsage};
+        const auto seconds = ParseSeconds("key", rest, kKeyUsage);
+        if (!seconds) return seconds.error();
         command.seconds = *seconds;
     }
     return command;
+}
+
+engine::Result<Command> ParseErase(std::string_view arg) {
+    // Without a count, the whole text.
+    const auto count = arg.empty() ? std::optional<int>(0) : ParseCount(arg);
+    if (!count) return engine::Error{kEraseUsage};
+    return Command{Command::Kind::Erase, *count};
 }
 
 engine::Result<Command> WithText(Command::Kind kind, std::string_view word, std::string_view arg) {
@@ -157,6 +178,7 @@ engine::Result<Command> ParseWord(std::string_view word, std::string_view arg) {
     };
     if (word == "tap") return ParseTap(arg);
     if (word == "type") return WithText(Command::Kind::Type, word, arg);
+    if (word == "erase") return ParseErase(arg);
     if (word == "expect") return WithText(Command::Kind::Expect, word, arg);
     if (word == "scroll") return ParseScroll(arg);
     if (word == "resize") return ParseResize(arg);

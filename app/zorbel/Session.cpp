@@ -7,7 +7,9 @@
 #include "engine/ui/UiSystem.h"
 
 #include <algorithm>
+#include <istream>
 #include <ostream>
+#include <string>
 
 namespace zorbel::terminal {
 
@@ -22,9 +24,36 @@ std::string Quoted(const std::string& label) { return "\"" + label + "\""; }
 Session::Session(engine::World& world, Options options, std::ostream& out, std::ostream& err)
     : world_(world), options_(options), out_(out), err_(err) {}
 
-void Session::Input::AddLine(std::string line) {
-    std::lock_guard lock(mutex_);
+Session::~Session() { input_->Close(); }
+
+bool Session::Input::AddLine(std::string text) {
+    Line line{std::move(text)};
+    if (line.text.size() > kLongestLine) {
+        line.text.resize(kLongestLine);
+        line.too_long = true;
+    }
+    std::unique_lock lock(mutex_);
+    room_.wait(lock, [this] { return closed_ || lines_.size() < kCapacity; });
+    if (closed_) return false;
     lines_.push_back(std::move(line));
+    return true;
+}
+
+void Session::Input::ReadFrom(std::istream& in) {
+    std::streambuf& source = *in.rdbuf();
+    for (;;) {
+        // Read by hand so that an endless line holds no more than it needs to be refused.
+        std::string line;
+        int c;
+        while ((c = source.sbumpc()) != std::char_traits<char>::eof() && c != '\n') {
+            if (line.size() <= kLongestLine) line.push_back(static_cast<char>(c));
+        }
+        const bool at_end = c == std::char_traits<char>::eof();
+        if (at_end && line.empty()) break;
+        if (!AddLine(std::move(line))) return;
+        if (at_end) break;
+    }
+    End();
 }
 
 void Session::Input::End() {
@@ -32,11 +61,24 @@ void Session::Input::End() {
     ended_ = true;
 }
 
-std::optional<std::string> Session::Input::Next() {
-    std::lock_guard lock(mutex_);
-    if (lines_.empty()) return std::nullopt;
-    std::string line = std::move(lines_.front());
-    lines_.pop_front();
+void Session::Input::Close() {
+    {
+        std::lock_guard lock(mutex_);
+        closed_ = true;
+        lines_.clear();
+    }
+    room_.notify_all();
+}
+
+std::optional<Session::Input::Line> Session::Input::Next() {
+    std::optional<Line> line;
+    {
+        std::lock_guard lock(mutex_);
+        if (lines_.empty()) return std::nullopt;
+        line = std::move(lines_.front());
+        lines_.pop_front();
+    }
+    room_.notify_one();
     return line;
 }
 
@@ -45,10 +87,37 @@ bool Session::Input::Ended() const {
     return ended_ && lines_.empty();
 }
 
-std::optional<std::string> Session::NextLine() {
+std::optional<Session::Input::Line> Session::NextLine() {
     auto line = input_->Next();
     if (line) ++line_number_;
     return line;
+}
+
+// Takes the next line as the current command; false when the frame should end
+// here (no line waiting, or the input is over).
+bool Session::StartNext() {
+    std::optional<Input::Line> line = NextLine();
+    if (!line) {
+        if (input_->Ended()) Finish(0);
+        return false;
+    }
+    const std::string where = options_.script ? "line " + std::to_string(line_number_) + ": " : std::string();
+    if (line->too_long) {
+        Fail(where + "longer than " + std::to_string(Input::kLongestLine) + " characters: no command", 2);
+        return true;
+    }
+    auto parsed = ParseCommand(line->text);
+    if (!parsed) {
+        Fail(where + parsed.error().message, 2);
+        return true;
+    }
+    if (*parsed) {
+        current_ = std::move(**parsed);
+        begun_ = false;
+        started_game_time_ = world_.clock().time();
+        started_real_time_ = std::chrono::steady_clock::now();
+    }
+    return true;
 }
 
 void Session::Tick() {
@@ -56,26 +125,13 @@ void Session::Tick() {
     Look();
     PrintOpenedUrls();
     WatchForNoChange();
-    // Commands that finish at once run back to back within the frame.
-    while (!finished_) {
+    // Commands that finish at once run back to back within the frame, up to
+    // kLinesPerFrame lines; the rest wait for the next frames.
+    for (int taken = 0; !finished_;) {
         if (!current_) {
-            std::optional<std::string> line = NextLine();
-            if (!line) {
-                if (input_->Ended()) Finish(0);
-                return;
-            }
-            auto parsed = ParseCommand(*line);
-            if (!parsed) {
-                Fail((options_.script ? "line " + std::to_string(line_number_) + ": " : std::string()) +
-                         parsed.error().message,
-                     2);
-                continue;
-            }
-            if (!*parsed) continue;
-            current_ = std::move(**parsed);
-            begun_ = false;
-            started_game_time_ = world_.clock().time();
-            started_real_time_ = std::chrono::steady_clock::now();
+            if (taken == kLinesPerFrame || !StartNext()) return;
+            ++taken;
+            if (!current_) continue;
         }
         if (Run(*current_) == Progress::Waiting) return;
         current_.reset();
@@ -158,6 +214,8 @@ Session::Progress Session::Run(const Command& command) {
         return Scroll(command);
     case Command::Kind::Type:
         return Type(command.text);
+    case Command::Kind::Erase:
+        return Erase(command.index);
     case Command::Kind::Expect:
         return Expect(command.text);
     }
@@ -277,8 +335,9 @@ Session::Progress Session::Scroll(const Command& command) {
     return Progress::Waiting;
 }
 
-Session::Progress Session::Type(const std::string& text) {
-    if (!Settled()) return Progress::Waiting;
+// The focused field, else the first on the top layer; nullptr (with the
+// failure said) when there is none a finger could reach.
+engine::InputField* Session::FieldToEdit() {
     engine::InputField* field = engine::UiSystem::Of(world_).focused();
     const ScreenItem* shown = nullptr;
     for (const ScreenItem& item : items_) {
@@ -291,13 +350,31 @@ Session::Progress Session::Type(const std::string& text) {
     }
     if (!shown) {
         Fail("no input field on the screen", 1);
-        return Progress::Done;
+        return nullptr;
     }
-    if (Refused(*shown, shown->text)) return Progress::Done;
-    // Typing a whole text and then leaving the field, as a soft keyboard's "done" does.
-    field = shown->object->GetComponent<engine::InputField>();
-    field->Type(text);
-    field->DeactivateInputField();
+    if (Refused(*shown, shown->text)) return nullptr;
+    return shown->object->GetComponent<engine::InputField>();
+}
+
+// Typing a whole text and then leaving the field, as a soft keyboard's "done" does.
+Session::Progress Session::Type(const std::string& text) {
+    if (!Settled()) return Progress::Waiting;
+    if (const engine::Ref<engine::InputField> field(FieldToEdit()); field) {
+        field->Type(text);
+        // The field's listeners may have closed its screen.
+        if (field.alive()) field->DeactivateInputField();
+    }
+    return Progress::Done;
+}
+
+// Backspace, one press a character (0: the whole text), then "done".
+Session::Progress Session::Erase(int characters) {
+    if (!Settled()) return Progress::Waiting;
+    if (const engine::Ref<engine::InputField> field(FieldToEdit()); field) {
+        // A press takes at least a byte: the text's size is enough presses for all of it.
+        field->Backspace(characters == 0 ? field->text().size() : static_cast<size_t>(characters));
+        if (field.alive()) field->DeactivateInputField();
+    }
     return Progress::Done;
 }
 
@@ -341,6 +418,7 @@ void Session::Fail(const std::string& message, int code) {
 
 void Session::Finish(int code) {
     finished_ = true;
+    input_->Close();
     exit_code_ = code;
     world_.Quit();
 }

@@ -12,6 +12,7 @@
 #include "engine/ui/ScreenText.h"
 
 #include <chrono>
+#include <condition_variable>
 #include <deque>
 #include <iosfwd>
 #include <memory>
@@ -22,6 +23,7 @@
 #include <vector>
 
 namespace engine {
+class InputField;
 class World;
 }
 
@@ -42,25 +44,51 @@ public:
     // A tap that changes nothing on the screen this long is reported.
     static constexpr double kNoChangeSeconds = 3;
 
-    // The lines still to run. Shared, so that the reader of standard input,
+    // At most this many lines are taken in one frame, so a flood of input
+    // (yes screen | zorbel) cannot hold a frame up.
+    static constexpr int kLinesPerFrame = 4;
+
+    // The lines still to run, at most kCapacity of them: a reader of standard
+    // input or of the script waits while it is full. Shared, so that the reader,
     // blocked in a read when the game quits, never feeds a session that is gone.
     class Input {
     public:
-        void AddLine(std::string line);
+        static constexpr size_t kCapacity = 64;
+        // A longer line is no command; only its start is kept to say so.
+        static constexpr size_t kLongestLine = 4096;
+
+        struct Line {
+            std::string text;
+            bool too_long = false;
+        };
+
+        // Waits while the queue is full; false once the input is closed (the
+        // session needs no more lines).
+        bool AddLine(std::string line);
+        // Reads lines until the stream ends or the input is closed, then ends the input.
+        void ReadFrom(std::istream& in);
         // No more lines will come (end of input or of the script).
         void End();
-        std::optional<std::string> Next();
+        // The session is over: a reader waiting for room gives up.
+        void Close();
+        std::optional<Line> Next();
         bool Ended() const;
 
     private:
         mutable std::mutex mutex_;
-        std::deque<std::string> lines_;
+        std::condition_variable room_;
+        std::deque<Line> lines_;
         bool ended_ = false;
+        bool closed_ = false;
     };
 
     Session(engine::World& world, Options options, std::ostream& out, std::ostream& err);
 
-    // Thread-safe, as is the Input itself.
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // Thread-safe, as is the Input itself; waits while the input is full.
     void AddLine(std::string line) { input_->AddLine(std::move(line)); }
     void EndOfInput() { input_->End(); }
     std::shared_ptr<Input> input() const { return input_; }
@@ -73,7 +101,8 @@ public:
 
 private:
     enum class Progress { Done, Waiting };
-    std::optional<std::string> NextLine();
+    std::optional<Input::Line> NextLine();
+    bool StartNext();
     void Look();
     void Print();
     bool Settled() const { return view_.text == printed_.text; }
@@ -81,6 +110,8 @@ private:
     Progress Tap(const Command& command);
     Progress Scroll(const Command& command);
     Progress Type(const std::string& text);
+    Progress Erase(int characters);
+    engine::InputField* FieldToEdit();
     Progress HoldKey(const Command& command);
     Progress Expect(const std::string& text);
     const ViewButton* FindPrinted(const Command& command);

@@ -2,7 +2,8 @@
 // frames per second, starts the scene the asset pack's settings name, prints
 // the screen once it has settled and takes commands from standard input (or,
 // with --script, from a file). The log goes to a file, on stderr too with
-// --verbose, so that it never runs through the player's screen.
+// --verbose, so that it never runs through the player's screen. Ctrl-C,
+// SIGTERM and SIGHUP quit as the quit command does, saving first.
 #include "app/zorbel/LogFile.h"
 #include "app/zorbel/Notices.h"
 #include "app/zorbel/Options.h"
@@ -110,25 +111,22 @@ int main(int argc, char** argv) {
     }
 
     zorbel::terminal::Session session(world, {args->script.has_value(), args->timeout}, std::cout, std::cerr);
+    // The lines come from a reader that waits while the session's input is
+    // full; it is left behind when the game quits first, holding the input it
+    // feeds (standard input may block in a read for ever).
     if (args->script) {
-        std::ifstream file(*args->script);
-        if (!file) {
+        auto file = std::make_shared<std::ifstream>(*args->script);
+        if (!*file) {
             std::cerr << "zorbel: cannot read the script " << *args->script << "\n";
             return 2;
         }
-        for (std::string line; std::getline(file, line);) session.AddLine(line);
-        session.EndOfInput();
+        std::thread([input = session.input(), file] { input->ReadFrom(*file); }).detach();
     } else {
-        // getline blocks; the reader is left behind when the game quits first,
-        // holding the input it feeds.
-        std::thread([input = session.input()] {
-            for (std::string line; std::getline(std::cin, line);) input->AddLine(line);
-            input->End();
-        }).detach();
+        std::thread([input = session.input()] { input->ReadFrom(std::cin); }).detach();
     }
 
-    std::signal(SIGINT, OnInterrupt);
-    std::signal(SIGTERM, OnInterrupt);
+    // A signal ends the game at the next frame, which saves as quit does.
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal, OnInterrupt);
     bool launched = false;
     zorbel::terminal::ProgressNotices notices(std::cerr);
     world.AddFrameHook(engine::FramePhase::EndOfFrame, [&] {

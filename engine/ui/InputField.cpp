@@ -2,6 +2,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/text/Utf16.h"
+#include "engine/text/Utf8.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/ServiceHost.h"
@@ -88,6 +89,26 @@ void InputField::Type(const std::string& characters) {
     ActivateInputField();
     if (!isFocused()) return;
     SetText(text_ + characters);
+}
+
+namespace {
+
+// Where the last character starts; a broken sequence's bytes are characters of their own.
+size_t LastCharacterStart(std::string_view text) {
+    size_t last = 0;
+    for (size_t at = 0; at < text.size(); at += DecodeUtf8(text, at).length) last = at;
+    return last;
+}
+
+}  // namespace
+
+void InputField::Backspace(size_t presses) {
+    ActivateInputField();
+    const Ref<InputField> self(this);
+    // A listener may take the focus away or destroy the field between two presses.
+    for (size_t i = 0; i < presses && self.alive() && isFocused() && !text_.empty(); ++i) {
+        SetText(text_.substr(0, LastCharacterStart(text_)));
+    }
 }
 
 std::string InputField::shownText() const {

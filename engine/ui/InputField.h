@@ -46,6 +46,9 @@ public:
     void DeactivateInputField();
     // Typed characters land at the end, as a soft keyboard's do.
     void Type(const std::string& characters);
+    // Backspace pressed `presses` times: each takes the last character (not
+    // byte) away and raises onValueChanged, until the text is empty.
+    void Backspace(size_t presses);
     // What the screen reader shows: the text, or the placeholder's while empty.
     std::string shownText() const;
 

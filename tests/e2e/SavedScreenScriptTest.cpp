@@ -1,7 +1,7 @@
 // A first game through the real zorbel binary, the shipped assets and the
 // content host on loopback: Begin, three creatures combined and saved, a
 // name made on the way to the arena, then the saved creatures found by a
-// search, looked at and one of them deleted.
+// search, looked at and one of them deleted, and the search erased.
 #include "engine/io/Files.h"
 #include "tests/e2e/ReturningPlayer.h"
 #include "tests/support/ContentHostProcess.h"
@@ -18,6 +18,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using ::testing::AllOf;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
@@ -64,6 +65,9 @@ tap "DELETE"
 expect "Are you sure you want to delete"
 tap "YES"
 expect "You have not saved any creatures yet..."
+erase
+expect "CAOG"
+expect "HUMANDA"
 tap "BACK TO MENU"
 expect "MAIN MENU"
 tap "SAVED"
@@ -79,6 +83,16 @@ quit
     EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
     EXPECT_THAT(run.err, Not(HasSubstr("expected")));
     EXPECT_THAT(run.out, Not(HasSubstr("(cannot be read)")));
+    // The search hid the other two; erasing its phrase back to "" shows them again.
+    const size_t found_none = run.out.find("You have not saved any creatures yet...");
+    ASSERT_NE(found_none, std::string::npos);
+    const size_t shown_at = run.out.rfind("--- screen ---", found_none);
+    const size_t next_print = run.out.find("--- screen ---", found_none);
+    ASSERT_NE(next_print, std::string::npos) << run.out;
+    const std::string filtered = run.out.substr(shown_at, next_print - shown_at);
+    EXPECT_THAT(filtered, Not(HasSubstr("CAOG")));
+    const std::string after = run.out.substr(next_print);
+    EXPECT_THAT(after.substr(0, after.find("MAIN MENU")), AllOf(HasSubstr("CAOG"), HasSubstr("HUMANDA")));
 
     // Two creatures are left on disk, and the name is stored.
     const fs::path saved = folder.path() / "data" / "SavedAnimals";

@@ -1,9 +1,11 @@
 // The terminal front end as a player meets it, through the real zorbel
 // binary, the shipped assets and the content host on loopback: a list that
 // scrolls, a screen printed once it has settled, marked buttons, a popup
-// block with the taps under it refused, the log file and repeatable runs.
+// block with the taps under it refused, the log file, repeatable runs and a
+// flood of input.
 #include "engine/io/Files.h"
 #include "tests/support/ContentHostProcess.h"
+#include "tests/support/PeakMemory.h"
 #include "tests/support/TestWorld.h"
 #include "tests/support/ZorbelProcess.h"
 
@@ -11,7 +13,11 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <chrono>
+#include <csignal>
+#include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -110,6 +116,34 @@ TEST_F(TerminalScript, ASeedAndAStartTimeReplayARun) {
     };
     EXPECT_EQ(prefs(first)["prev_roster"], prefs(second)["prev_roster"]);
     EXPECT_THAT(prefs(first)["prev_roster_expiry"].get<std::string>(), HasSubstr("5/1/2024 3:00:"));
+}
+
+// A flood of commands at the keyboard: the game goes on printing in bounded
+// memory, and each quitting signal ends it at once, cleanly, with its settings saved.
+TEST_F(TerminalScript, UnderYesScreenTheGameKeepsAnsweringAndASignalSavesAndEndsIt) {
+    ASSERT_TRUE(host.running());
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(strsignal(signal));
+        engine::testing::TempFolder folder;
+        WritePlayer(folder.path(), "people.txt", "12/31/2099 11:00:00 PM");
+        zorbel::testing::ZorbelAtKeyboard game(folder.path(), {"yes", "screen"}, {"--content", host.base_url()});
+        ASSERT_TRUE(game.running());
+        ASSERT_TRUE(game.WaitForOut("MAIN MENU", std::chrono::seconds(30))) << game.Out().substr(0, 2000);
+        if (signal == SIGTERM) {
+            // Unbounded, the queue of unread lines grew by megabytes a second.
+            const auto before = game.ResidentBytes();
+            const size_t printed = game.Out().size();
+            std::this_thread::sleep_for(std::chrono::seconds(2));
+            const auto after = game.ResidentBytes();
+            ASSERT_TRUE(before && after);
+            EXPECT_LT(*after, *before + 8 * zorbel::testing::kMiB);
+            EXPECT_GT(game.Out().size(), printed + 10000) << "the screens stopped coming";
+        }
+        game.Signal(signal);
+        EXPECT_EQ(game.WaitForExit(std::chrono::milliseconds(1500)), 0);
+        const auto prefs = nlohmann::json::parse(*engine::ReadAllText(folder.path() / "data" / "prefs.json"));
+        EXPECT_EQ(prefs.value("n_sessions", 0), 4);
+    }
 }
 
 TEST(TerminalLog, GoesToTheStateFolderAndToStderrOnlyWhenVerbose) {

@@ -1,6 +1,10 @@
 #pragma once
 // Runs the real zorbel binary on a script, for end-to-end tests.
+#include <sys/types.h>
+
+#include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,5 +52,34 @@ struct ScriptRun {
 // devices can meet over the network) and gives their outcomes in order once
 // the last has ended.
 std::vector<ScriptOutcome> RunZorbelScriptsTogether(const std::vector<ScriptRun>& runs);
+
+// zorbel at its keyboard, its standard input the output of `feeder` (for
+// example {"yes", "screen"}), with the folders of RunZorbelScript in `folder`
+// and its screens going to "out.txt" there. Both processes are killed when the
+// test lets go of it before the game has ended.
+class ZorbelAtKeyboard {
+public:
+    ZorbelAtKeyboard(const std::filesystem::path& folder, const std::vector<std::string>& feeder,
+                     const std::vector<std::string>& options = {});
+    ~ZorbelAtKeyboard();
+    ZorbelAtKeyboard(const ZorbelAtKeyboard&) = delete;
+    ZorbelAtKeyboard& operator=(const ZorbelAtKeyboard&) = delete;
+
+    bool running() const { return game_ > 0; }
+    // What it has printed so far.
+    std::string Out() const;
+    // Waits (real time, at most `limit`) for the text to be printed.
+    bool WaitForOut(const std::string& text, std::chrono::milliseconds limit) const;
+    // The game's resident memory in bytes, from the system's count.
+    std::optional<size_t> ResidentBytes() const;
+    void Signal(int signal) const;
+    // The exit code once the game ends within `limit`; none while it runs on.
+    std::optional<int> WaitForExit(std::chrono::milliseconds limit);
+
+private:
+    std::filesystem::path folder_;
+    pid_t feeder_ = -1;
+    pid_t game_ = -1;
+};
 
 }  // namespace zorbel::testing

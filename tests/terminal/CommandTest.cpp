@@ -34,6 +34,8 @@ TEST(CommandTest, ParsesEachForm) {
         {"help", Kind::Help, 1, ""},
         {"key W", Kind::Key, 1, "w"},
         {"key d 2.5", Kind::Key, 1, "d"},
+        {"erase", Kind::Erase, 0, ""},
+        {"erase 3", Kind::Erase, 3, ""},
     };
     for (const Case& c : cases) {
         auto parsed = ParseCommand(c.line);
@@ -49,6 +51,7 @@ TEST(CommandTest, ParsesEachForm) {
     EXPECT_EQ(resize.size.height, 2560);
     EXPECT_EQ(ParseCommand("key W")->value().seconds, 1);
     EXPECT_EQ(ParseCommand("key d 2.5")->value().seconds, 2.5);
+    EXPECT_EQ(ParseCommand("wait 86400")->value().seconds, kLongestWait);
     EXPECT_FALSE(*ParseCommand("   "));
     EXPECT_FALSE(*ParseCommand("# a comment"));
 }
@@ -77,6 +80,11 @@ TEST(CommandTest, AWrongFormSaysHowToWriteIt) {
         {"key WA", "key takes W, A, S or D"},
         {"key A -1", "key takes W, A, S or D"},
         {"wait -1", "wait takes seconds"},
+        {"wait 86400.5", "wait takes at most a day (86400 seconds)"},
+        {"wait 1e308", "wait takes at most a day (86400 seconds)"},
+        {"key W 1e308", "key takes at most a day (86400 seconds)"},
+        {"erase 0", "erase takes nothing or how many characters"},
+        {"erase all", "erase takes nothing or how many characters"},
         {"quit now", "quit takes nothing after it"},
         {"jump 3", "unknown command: jump (help lists the commands)"},
     };

@@ -4,11 +4,17 @@
 
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Input.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/Text.h"
 #include "framework/ScrollRegion.h"
 
 #include <gmock/gmock.h>
+
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
 
 namespace zorbel::terminal::testing {
 namespace {
@@ -253,6 +259,101 @@ TEST_F(TerminalTest, AKeyIsHeldForItsSecondsOfGameTime) {
     EXPECT_NEAR(held_frames, 30, 2);
     EXPECT_FALSE(engine::Input::Current().GetKey("d"));
     EXPECT_EQ(err.str(), "");
+}
+
+// A name field with its text and placeholder, under a title.
+std::string FieldScene() {
+    return Canvas(TextObject("Title", 0, 600, "YOUR NAME") + "," + R"({"name": "Field", )" + Rect(0, 0, 600, 100) +
+                  R"(, "components": [{"type": "Image"}, {"type": "InputField",
+                        "textComponent": {"object": "Canvas/Field/Text", "component": "Text"},
+                        "placeholder": {"object": "Canvas/Field/Hint", "component": "Text"}}],
+                     "children": [)" + TextObject("Text", 0, 0, "") + "," + TextObject("Hint", 0, 0, "Your name") +
+                  "]}");
+}
+
+TEST_F(TerminalTest, EraseTakesCharactersBackOneChangeAPressAsBackspaceDoes) {
+    Build(FieldScene());
+    engine::InputField& field = *Find("Canvas/Field").GetComponent<engine::InputField>();
+    std::vector<std::string> changes;
+    int ends = 0;
+    field.onValueChanged.AddListener([&](const std::string& text) { changes.push_back(text); });
+    field.onEndEdit.AddListener([&](const std::string&) { ++ends; });
+    Start();
+    // "ë" and "ß" are two bytes each: a press takes a character, never half of one.
+    Type("type \"Zoë ß\"\nerase 2");
+    EXPECT_EQ(field.text(), "Zoë");
+    EXPECT_THAT(changes, ::testing::ElementsAre("Zoë ß", "Zoë ", "Zoë"));
+    EXPECT_EQ(ends, 2);  // each command ends its edit, as the keyboard's "done"
+    EXPECT_THAT(LastPrint(), HasSubstr("<Zoë>"));
+
+    changes.clear();
+    Type("erase\nerase 5");  // all of it; then nothing left to take
+    EXPECT_EQ(field.text(), "");
+    EXPECT_THAT(changes, ::testing::ElementsAre("Zo", "Z", ""));
+    EXPECT_THAT(LastPrint(), HasSubstr("<Your name>"));
+    EXPECT_EQ(err.str(), "");
+
+    Type("erase 0");
+    EXPECT_THAT(err.str(), HasSubstr("erase takes nothing or how many characters"));
+}
+
+TEST_F(TerminalTest, EraseNeedsAFieldOnTheScreen) {
+    Build(Canvas(TextObject("Title", 0, 0, "MAIN MENU")));
+    Start();
+    Type("erase 1");
+    EXPECT_THAT(err.str(), HasSubstr("no input field on the screen"));
+}
+
+TEST_F(TerminalTest, AFloodOfLinesRunsAFewAFrame) {
+    Build(Canvas(TextObject("Title", 0, 0, "MAIN MENU")));
+    Start();
+    world_.StepSeconds(1);  // printed once settled
+    const int settled = Prints();
+    Type(std::string(3 * Session::kLinesPerFrame, '\n') + "screen\nscreen", 0);
+    // Blank lines count as lines taken: three frames of them, then the screens.
+    for (int frame = 1; frame <= 3; ++frame) {
+        world_.Step();
+        EXPECT_EQ(Prints(), settled) << frame;
+    }
+    world_.Step();
+    EXPECT_EQ(Prints(), settled + 2);
+
+    std::string screens;
+    for (int i = 0; i < 2 * Session::kLinesPerFrame; ++i) screens += "screen\n";
+    Type(screens, 0);
+    world_.Step();
+    EXPECT_EQ(Prints(), settled + 2 + Session::kLinesPerFrame);
+    world_.Step();
+    EXPECT_EQ(Prints(), settled + 2 + 2 * Session::kLinesPerFrame);
+}
+
+TEST_F(TerminalTest, AnOverlongLineIsRefusedWithoutBeingKept) {
+    Build(Canvas(TextObject("Title", 0, 0, "MAIN MENU")));
+    Session& session = Start(true);
+    Type("tap \"" + std::string(Session::Input::kLongestLine, 'A') + "\"");
+    EXPECT_THAT(err.str(), HasSubstr("line 1: longer than 4096 characters: no command"));
+    EXPECT_EQ(session.exitCode(), 2);
+}
+
+TEST(TerminalInputTest, AReaderWaitsForRoomAndGivesUpWhenTheSessionCloses) {
+    Session::Input input;
+    // Three times what the input holds: the reader waits at its capacity.
+    std::string lines;
+    for (size_t i = 0; i < 3 * Session::Input::kCapacity; ++i) lines += "wait " + std::to_string(i) + "\n";
+    std::istringstream in(lines);
+    std::thread reader([&] { input.ReadFrom(in); });
+    // Taking lines makes room; the lines come in order.
+    for (size_t i = 0; i < Session::Input::kCapacity + 1; ++i) {
+        std::optional<Session::Input::Line> line;
+        while (!(line = input.Next())) std::this_thread::yield();
+        ASSERT_EQ(line->text, "wait " + std::to_string(i));
+    }
+    input.Close();
+    reader.join();
+    // It gave up before the end of its stream: it never read the rest.
+    EXPECT_FALSE(input.Ended());
+    EXPECT_FALSE(input.Next());
+    EXPECT_FALSE(input.AddLine("screen"));
 }
 
 }  // namespace
