@@ -107,7 +107,7 @@ engine::Result<Options> ParseOptions(const std::vector<std::string>& args) {
         }
         static const char* const kTakesValue[] = {"--script", "--timeout", "--data",  "--cache",      "--assets",
                                                   "--content", "--set",    "--seed", "--start-time", "--size",
-                                                  "--launch"};
+                                                  "--launch",  "--clock"};
         if (std::find(std::begin(kTakesValue), std::end(kTakesValue), option) == std::end(kTakesValue)) {
             return Refuse("unknown option: " + option);
         }
@@ -143,6 +143,9 @@ engine::Result<Options> ParseOptions(const std::vector<std::string>& args) {
             if (!options.start_time) {
                 return Refuse("--start-time takes an ISO 8601 UTC time such as 2024-05-01T12:00:00Z");
             }
+        } else if (option == "--clock") {
+            if (value != "fast" && value != "real") return Refuse("--clock takes fast or real");
+            options.fast_clock = value == "fast";
         } else if (option == "--launch") {
             if (value != "simulator") return Refuse("--launch takes simulator (the crowd battle prototype)");
             options.launch = value;
@@ -174,15 +177,26 @@ options:
                      for the text to be on the screen and fails the run (exit
                      code 1, the screen printed) when it is not in time; a
                      refused tap or scroll fails it too
-  --timeout SECS     how long expect waits (default 10); give a battle's
-                     longer waits (a whole turn, the round-over screen) more
+  --timeout SECS     how long expect waits, in game seconds (default 10);
+                     give a battle's longer waits (a whole turn, the
+                     round-over screen) more
+  --clock fast|real  real (the default): 60 frames a second. fast: frames
+                     run back to back, each 1/60 s of game time, so wait 20
+                     takes a fraction of a second; while a download or an
+                     exchange with another device is in flight they keep
+                     the real pace. For scripts: the game at the keyboard
+                     would race ahead while you type
   --data DIR         the saved-data folder (default $XDG_DATA_HOME/zorbel)
   --cache DIR        the cache folder (default $XDG_CACHE_HOME/zorbel)
   --assets DIR       the asset pack (default: the one built with the game)
   --content URL      the creature content host (the setting "frontdoor_prefix")
   --set KEY=VALUE    overrides a setting of the pack's settings.json
-  --seed N           seeds every random draw, so a run repeats: the same
-                     roster, opponents and battles for the same commands
+  --seed N           seeds every random draw. A script run with --clock fast
+                     (and --start-time) then repeats byte for byte. Typed
+                     at the keyboard, the same commands meet the same
+                     roster, but not the same opponents, battles or times
+                     shown: those draws follow how many frames ran between
+                     the commands
   --start-time TIME  the clock starts at TIME, an ISO 8601 UTC time such as
                      2024-05-01T12:00:00Z (default: now)
   --size WxH         the screen in pixels (default 1080x2400)

@@ -21,7 +21,9 @@ struct ScreenSize {
 struct Options {
     bool help = false;
     std::optional<std::string> script;
-    double timeout = 10;  // seconds an expect waits
+    double timeout = 10;  // seconds of game time an expect waits
+    // Frames back to back instead of 60 a second (see World::RunUntilQuit).
+    bool fast_clock = false;
     std::string data, cache, assets;
     std::vector<std::pair<std::string, std::string>> settings;  // --content and --set, in order
     std::optional<uint32_t> seed;

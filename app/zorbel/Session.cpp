@@ -115,7 +115,6 @@ bool Session::StartNext() {
         current_ = std::move(**parsed);
         begun_ = false;
         started_game_time_ = world_.clock().time();
-        started_real_time_ = std::chrono::steady_clock::now();
     }
     return true;
 }
@@ -288,15 +287,11 @@ Session::Progress Session::Tap(const Command& command) {
         Fail(Quoted(target->label) + " is no longer on the screen", 1);
         return Progress::Done;
     }
-    if (UnderPassingCover(*item)) {
-        // A cover with nothing to answer, as the loading screen, goes by itself.
-        const std::chrono::duration<double> waited = std::chrono::steady_clock::now() - started_real_time_;
-        if (waited.count() < options_.expect_timeout) return Progress::Waiting;
-    }
+    // A cover with nothing to answer, as the loading screen, goes by itself.
+    if (UnderPassingCover(*item) && InTime()) return Progress::Waiting;
     if (!item->interactable) {
         // A disabled button may come to life (a menu still opening): wait for it as a person would.
-        const std::chrono::duration<double> waited = std::chrono::steady_clock::now() - started_real_time_;
-        if (waited.count() < options_.expect_timeout) return Progress::Waiting;
+        if (InTime()) return Progress::Waiting;
         Fail(Quoted(target->label) + " stayed disabled", 1);
         return Progress::Done;
     }
@@ -388,12 +383,13 @@ Session::Progress Session::Expect(const std::string& text) {
         begun_ = true;
         return Settled() ? Progress::Done : Progress::Waiting;
     }
-    const std::chrono::duration<double> waited = std::chrono::steady_clock::now() - started_real_time_;
-    if (waited.count() < options_.expect_timeout) return Progress::Waiting;
+    if (InTime()) return Progress::Waiting;
     Print();
     Fail("expected " + Quoted(text) + " on the screen", 1);
     return Progress::Done;
 }
+
+bool Session::InTime() const { return world_.clock().time() - started_game_time_ < options_.expect_timeout; }
 
 void Session::WatchForNoChange() {
     if (!watch_) return;

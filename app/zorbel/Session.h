@@ -11,7 +11,6 @@
 #include "app/zorbel/Scroller.h"
 #include "engine/ui/ScreenText.h"
 
-#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <iosfwd>
@@ -33,7 +32,7 @@ class Session {
 public:
     struct Options {
         bool script = false;  // commands come from a file: expect is allowed, failures end the run
-        double expect_timeout = 10;  // seconds of real time
+        double expect_timeout = 10;  // seconds of game time
     };
 
     // A changed screen is printed once its texts and fades have held still
@@ -114,6 +113,8 @@ private:
     engine::InputField* FieldToEdit();
     Progress HoldKey(const Command& command);
     Progress Expect(const std::string& text);
+    // Whether the current command has waited less than the timeout, in game time.
+    bool InTime() const;
     const ViewButton* FindPrinted(const Command& command);
     const engine::ScreenItem* OnScreen(const ViewButton& button) const;
     bool UnderPassingCover(const engine::ScreenItem& item) const;
@@ -134,7 +135,6 @@ private:
     std::optional<Command> current_;
     bool begun_ = false;  // the current command has sent its input and waits for it to land
     double started_game_time_ = 0;
-    std::chrono::steady_clock::time_point started_real_time_;
 
     std::vector<engine::ScreenItem> items_;  // this frame's screen
     ScreenView view_;                        // ... as it would print

@@ -1,5 +1,6 @@
 // zorbel: the game in a terminal. It runs a World on the real clock at 60
-// frames per second, starts the scene the asset pack's settings name, prints
+// frames per second (with --clock fast, on the simulated clock with frames
+// back to back: World::RunUntilQuit), starts the scene the asset pack's settings name, prints
 // the screen once it has settled and takes commands from standard input (or,
 // with --script, from a file). The log goes to a file, on stderr too with
 // --verbose, so that it never runs through the player's screen. Ctrl-C,
@@ -54,7 +55,8 @@ engine::WorldOptions WorldOptionsFor(const zorbel::terminal::Options& args) {
     engine::WorldOptions options;
     options.name = "zorbel";
     options.thread = engine::WorldThread::Caller;
-    options.simulated_clock = false;
+    // The fast clock is the simulated one, run back to back (World::RunUntilQuit).
+    options.simulated_clock = args.fast_clock;
     options.target_frame_rate = 60;
     options.data_folder = args.data;
     options.cache_folder = args.cache;

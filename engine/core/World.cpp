@@ -213,14 +213,18 @@ void World::RunUntilQuit() {
         auto next = std::chrono::steady_clock::now();
         while (!quit_requested_) {
             const auto frame_length = std::chrono::duration<double>(1.0 / std::max(1, options_.target_frame_rate));
+            next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(frame_length);
+            // The frame's real time is what a transfer may wait for the network in it.
+            if (clock_.simulated()) exchanges_->SetWaitUntil(next);
             Frame();
             // Work sent with Invoke (the front end's input) runs between frames.
             RunQueued();
-            next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(frame_length);
             const auto now = std::chrono::steady_clock::now();
-            if (next > now) std::this_thread::sleep_for(next - now);
+            if (clock_.simulated() && !exchanges_->any()) next = now;  // nothing to keep pace with
+            else if (next > now) std::this_thread::sleep_for(next - now);
             else next = now;
         }
+        exchanges_->SetWaitUntil(std::nullopt);
     });
 }
 

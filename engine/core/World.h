@@ -7,6 +7,7 @@
 // are independent devices.
 #include "engine/core/Device.h"
 #include "engine/core/DispatchQueue.h"
+#include "engine/core/Exchanges.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -63,7 +64,7 @@ struct WorldOptions {
     std::string app_folder = "zorbel";
     bool simulated_clock = true;
     double frame_step = 1.0 / 60.0;  // simulated clock only
-    int target_frame_rate = 60;       // real clock only
+    int target_frame_rate = 60;       // RunUntilQuit's pace
     // Seeds the engine random and the SeedSource; default: both from the clock.
     std::optional<uint32_t> random_seed;
     std::optional<UtcTime> utc_now;
@@ -92,8 +93,11 @@ public:
     std::future<void> StepAsync(int frames = 1);
     // Runs frames until game time has moved on by at least `seconds`.
     void StepSeconds(double seconds);
-    // Real-time loop at the target frame rate until Quit (the game's main loop).
-    // Work sent with Invoke from other threads runs between its frames.
+    // The game's main loop, until Quit. On the real clock it runs at the target
+    // frame rate. On the simulated clock (the front end's fast clock) frames
+    // run back to back, each a frame step of game time, and keep the target
+    // rate only while an exchange is in flight (see Exchanges). Work sent with
+    // Invoke from other threads runs between its frames.
     void RunUntilQuit();
     void SetTargetFrameRate(int fps) { options_.target_frame_rate = fps; }
     void Quit() { quit_requested_ = true; }
@@ -106,6 +110,9 @@ public:
     std::shared_ptr<EngineLog> sharedLog() const { return log_; }
     RandomGenerator& random() { return random_; }
     SeedSource& seeds() { return seeds_; }
+    Exchanges& exchanges() { return *exchanges_; }
+    // For the clients that count what they have in flight, which may outlive the World.
+    std::shared_ptr<Exchanges> sharedExchanges() const { return exchanges_; }
     KeyValueStore& prefs() { return *prefs_; }
     SceneManager& scenes() { return *scenes_; }
     RoutineScheduler& routines() { return *routines_; }
@@ -183,6 +190,7 @@ private:
     std::shared_ptr<EngineLog> log_;
     RandomGenerator random_;
     SeedSource seeds_;
+    std::shared_ptr<Exchanges> exchanges_ = std::make_shared<Exchanges>();
     std::shared_ptr<DispatchQueue> dispatch_;
     std::filesystem::path data_folder_;
     std::filesystem::path cache_folder_;

@@ -1,5 +1,7 @@
 #include "engine/net/HttpClient.h"
 
+#include "engine/core/World.h"
+
 #include <curl/curl.h>
 
 #include <algorithm>
@@ -82,6 +84,7 @@ std::string MediaTypeOf(std::string_view content_type) {
 }
 
 HttpClient::HttpClient() {
+    if (World* world = World::TryCurrent()) exchanges_ = world->sharedExchanges();
     EnsureCurlGlobalInit();
     multi_ = curl_multi_init();
 }
@@ -155,6 +158,7 @@ std::shared_ptr<HttpRequest> HttpClient::Get(const std::string& url, size_t max_
     request->transfer_ = transfer.get();
     curl_multi_add_handle(Multi(multi_), easy);
     transfers_.push_back(std::move(transfer));
+    if (exchanges_) exchanges_->Begin();
     return request;
 }
 
@@ -170,6 +174,19 @@ void HttpClient::Cancel(HttpRequest& request) {
 void HttpClient::Poll() {
     if (transfers_.empty()) return;
     if (poll_wait_.count() > 0) curl_multi_poll(Multi(multi_), nullptr, 0, int(poll_wait_.count()), nullptr);
+    Perform();
+    // A transfer quicker than the frame's real time ends in this frame, however
+    // the machine's load spreads its steps; a slower one keeps the frame at the real pace.
+    const std::optional<Exchanges::Deadline> until = exchanges_ ? exchanges_->waitUntil() : std::nullopt;
+    while (until && !transfers_.empty()) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(*until - std::chrono::steady_clock::now());
+        if (left.count() <= 0) break;
+        curl_multi_poll(Multi(multi_), nullptr, 0, int(left.count()), nullptr);
+        Perform();
+    }
+}
+
+void HttpClient::Perform() {
     int running = 0;
     curl_multi_perform(Multi(multi_), &running);
     int left = 0;
@@ -208,6 +225,7 @@ void HttpClient::Remove(HttpRequest::Transfer& transfer) {
     curl_easy_cleanup(transfer.easy);
     transfer.request->transfer_ = nullptr;
     std::erase_if(transfers_, [&](const auto& owned) { return owned.get() == &transfer; });
+    if (exchanges_) exchanges_->End();
 }
 
 }  // namespace engine

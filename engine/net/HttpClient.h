@@ -1,11 +1,15 @@
 #pragma once
 // HTTP GET on libcurl's multi interface, driven by whoever owns the client
 // calling Poll() once per frame. Nothing runs on another thread and no callback
-// touches game state: the caller reads each request's state after a poll.
+// touches game state: the caller reads each request's state after a poll. A
+// client made on a World's thread counts its running requests in the World's
+// Exchanges.
 //
 // A request has two stages, as a download routine sees them: the response
 // (status line and headers) and the body. Each stage is running, completed,
 // faulted or canceled, so a caller can put its own time limit on each.
+#include "engine/core/Exchanges.h"
+
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -81,6 +85,8 @@ public:
     std::chrono::milliseconds timeout() const { return timeout_; }
     // How long Poll may wait for network activity. The game polls without
     // waiting; tests on a simulated clock let each frame absorb loopback latency.
+    // On the fast clock Poll also waits, up to the end of the frame's real
+    // time (Exchanges::waitUntil), for its transfers to end.
     void set_poll_wait(std::chrono::milliseconds wait) { poll_wait_ = wait; }
 
     // The largest body a request takes unless its Get names another bound.
@@ -103,6 +109,7 @@ public:
 private:
     static size_t OnHeader(char* data, size_t size, size_t count, void* request);
     static size_t OnBody(char* data, size_t size, size_t count, void* request);
+    void Perform();
     void Finish(HttpRequest::Transfer& transfer, int curl_code);
     void Remove(HttpRequest::Transfer& transfer);
 
@@ -112,6 +119,7 @@ private:
     std::chrono::milliseconds poll_wait_{0};
     size_t max_body_bytes_ = size_t{64} << 20;
     std::vector<std::unique_ptr<HttpRequest::Transfer>> transfers_;
+    std::shared_ptr<Exchanges> exchanges_;  // none off a World's thread
 };
 
 // Percent-encodes a URL path: every byte that may not stand in a path segment

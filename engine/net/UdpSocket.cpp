@@ -1,5 +1,7 @@
 #include "engine/net/UdpSocket.h"
 
+#include "engine/core/World.h"
+
 #include <arpa/inet.h>
 #include <cerrno>
 #include <cstring>
@@ -84,14 +86,20 @@ Result<std::unique_ptr<UdpSocket>> UdpSocket::Open(const UdpSocketOptions& optio
     if (getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) != 0)
         return SystemError("cannot read the bound address");
     opened->local_ = FromSockaddr(address);
+    if (World* world = World::TryCurrent()) {
+        opened->exchanges_ = world->sharedExchanges();
+        opened->exchanges_->Begin();
+    }
     return opened;
 }
 
 UdpSocket::~UdpSocket() { Close(); }
 
 void UdpSocket::Close() {
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ < 0) return;
+    ::close(fd_);
     fd_ = -1;
+    if (exchanges_) exchanges_->End();
 }
 
 UdpSendResult UdpSocket::SendTo(std::span<const uint8_t> datagram, const Ipv4Endpoint& destination) {

@@ -1,6 +1,9 @@
 #pragma once
 // UDP over IPv4 for the local network: non-blocking sockets that are polled once
-// per frame or per tick, never waited on.
+// per frame or per tick, never waited on. A socket opened on a World's thread
+// counts as an exchange in flight (Exchanges) while it is open: peers may
+// answer at any time, and their time limits run on the real pace.
+#include "engine/core/Exchanges.h"
 #include "engine/core/Result.h"
 
 #include <cstdint>
@@ -96,6 +99,7 @@ private:
 
     int fd_ = -1;
     Ipv4Endpoint local_;
+    std::shared_ptr<Exchanges> exchanges_;  // none off a World's thread
     std::vector<uint8_t> receive_buffer_;  // reused: one datagram at a time
 };
 

@@ -1,10 +1,13 @@
 // The HTTP client against the real content host on 127.0.0.1.
 #include "engine/net/HttpClient.h"
+#include "engine/core/World.h"
 #include "tests/support/ContentHostProcess.h"
 #include "tests/support/PeakMemory.h"
+#include "tests/support/TestWorld.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 
 namespace {
@@ -89,6 +92,27 @@ TEST(HttpRequestReading, AStatusIsThreeDigitsAndOnlyAFinalOneCompletesTheRespons
     EXPECT_FALSE(request.TakeBodyPiece("de"));
     EXPECT_FALSE(request.TakeBodyPiece("f"));
     EXPECT_EQ(BodyText(request), "abc");
+}
+
+// On the fast clock a poll may wait until the frame's real time is up: a
+// loopback request then ends within one poll, in the same frame on any machine.
+TEST(HttpClientInAWorld, CountsItsRequestsInFlightAndEndsAQuickOneWithinTheFrame) {
+    ContentHostProcess host(zorbel::testing::SampleContent());
+    ASSERT_TRUE(host.running());
+    engine::testing::TempFolder folder;
+    engine::World world(engine::testing::TestWorldOptions(folder.path()));
+    HttpClient client;
+    auto canceled = client.Get(host.base_url() + engine::PercentEncodePath(kPath));
+    EXPECT_TRUE(world.exchanges().any());
+    client.Cancel(*canceled);
+    EXPECT_FALSE(world.exchanges().any());
+
+    world.exchanges().SetWaitUntil(std::chrono::steady_clock::now() + std::chrono::seconds(20));
+    auto request = client.Get(host.base_url() + engine::PercentEncodePath(kPath));
+    client.Poll();
+    EXPECT_EQ(request->body_state(), HttpTaskState::completed);
+    EXPECT_EQ(BodyText(*request), ReadFile(zorbel::testing::SampleContent() / (kPath + 1)));
+    EXPECT_FALSE(world.exchanges().any());
 }
 
 TEST_F(HttpClientTest, GetsAFileWhosePathHoldsBlanksAndParentheses) {

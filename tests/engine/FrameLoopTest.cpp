@@ -1,11 +1,12 @@
 // The frame's phase order, game time and the routine waits, stepped on the
-// simulated clock.
+// simulated clock; the main loop's pace on it.
 #include "engine/core/World.h"
 #include "engine/scene/GameObject.h"
 #include "tests/support/TestWorld.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -248,6 +249,35 @@ TEST_F(FrameLoopTest, DispatchedWorkRunsAtTheStartOfTheNextFrame) {
     EXPECT_TRUE(order.empty());
     world.Step();
     EXPECT_EQ(order, std::vector<int>{1});
+}
+
+// Runs the main loop for `frames` frames; the real seconds they took.
+double RunFrames(World& world, int frames) {
+    const int64_t until = world.clock().frameCount() + frames;
+    const auto hook = world.AddFrameHook(FramePhase::EndOfFrame, [&] {
+        if (world.clock().frameCount() >= until) world.Quit();
+    });
+    const auto started = std::chrono::steady_clock::now();
+    world.RunUntilQuit();
+    world.RemoveFrameHook(hook);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+}
+
+TEST(MainLoop, OnTheSimulatedClockFramesRunBackToBackUnlessAnExchangeIsInFlight) {
+    TempFolder folder;
+    {
+        World world(TestWorldOptions(folder.path()));
+        // Ten game seconds: far less than ten real ones, even on a busy machine.
+        EXPECT_LT(RunFrames(world, 600), 5.0);
+        EXPECT_NEAR(world.clock().time(), 10.0, 1e-6);
+        EXPECT_FALSE(world.exchanges().waitUntil()) << "a test that steps frames must not wait";
+    }
+    World world(TestWorldOptions(folder.path()));
+    // Half a second at the target rate of 60.
+    world.exchanges().Begin();
+    EXPECT_GE(RunFrames(world, 30), 0.45);
+    EXPECT_NEAR(world.clock().time(), 0.5, 1e-6);
+    world.exchanges().End();
 }
 
 }  // namespace

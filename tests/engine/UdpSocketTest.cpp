@@ -1,5 +1,8 @@
 #include "engine/net/UdpSocket.h"
 
+#include "engine/core/World.h"
+#include "tests/support/TestWorld.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +17,19 @@ std::unique_ptr<UdpSocket> OpenLoopback() {
 }
 
 std::vector<uint8_t> Bytes(std::string_view text) { return {text.begin(), text.end()}; }
+
+TEST(UdpSocket, AnOpenSocketIsAnExchangeInFlightOfItsWorld) {
+    testing::TempFolder folder;
+    World world(testing::TestWorldOptions(folder.path()));
+    auto a = OpenLoopback();
+    auto b = OpenLoopback();
+    EXPECT_TRUE(world.exchanges().any());
+    a->Close();
+    a->Close();  // a second close counts nothing
+    EXPECT_TRUE(world.exchanges().any());
+    b.reset();
+    EXPECT_FALSE(world.exchanges().any());
+}
 
 TEST(UdpSocket, ReceivesWithTheSourceAndNeverBlocks) {
     auto a = OpenLoopback();

@@ -41,8 +41,9 @@ std::vector<std::string> GameArguments(const std::filesystem::path& folder) {
             "--set", "geolocation_service="};
 }
 
-// The shell command that runs the script as RunZorbelScript describes.
-std::string ScriptCommand(const std::filesystem::path& folder, const std::string& script,
+// The shell command that runs the script as RunZorbelScript describes, on
+// the clock named ("fast" or "real").
+std::string ScriptCommand(const std::filesystem::path& folder, const std::string& script, const char* clock,
                           const std::vector<std::string>& options, const std::vector<std::string>& environment,
                           const std::vector<std::string>& launcher) {
     const auto script_file = folder / "script.txt";
@@ -54,7 +55,7 @@ std::string ScriptCommand(const std::filesystem::path& folder, const std::string
                           Quoted((folder / "state").string());
     for (const std::string& variable : environment) command += " " + Quoted(variable);
     for (const std::string& word : GameArguments(folder)) command += " " + Quoted(word);
-    command += " --script " + Quoted(script_file.string());
+    command += " --script " + Quoted(script_file.string()) + " --clock " + clock;
     for (const std::string& option : options) command += " " + Quoted(option);
     command += " 2>" + Quoted((folder / "stderr.txt").string()) + " </dev/null";
     return command;
@@ -67,11 +68,13 @@ void ReadDiagnostics(const std::filesystem::path& folder, ScriptOutcome& run) {
 
 }  // namespace
 
-ScriptOutcome RunZorbelScript(const std::filesystem::path& folder, const std::string& script,
-                              const std::vector<std::string>& options, const std::vector<std::string>& environment,
-                              const std::vector<std::string>& launcher) {
+namespace {
+
+ScriptOutcome RunScript(const std::filesystem::path& folder, const std::string& script, const char* clock,
+                        const std::vector<std::string>& options, const std::vector<std::string>& environment,
+                        const std::vector<std::string>& launcher) {
     ScriptOutcome run;
-    FILE* pipe = popen(ScriptCommand(folder, script, options, environment, launcher).c_str(), "r");
+    FILE* pipe = popen(ScriptCommand(folder, script, clock, options, environment, launcher).c_str(), "r");
     if (pipe == nullptr) return run;
     std::array<char, 4096> buffer;
     for (size_t n; (n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) run.out.append(buffer.data(), n);
@@ -81,13 +84,21 @@ ScriptOutcome RunZorbelScript(const std::filesystem::path& folder, const std::st
     return run;
 }
 
+}  // namespace
+
+ScriptOutcome RunZorbelScript(const std::filesystem::path& folder, const std::string& script,
+                              const std::vector<std::string>& options, const std::vector<std::string>& environment,
+                              const std::vector<std::string>& launcher) {
+    return RunScript(folder, script, "fast", options, environment, launcher);
+}
+
 ScriptOutcome RunZorbelScriptUntilKilled(const std::filesystem::path& folder, const std::string& script,
                                          const std::string& kill_at, const std::vector<std::string>& options) {
     ScriptOutcome run;
     int out[2];
     if (::pipe2(out, O_CLOEXEC) != 0) return run;
     // exec all the way down: the shell becomes env, env becomes zorbel, one process to kill.
-    const std::string command = "exec " + ScriptCommand(folder, script, options, {}, {});
+    const std::string command = "exec " + ScriptCommand(folder, script, "fast", options, {}, {});
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
@@ -123,7 +134,7 @@ std::vector<ScriptOutcome> RunZorbelScriptsTogether(const std::vector<ScriptRun>
     std::vector<std::future<ScriptOutcome>> running;
     for (const ScriptRun& run : runs) {
         running.push_back(std::async(std::launch::async, [&run] {
-            return RunZorbelScript(run.folder, run.script, run.options, run.environment, run.launcher);
+            return RunScript(run.folder, run.script, "real", run.options, run.environment, run.launcher);
         }));
     }
     std::vector<ScriptOutcome> outcomes;

@@ -17,10 +17,11 @@ struct ScriptOutcome {
     std::string log;  // its log file
 };
 
-// Writes `script` into `folder` and runs `zorbel --script` on it, with the data
-// and cache folders "data" and "cache" inside `folder`, the state folder (the
-// log's) "state" there too, and no standard input. `options` are further
-// command-line words, passed as they are. The locale variables are cleared, so
+// Writes `script` into `folder` and runs `zorbel --script` on it on the fast
+// clock, with the data and cache folders "data" and "cache" inside `folder`,
+// the state folder (the log's) "state" there too, and no standard input.
+// `options` are further command-line words, passed as they are (a later
+// "--clock real" wins). The locale variables are cleared, so
 // the device language is English whatever the machine's; `environment`
 // ("NAME=value") sets variables for the run.
 ScriptOutcome RunZorbelScript(const std::filesystem::path& folder, const std::string& script,
@@ -48,9 +49,9 @@ struct ScriptRun {
     std::vector<std::string> launcher;
 };
 
-// Runs every game of `runs` at the same time (they play in real time, so two
-// devices can meet over the network) and gives their outcomes in order once
-// the last has ended.
+// Runs every game of `runs` at the same time, on the real clock (so two
+// devices meet over the network at the pace of real ones), and gives their
+// outcomes in order once the last has ended.
 std::vector<ScriptOutcome> RunZorbelScriptsTogether(const std::vector<ScriptRun>& runs);
 
 // zorbel at its keyboard, its standard input the output of `feeder` (for

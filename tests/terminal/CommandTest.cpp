@@ -98,7 +98,7 @@ TEST(CommandTest, AWrongFormSaysHowToWriteIt) {
 TEST(OptionsTest, ReadsEveryOption) {
     auto options = ParseOptions({"--script", "s.txt", "--seed", "4294967295", "--start-time", "2024-02-29T23:59:30.25Z",
                                  "--size", "1600x2560", "--verbose", "--set", "start_scene=Demo", "--content", "http://h",
-                                 "--timeout", "60", "--launch", "simulator"});
+                                 "--timeout", "60", "--launch", "simulator", "--clock", "fast"});
     ASSERT_TRUE(options) << options.error().message;
     EXPECT_EQ(options->script, "s.txt");
     EXPECT_EQ(options->seed, 4294967295u);
@@ -110,6 +110,8 @@ TEST(OptionsTest, ReadsEveryOption) {
     EXPECT_TRUE(options->verbose);
     EXPECT_EQ(options->timeout, 60);
     EXPECT_EQ(options->launch, "simulator");
+    EXPECT_TRUE(options->fast_clock);
+    EXPECT_FALSE(ParseOptions({"--clock", "fast", "--clock", "real"})->fast_clock);
     using Setting = std::pair<std::string, std::string>;
     EXPECT_EQ(options->settings, (std::vector<Setting>{{"start_scene", "Demo"}, {"frontdoor_prefix", "http://h"}}));
 }
@@ -132,6 +134,7 @@ TEST(OptionsTest, AWrongOptionSaysWhatItTakes) {
         {{"--script"}, "--script needs a value"},
         {{"--fast"}, "unknown option: --fast"},
         {{"--launch", "arena"}, "--launch takes simulator"},
+        {{"--clock", "slow"}, "--clock takes fast or real"},
     };
     for (const Case& c : cases) {
         auto options = ParseOptions(c.args);

@@ -248,6 +248,17 @@ TEST_F(TerminalTest, AScriptStopsAtARefusedTap) {
     EXPECT_EQ(session.exitCode(), 1);
 }
 
+TEST_F(TerminalTest, AnExpectWaitsItsTimeoutInGameTime) {
+    Build(Canvas(TextObject("Title", 0, 0, "MAIN MENU")));
+    Session& session = Start(true);  // a timeout of 5 s
+    Type("expect \"PICK A DAD\"", 4.5);
+    EXPECT_FALSE(session.finished());
+    world_.StepSeconds(1);  // however little real time that took
+    EXPECT_TRUE(session.finished());
+    EXPECT_EQ(session.exitCode(), 1);
+    EXPECT_THAT(err.str(), HasSubstr("expected \"PICK A DAD\" on the screen"));
+}
+
 TEST_F(TerminalTest, AKeyIsHeldForItsSecondsOfGameTime) {
     Build(Canvas(TextObject("Status", 0, 0, "Floor")));
     int held_frames = 0;
