@@ -47,16 +47,34 @@ bool FullCreatureRequest::Inspect(bool show_seed, const std::function<void(std::
     return !rejection;
 }
 
+namespace {
+
+std::optional<std::filesystem::path> PathOf(const std::filesystem::path& folder, std::string_view animal,
+                                            std::string_view tail) {
+    if (!engine::IsPlainFileName(animal)) return std::nullopt;
+    return folder / (std::string(animal) + std::string(tail));
+}
+
+engine::Error NoFileFor(std::string_view animal) {
+    return engine::Error{"the name '" + std::string(animal) + "' cannot name a file in the videos folder"};
+}
+
+}  // namespace
+
 engine::Status FullCreatureRequest::Commit(const std::filesystem::path& folder) const {
-    return engine::WriteFileAtomic(BaseVideoRequests::VideoPath(folder, animal_name), video_bytes);
+    const auto path = BaseVideoRequests::VideoPath(folder, animal_name);
+    if (!path) return NoFileFor(animal_name);
+    return engine::WriteFileAtomic(*path, video_bytes);
 }
 
-std::filesystem::path BaseVideoRequests::VideoPath(const std::filesystem::path& folder, std::string_view animal) {
-    return folder / (std::string(animal) + ".mp4");
+std::optional<std::filesystem::path> BaseVideoRequests::VideoPath(const std::filesystem::path& folder,
+                                                                  std::string_view animal) {
+    return PathOf(folder, animal, ".mp4");
 }
 
-std::filesystem::path BaseVideoRequests::VersionPath(const std::filesystem::path& folder, std::string_view animal) {
-    return folder / (std::string(animal) + " (version).txt");
+std::optional<std::filesystem::path> BaseVideoRequests::VersionPath(const std::filesystem::path& folder,
+                                                                    std::string_view animal) {
+    return PathOf(folder, animal, " (version).txt");
 }
 
 bool BaseVideoRequests::GivenUp(std::string_view animal) const {
@@ -65,9 +83,10 @@ bool BaseVideoRequests::GivenUp(std::string_view animal) const {
 }
 
 bool BaseVideoRequests::ShouldDownload(std::string_view animal, int32_t cache_version) const {
-    if (GivenUp(animal)) return false;
-    if (!engine::FileExists(VideoPath(folder_, animal))) return true;
-    const auto text = engine::ReadAllText(VersionPath(folder_, animal));
+    const auto video = VideoPath(folder_, animal);
+    if (GivenUp(animal) || !video) return false;
+    if (!engine::FileExists(*video)) return true;
+    const auto text = engine::ReadAllText(*VersionPath(folder_, animal));
     if (!text) return true;
     const std::optional<int32_t> version = engine::ParseInt32(*text);
     return !version || *version != cache_version;
@@ -114,7 +133,9 @@ BaseVideoRequests::Arrival BaseVideoRequests::Settle(const std::string& animal, 
 }
 
 engine::Status BaseVideoRequests::WriteVersion(std::string_view animal, int32_t cache_version) const {
-    return engine::WriteFileAtomic(VersionPath(folder_, animal), std::to_string(cache_version));
+    const auto path = VersionPath(folder_, animal);
+    if (!path) return NoFileFor(animal);
+    return engine::WriteFileAtomic(*path, std::to_string(cache_version));
 }
 
 }  // namespace zorbel

@@ -58,8 +58,10 @@ public:
     const std::filesystem::path& folder() const { return folder_; }
     void set_folder(std::filesystem::path folder) { folder_ = std::move(folder); }
 
-    static std::filesystem::path VideoPath(const std::filesystem::path& folder, std::string_view animal);
-    static std::filesystem::path VersionPath(const std::filesystem::path& folder, std::string_view animal);
+    // None for a downloaded name that is not a plain file name: such an animal
+    // is never stored, so nothing is written or read outside the folder.
+    static std::optional<std::filesystem::path> VideoPath(const std::filesystem::path& folder, std::string_view animal);
+    static std::optional<std::filesystem::path> VersionPath(const std::filesystem::path& folder, std::string_view animal);
 
     // True when the video or its version file is missing, or the version
     // differs from (or cannot be read as) `cache_version`. False for an animal

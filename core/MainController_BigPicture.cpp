@@ -77,7 +77,7 @@ void MainController::ShowPickVideo(const std::string& animal_name) {
     if (!content || !videos) return;
     const auto file = BaseVideoRequests::VideoPath(content->base_animal_videos_folder, animal_name);
     // An animal given up for this run has no video: its picture stays the placeholder.
-    if (!engine::FileExists(file)) {
+    if (!file || !engine::FileExists(*file)) {
         main_graphic_greyed_out = false;
         if (auto* spinner = (dad ? loading_dad_spinner : loading_mom_spinner).get()) spinner->SetActive(false);
         if (auto* picture = (dad ? dad_animal_ : mom_animal).get()) picture->color = engine::Color::white();
@@ -97,8 +97,8 @@ void MainController::ShowPickVideo(const std::string& animal_name) {
         main_graphic_greyed_out = false;
         if (auto* spinner = (dad ? loading_dad_spinner : loading_mom_spinner).get()) spinner->SetActive(false);
     };
-    if (dad) videos->PlayVideoDadAnimal(file.string(), on_started);
-    else videos->PlayVideoMomAnimal(file.string(), on_started);
+    if (dad) videos->PlayVideoDadAnimal(file->string(), on_started);
+    else videos->PlayVideoMomAnimal(file->string(), on_started);
 }
 
 void MainController::ShowSavedVideo(const std::string& animal_name) {

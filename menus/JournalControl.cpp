@@ -82,9 +82,9 @@ void JournalControl::WriteMiniImage(const std::string& animal_a, const std::stri
     if (!png) Fail("cannot encode the thumbnail", png.error());
     std::vector<uint8_t> filler(static_cast<size_t>(engine::Random::Range(3, 15)));
     for (uint8_t& byte : filler) byte = static_cast<uint8_t>(engine::Random::Range(0, 250));
-    if (engine::Status written = engine::WriteFileAtomic(journal_folder / JournalThumbnailName(first, second),
-                                                         MakeJournalThumbnail(filler, *png));
-        !written) {
+    const auto path = JournalThumbnailPath(journal_folder, first, second);
+    if (!path) Fail("cannot name the thumbnail", path.error());
+    if (engine::Status written = engine::WriteFileAtomic(*path, MakeJournalThumbnail(filler, *png)); !written) {
         Fail("cannot write the thumbnail", written.error());
     }
     if (known) return;

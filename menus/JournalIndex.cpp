@@ -55,6 +55,16 @@ std::string JournalThumbnailName(std::string_view animal_a, std::string_view ani
     return std::string(animal_a) + " + " + std::string(animal_b) + ".bytes";
 }
 
+engine::Result<std::filesystem::path> JournalThumbnailPath(const std::filesystem::path& folder,
+                                                           std::string_view animal_a, std::string_view animal_b) {
+    for (const std::string_view name : {animal_a, animal_b}) {
+        if (!engine::IsPlainFileName(name)) {
+            return engine::Error{"the animal name \"" + std::string(name) + "\" cannot name a file in the journal's folder"};
+        }
+    }
+    return folder / JournalThumbnailName(animal_a, animal_b);
+}
+
 engine::Bytes MakeJournalThumbnail(std::span<const uint8_t> filler, std::span<const uint8_t> png) {
     engine::Bytes file;
     file.reserve(1 + filler.size() + png.size());

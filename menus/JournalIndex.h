@@ -6,6 +6,7 @@
 #include "engine/io/Files.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <span>
 #include <string>
@@ -45,6 +46,12 @@ std::optional<std::pair<std::string, std::string>> FindPairInIndex(const std::ve
 
 // The thumbnail file's name for a pair in that order.
 std::string JournalThumbnailName(std::string_view animal_a, std::string_view animal_b);
+
+// Where a pair's thumbnail lives in the journal's folder. The names come from
+// the index file and the downloaded catalogue: one that is not a plain file
+// name would name a file outside the folder, and gets none.
+engine::Result<std::filesystem::path> JournalThumbnailPath(const std::filesystem::path& folder,
+                                                           std::string_view animal_a, std::string_view animal_b);
 
 // The thumbnail file's bytes: filler.size() (3 to 14), the filler, then the PNG.
 engine::Bytes MakeJournalThumbnail(std::span<const uint8_t> filler, std::span<const uint8_t> png);

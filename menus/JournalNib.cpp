@@ -114,8 +114,9 @@ void JournalNib::ShowThumbnail(const JournalEntry& entry) {
     const JournalControl* journal = JournalControl::Instance.get();
     try {
         if (journal == nullptr) throw std::runtime_error("the journal is not bound");
-        const auto path = journal->journal_folder / JournalThumbnailName(entry.animal_a, entry.animal_b);
-        auto file = engine::ReadAllBytes(path);
+        const auto path = JournalThumbnailPath(journal->journal_folder, entry.animal_a, entry.animal_b);
+        if (!path) throw std::runtime_error(path.error().message);
+        auto file = engine::ReadAllBytes(*path);
         if (!file) throw std::runtime_error(file.error().message);
         auto picture_bytes = JournalThumbnailPicture(*file);
         if (!picture_bytes) throw std::runtime_error(picture_bytes.error().message);

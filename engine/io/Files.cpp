@@ -231,6 +231,10 @@ Status CreateDirectories(const fs::path& path) {
     return {};
 }
 
+bool IsPlainFileName(std::string_view name) {
+    return !name.empty() && name != "." && name != ".." && name.find_first_of(std::string_view("/\0", 2)) == std::string_view::npos;
+}
+
 Status DeleteFile(const fs::path& path) {
     if (::unlink(path.c_str()) != 0 && errno != ENOENT) return SystemError("cannot delete", path, errno);
     return {};

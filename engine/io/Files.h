@@ -24,6 +24,10 @@ Result<std::string> ReadAllText(const std::filesystem::path& path);
 Result<std::vector<std::string>> ReadAllLines(const std::filesystem::path& path);
 
 bool FileExists(const std::filesystem::path& path);
+// Whether a name that came from outside (a download, a stored list) names a
+// file inside the folder it is joined to: not empty, "." or "..", and without
+// a path separator or a NUL.
+bool IsPlainFileName(std::string_view name);
 bool DirectoryExists(const std::filesystem::path& path);
 Status CreateDirectories(const std::filesystem::path& path);
 Status DeleteFile(const std::filesystem::path& path);       // a missing file is not an error

@@ -57,6 +57,24 @@ TEST_F(BaseVideoRequestsTest, FetchesWhenTheVideoOrItsVersionIsMissingOrDiffers)
     EXPECT_TRUE(requests.ShouldDownload("cat", 3));
 }
 
+// A downloaded name that is a path is never fetched or stored, so no file
+// outside the videos folder is read or written for it.
+TEST_F(BaseVideoRequestsTest, ANameThatIsAPathIsNeverFetchedOrStored) {
+    engine::testing::TempFolder outside;
+    for (const std::string& name : {(outside.path() / "x").string(), std::string("../x"), std::string(".."), std::string()}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(BaseVideoRequests::VideoPath(folder.path(), name));
+        EXPECT_FALSE(requests.ShouldDownload(name, 3));
+        EXPECT_FALSE(requests.WriteVersion(name, 3).ok());
+        FullCreatureRequest request(name);
+        request.video_bytes = Video();
+        EXPECT_FALSE(request.Commit(folder.path()).ok());
+    }
+    EXPECT_TRUE(fs::is_empty(outside.path()));
+    EXPECT_TRUE(fs::is_empty(folder.path()));
+    EXPECT_EQ(*BaseVideoRequests::VideoPath(folder.path(), "cat"), folder.path() / "cat.mp4");
+}
+
 TEST_F(BaseVideoRequestsTest, BothFilesInEitherOrderAcceptAndWriteTheVideo) {
     for (const bool video_first : {true, false}) {
         ASSERT_TRUE(requests.Begin("cat"));

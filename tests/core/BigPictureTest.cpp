@@ -23,7 +23,7 @@ TEST(BigPicture, ALockedSelectionShowsTheCountdownAndTheLockedPopupOnlyTheFirstT
     hub.breeder_state = breeder_state_t::pick_a_dad;
     const auto& folder = ContentControl::Instance->base_videos.folder();
     for (const char* animal : {"bear", "cat"}) {
-        ASSERT_TRUE(engine::WriteFileAtomic(BaseVideoRequests::VideoPath(folder, animal), std::string_view("video")).ok());
+        ASSERT_TRUE(engine::WriteFileAtomic(*BaseVideoRequests::VideoPath(folder, animal), std::string_view("video")).ok());
     }
 
     const auto select = [&](const std::string& animal) {

@@ -55,7 +55,7 @@ protected:
     // Cached base videos, so that a tap shows the animal at once.
     void CacheBaseVideo(const std::string& animal) {
         const auto& folder = Content().base_videos.folder();
-        ASSERT_TRUE(engine::WriteFileAtomic(BaseVideoRequests::VideoPath(folder, animal), std::string_view("video")).ok());
+        ASSERT_TRUE(engine::WriteFileAtomic(*BaseVideoRequests::VideoPath(folder, animal), std::string_view("video")).ok());
         const LiveAnimal* record = Hub().GetLiveAnimalByName(animal);
         ASSERT_NE(record, nullptr);
         ASSERT_TRUE(Content().base_videos.WriteVersion(animal, record->cache_version).ok());
@@ -180,7 +180,7 @@ TEST_F(CombiningScreenTest, ARejectedBaseVideoLetsThePickGoOn) {
     EXPECT_FALSE(Hub().main_graphic_greyed_out);
     EXPECT_FALSE(Hub().loading_dad_spinner->activeSelf());
     EXPECT_EQ(Hub().animal_name->text(), "CAT");
-    EXPECT_FALSE(std::filesystem::exists(BaseVideoRequests::VersionPath(Content().base_videos.folder(), "cat")));
+    EXPECT_FALSE(std::filesystem::exists(*BaseVideoRequests::VersionPath(Content().base_videos.folder(), "cat")));
     Hub().PressNext();
     EXPECT_TRUE(game.StepUntil([&] { return Hub().breeder_state == State::pick_a_mom; }));
 }

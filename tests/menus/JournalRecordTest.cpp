@@ -6,6 +6,7 @@
 #include "menus/JournalControl.h"
 #include "menus/JournalIndex.h"
 #include "tests/support/GameWorld.h"
+#include "tests/support/TestWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -185,6 +186,23 @@ TEST_F(JournalRecordTest, AResultWithoutAPictureIsLoggedAndLeavesTheJournalAsItW
     bool logged = false;
     for (const std::string& line : testing::GameWorld::PendingErrorLines()) logged |= line.find("cat + dog") != std::string::npos;
     EXPECT_TRUE(logged);
+}
+
+// Names come from the index file and the downloaded catalogue: one that is a
+// path must reach no file outside the journal's folder, to write or to read.
+TEST_F(JournalRecordTest, AnAnimalNameThatIsAPathNamesNoFileOutsideTheFolder) {
+    engine::testing::TempFolder outside;
+    const std::string escape = (outside.path() / "x").string();
+    for (const std::string& name : {escape, std::string("../x"), std::string("x\0y", 3)}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(JournalThumbnailPath(Folder(), name, "dog").ok());
+        EXPECT_FALSE(JournalThumbnailPath(Folder(), "cat", name).ok());
+    }
+    EXPECT_EQ(*JournalThumbnailPath(Folder(), "cat", "dog"), Folder() / "cat + dog.bytes");
+
+    Record(escape, "dog", "Xog", 3);
+    EXPECT_TRUE(std::filesystem::is_empty(outside.path()));
+    EXPECT_TRUE(Index().empty());
 }
 
 }  // namespace
