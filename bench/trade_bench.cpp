@@ -1,58 +1,76 @@
-// A full trade of three creatures for three over loopback on simulated time:
-// each device sends its three slots (picture, stats and video, about 1.1 MB
-// in all) on the channel's ordered lane while the friend's three come the
-// other way, with heartbeats beside them. The ratio counter compares the
-// achieved rate each way with the pump's ceiling of 4 datagrams of 1015
-// payload bytes, 50 times a second; wall time only says how long the
-// simulation took.
-#include "tests/multiplayer/ChannelHarness.h"
+// The whole trade between two games on simulated time, through a relay that
+// loses datagrams both ways: from the second YES to the success popup on the
+// slower device, with every message of the trade on the wire as the game sends
+// it (the acceptance, the three slots, their acknowledgements and
+// "TransferComplete", each way, and the heartbeats beside them). Each device
+// offers one or three creatures with a video of about 200 kB, the size of a
+// saved one. The ratio counter compares the creatures' bytes each way over that
+// time with the pump's ceiling of 4 datagrams of 1015 payload bytes, 50 times a
+// second; wall time only says how long the simulation took.
+#include "tests/two_devices/TradeDevices.h"
 
 #include <benchmark/benchmark.h>
 
 namespace {
 
-constexpr double ceiling_bytes_per_second = 4.0 * 1015 * 50;
+using zorbel::testing::TradeDevice;
+using zorbel::testing::TradeDevices;
 
-// One slot as the trade sends it: the largest picture and video a saved
-// creature has (1 MiB would be the picture's download cap; a small picture is
-// a few tens of kilobytes), with its stats.
-zorbel::ByteArray TransferCreature(int32_t index) {
-    zorbel::PacketCollection body;
-    body.AddString("type", "TransferCreature");
-    body.AddInt("index", index);
-    body.AddInt("exists", 1);
-    body.AddByteArray("img_bytes", zorbel::ByteArray(30000, 0x11));
-    zorbel::StringDict stats;
-    for (int i = 0; i < 60; ++i) stats.Set("key" + std::to_string(i), std::string(40, 'v'));
-    body.AddStringDict("stats", stats);
-    body.AddByteArray("vid_bytes", zorbel::ByteArray(340000, 0x5A));
-    body.AddInt("round", 1);
-    return body.ConvertForOutgoing();
+constexpr double ceiling_bytes_per_second = 4.0 * 1015 * 50;
+constexpr size_t video_payload = 200000;
+constexpr double frame_seconds = 1.0 / 60;
+
+// Saves `count` creatures on the device and offers them; their bytes.
+size_t SaveAndOffer(TradeDevice& device, const std::string& prefix, int count, int salt) {
+    return device.Do([&] {
+        size_t bytes = 0;
+        for (int i = 0; i < count; ++i) {
+            const auto creature = zorbel::testing::MakeTradeCreature(prefix + std::to_string(i), salt + i, "", video_payload);
+            bytes += creature.picture.size() + creature.video.size();
+            zorbel::testing::TapAddRemove(zorbel::testing::SaveTradeCreature(creature));
+        }
+        return bytes;
+    });
 }
 
-void TradeThreeForThree(benchmark::State& state) {
-    const double loss = static_cast<double>(state.range(0)) / 100.0;
+bool Succeeded() {
+    const zorbel::TradeControl& trade = *zorbel::TradeControl::Instance;
+    return trade.committed_round == trade.round;
+}
+
+void WholeTrade(benchmark::State& state) {
+    const int per_side = static_cast<int>(state.range(0));
+    const double loss = static_cast<double>(state.range(1)) / 100.0;
     double simulated_seconds = 0;
     size_t each_way = 0;
     uint32_t seed = 1;
     for (auto _ : state) {
+        TradeDevices devices;
         std::optional<zorbel::test::LinkFaults> faults;
         if (loss > 0) faults = zorbel::test::LinkFaults{loss, 0, 0};
-        zorbel::test::ChannelPair pair(faults, seed++);
-        each_way = 0;
-        for (int32_t index = 0; index < 3; ++index) {
-            const zorbel::ByteArray body = TransferCreature(index);
-            each_way += body.size();
-            for (auto* device : {&pair.a, &pair.b}) {
-                if (!device->channel.SendBody(body, zorbel::UdpDelivery::ordered).ok()) state.SkipWithError("refused");
-            }
+        devices.Connect(faults, seed++);
+        each_way = SaveAndOffer(devices.host, "Host", per_side, 0);
+        SaveAndOffer(devices.joiner, "Joiner", per_side, 10);
+        if (!devices.StepUntil([&] { return zorbel::TradeControl::Instance->NumOtherShowing() == per_side; }, 20)) {
+            state.SkipWithError("the offers did not arrive");
         }
-        const double started = pair.clock.now_ms;
-        if (!pair.RunUntil([&] { return pair.a.delivered.size() == 3 && pair.b.delivered.size() == 3; }, 120)) {
-            state.SkipWithError("not delivered");
+        for (TradeDevice* device : {&devices.host, &devices.joiner}) {
+            device->Do([] { zorbel::TradeControl::Instance->PressFinalizeOffer(); });
         }
-        if (pair.a.timeouts + pair.b.timeouts > 0) state.SkipWithError("a heartbeat timed out");
-        simulated_seconds += (pair.clock.now_ms - started) / 1000.0;
+        if (!devices.StepUntil([] { return zorbel::TradeControl::Instance->in_confirmation_screen; }, 20)) {
+            state.SkipWithError("no confirmation");
+        }
+        devices.host.Do([] { zorbel::TradeControl::Instance->PressYesOnConfirmationWindow(); });
+        devices.StepSeconds(1);
+        // The second YES: the clock starts.
+        devices.joiner.Do([] { zorbel::TradeControl::Instance->PressYesOnConfirmationWindow(); });
+        int frames = 0;
+        while (!(devices.host.Do(Succeeded) && devices.joiner.Do(Succeeded)) && frames < 120 * 60) {
+            devices.Step();
+            ++frames;
+        }
+        if (frames == 120 * 60) state.SkipWithError("the trade did not end");
+        simulated_seconds += frames * frame_seconds;
     }
     const double rate = static_cast<double>(each_way) * static_cast<double>(state.iterations()) / simulated_seconds;
     state.counters["bytes_each_way"] = static_cast<double>(each_way);
@@ -60,7 +78,15 @@ void TradeThreeForThree(benchmark::State& state) {
     state.counters["ratio_to_ceiling"] = rate / ceiling_bytes_per_second;
 }
 
-// Clean, and with 20 % of the datagrams lost each way.
-BENCHMARK(TradeThreeForThree)->Arg(0)->Arg(20)->Unit(benchmark::kMillisecond)->Iterations(2);
+// One for one and three for three, clean and with 20 % of the datagrams lost
+// each way. Goals: a ratio of at least 0.9 clean and 0.5 at 20 % loss.
+BENCHMARK(WholeTrade)
+    ->ArgNames({"creatures", "loss_percent"})
+    ->Args({1, 0})
+    ->Args({1, 20})
+    ->Args({3, 0})
+    ->Args({3, 20})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 }  // namespace

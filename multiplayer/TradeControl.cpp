@@ -121,10 +121,26 @@ void TradeControl::ProcessReceiveData(const PacketCollection& collection) {
 
 // ---------------------------------------------------------------- rounds and sending
 
+// Which trade messages may overtake the ones sent before them. The offers,
+// refusals, rounds, leaving and the three slots keep their order: a slot
+// comes after the "AcceptTrade" the friend must have taken first. The
+// acknowledgements come after this device's slots, in any order among
+// themselves, so that a friend holding one has every slot of this device in
+// hand and carries the trade out at once. "TransferComplete" leaves only once
+// every acknowledgement is in and is counted by a flag, so it waits for
+// nothing.
+namespace {
+UdpDelivery TradeDelivery(const std::string& type) {
+    if (type == "TransferAck") return UdpDelivery::after_ordered;
+    if (type == "TransferComplete") return UdpDelivery::unordered;
+    return UdpDelivery::ordered;
+}
+}  // namespace
+
 void TradeControl::Send(PacketCollection message) {
     UdpUtilities* channel = UdpUtilities::Instance.get();
     if (!channel) return;
-    if (engine::Status sent = channel->SendData(message, UdpDelivery::ordered); !sent) {
+    if (engine::Status sent = channel->SendData(message, TradeDelivery(message.GetString("type"))); !sent) {
         LogError("ERROR: trade message \"" + message.GetString("type") + "\" not sent: " + sent.error().message);
         return;
     }

@@ -107,8 +107,11 @@ void UdpGameChannel::EndAllRoutines() {
     executed_order_.clear();
     bytes_in_reception_ = 0;
     currently_sending_.clear();
-    ordered_in_flight_.reset();
+    ordered_in_flight_.clear();
+    ordered_bytes_in_flight_ = 0;
     ordered_waiting_.clear();
+    ordered_handed_ = ordered_finished_ = 0;
+    after_ordered_held_.clear();
 }
 
 engine::Status UdpGameChannel::SendData(const PacketCollection& collection, UdpDelivery delivery) {
@@ -120,12 +123,20 @@ engine::Status UdpGameChannel::SendBody(std::span<const uint8_t> body, UdpDelive
         return engine::Error{"message body of " + std::to_string(body.size()) +
                              " bytes is too large for the game channel (at most 65535 chunks of 1015 bytes)"};
     }
-    if (delivery == UdpDelivery::unordered) {
-        StartMessage(body);
-    } else if (ordered_in_flight_) {
+    switch (delivery) {
+    case UdpDelivery::unordered: StartMessage(body); break;
+    case UdpDelivery::ordered:
+        ++ordered_handed_;
         ordered_waiting_.emplace_back(body.begin(), body.end());
-    } else {
-        ordered_in_flight_ = StartMessage(body);
+        StartWaitingOrdered();
+        break;
+    case UdpDelivery::after_ordered: {
+        const int32_t id = StartMessage(body);
+        if (ordered_finished_ == ordered_handed_) break;
+        HoldLastChunk(currently_sending_.at(id));
+        after_ordered_held_.push_back({id, ordered_handed_});
+        break;
+    }
     }
     return {};
 }
@@ -136,11 +147,46 @@ int32_t UdpGameChannel::StartMessage(std::span<const uint8_t> body) {
     return id;
 }
 
-void UdpGameChannel::StartNextOrdered() {
-    ordered_in_flight_.reset();
-    if (ordered_waiting_.empty()) return;
-    ordered_in_flight_ = StartMessage(ordered_waiting_.front());
-    ordered_waiting_.pop_front();
+void UdpGameChannel::StartWaitingOrdered() {
+    while (!ordered_waiting_.empty()) {
+        const size_t bytes = ordered_waiting_.front().size();
+        if (!ordered_in_flight_.empty() && (ordered_in_flight_.size() >= max_ordered_in_flight ||
+                                            ordered_bytes_in_flight_ + bytes > max_ordered_bytes_in_flight)) {
+            return;
+        }
+        const int32_t id = StartMessage(ordered_waiting_.front());
+        ordered_waiting_.pop_front();
+        if (!ordered_in_flight_.empty()) HoldLastChunk(currently_sending_.at(id));
+        ordered_in_flight_.push_back({id, bytes});
+        ordered_bytes_in_flight_ += bytes;
+    }
+}
+
+void UdpGameChannel::FinishedOrdered(int32_t message_id) {
+    // Only the first in flight has its last chunk out, so only it can finish.
+    if (ordered_in_flight_.empty() || ordered_in_flight_.front().message_id != message_id) return;
+    ordered_bytes_in_flight_ -= ordered_in_flight_.front().body_bytes;
+    ordered_in_flight_.pop_front();
+    ++ordered_finished_;
+    // The peer has handed over every ordered message before these: their last
+    // chunks go next.
+    if (!ordered_in_flight_.empty()) ReleaseLastChunk(currently_sending_.at(ordered_in_flight_.front().message_id));
+    std::erase_if(after_ordered_held_, [&](const AfterOrdered& held) {
+        if (held.after > ordered_finished_) return false;
+        ReleaseLastChunk(currently_sending_.at(held.message_id));
+        return true;
+    });
+    StartWaitingOrdered();
+}
+
+void UdpGameChannel::HoldLastChunk(UdpMessageSend& message) {
+    message.held_last_chunk = std::move(message.unsent_chunks.back());
+    message.unsent_chunks.pop_back();
+}
+
+void UdpGameChannel::ReleaseLastChunk(UdpMessageSend& message) {
+    message.unsent_chunks.push_front(std::move(*message.held_last_chunk));
+    message.held_last_chunk.reset();
 }
 
 void UdpGameChannel::GotHeartbeat() { heartbeat_started_ = clock_(); }
@@ -171,11 +217,12 @@ void UdpGameChannel::SendGameMoves() {
 }
 
 void UdpGameChannel::RunTick(double now) {
-    SendPhase(now);
+    const int unused = SendPhase(now);
     ResendPhase(now);
+    if (unused > 0) SpareCopyPhase(now, unused);
 }
 
-void UdpGameChannel::SendPhase(double now) {
+int UdpGameChannel::SendPhase(double now) {
     int budget = datagrams_per_tick;
     // Round-robin: one chunk per message per round, starting after the message
     // served last, until the budget is spent or nothing is left to send.
@@ -187,13 +234,14 @@ void UdpGameChannel::SendPhase(double now) {
             if (it == currently_sending_.end()) it = currently_sending_.begin();
             UdpMessageSend& message = it->second;
             if (message.unsent_chunks.empty()) continue;
-            if (SendFirstChunk(message, now) == SendStep::stop_tick) return;
+            if (SendFirstChunk(message, now) == SendStep::stop_tick) return 0;
             send_cursor_ = static_cast<int64_t>(it->first) + 1;
             --budget;
             sent_any = true;
         }
-        if (!sent_any) return;
+        if (!sent_any) return budget;
     }
+    return 0;
 }
 
 UdpGameChannel::SendStep UdpGameChannel::SendFirstChunk(UdpMessageSend& message, double now) {
@@ -206,6 +254,8 @@ UdpGameChannel::SendStep UdpGameChannel::SendFirstChunk(UdpMessageSend& message,
         return SendStep::stop_tick;
     }
     chunk.send_time = now;
+    chunk.copied_at = now;
+    chunk.spare_copies = 0;
     uint16_t index = chunk.chunk_id;
     message.chunks_awaiting_ACK.insert_or_assign(index, std::move(chunk));
     message.unsent_chunks.pop_front();
@@ -225,6 +275,30 @@ void UdpGameChannel::ResendPhase(double now) {
             message.unsent_chunks.push_back(std::move(chunk));
             it = message.chunks_awaiting_ACK.erase(it);
         }
+    }
+}
+
+void UdpGameChannel::SpareCopyPhase(double now, int budget) {
+    // The chunks that waited longest since their last copy, at most `budget`.
+    std::vector<UdpSendChunk*> due;
+    for (auto& [id, message] : currently_sending_) {
+        for (auto& [index, chunk] : message.chunks_awaiting_ACK) {
+            if (chunk.spare_copies < max_spare_copies && now - chunk.copied_at + clock_slack_ms >= spare_copy_gap_ms)
+                due.push_back(&chunk);
+        }
+    }
+    const auto longest_waiting = [](const UdpSendChunk* a, const UdpSendChunk* b) { return a->copied_at < b->copied_at; };
+    const size_t count = std::min(due.size(), static_cast<size_t>(budget));
+    std::partial_sort(due.begin(), due.begin() + static_cast<std::ptrdiff_t>(count), due.end(), longest_waiting);
+    for (size_t i = 0; i < count; ++i) {
+        UdpSendChunk& chunk = *due[i];
+        auto result = game_client_->SendTo(chunk.chunk_data, game_ep_);
+        if (!result.ok()) {
+            if (result.outcome == engine::UdpSendOutcome::failed) listener_.LogError(result.error);
+            return;
+        }
+        chunk.copied_at = now;
+        ++chunk.spare_copies;
     }
 }
 
@@ -393,9 +467,11 @@ engine::Status UdpGameChannel::Deliver(std::span<const uint8_t> body) {
 engine::Status UdpGameChannel::SendAck(const UdpChunkHeader& header) {
     ByteArray ack;
     UdpChunkHeader{UdpDatagramKind::ack, header.message_id, header.chunk_index, header.chunk_count}.AppendTo(ack);
-    auto result = game_client_->SendTo(ack, game_ep_);
-    // A lost ack costs only a resend, which is acknowledged again.
-    if (result.outcome == engine::UdpSendOutcome::failed) return engine::Error{result.error};
+    for (int copy = 0; copy < acks_per_chunk; ++copy) {
+        auto result = game_client_->SendTo(ack, game_ep_);
+        // A lost ack costs only a resend, which is acknowledged again.
+        if (result.outcome == engine::UdpSendOutcome::failed) return engine::Error{result.error};
+    }
     return {};
 }
 
@@ -404,11 +480,11 @@ void UdpGameChannel::HandleAck(const UdpChunkHeader& header) {
     if (found == currently_sending_.end()) return;
     UdpMessageSend& message = found->second;
     message.chunks_awaiting_ACK.erase(header.chunk_index);
-    if (!message.unsent_chunks.empty() || !message.chunks_awaiting_ACK.empty()) return;
+    if (!message.WhollyAcknowledged()) return;
     currently_sending_.erase(found);
     // Every chunk acknowledged: the peer has handed the message over, so the
-    // next ordered one may go.
-    if (ordered_in_flight_ == header.message_id) StartNextOrdered();
+    // next ordered one may complete.
+    FinishedOrdered(header.message_id);
 }
 
 void UdpGameChannel::MaintenenceLoop() {

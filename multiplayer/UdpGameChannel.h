@@ -48,13 +48,20 @@ inline constexpr size_t max_chunk_payload = 1015;
 inline constexpr size_t max_datagram_size = UdpChunkHeader::size + max_chunk_payload;
 
 // How a message keeps its place among the others. The channel delivers each
-// message once but promises no order; an ordered message is not started
-// before the ordered one sent ahead of it is wholly acknowledged, and the
-// receiver acknowledges a message's last chunk only once it has handed the
-// message over, so ordered messages arrive in the order they were sent. The
-// wire is the same for both: the order is kept by the sender alone.
+// message once but promises no order; ordered messages arrive in the order
+// they were sent. The order is kept by the sender alone, so the wire is the
+// same for both: the receiver hands a message over when its last missing
+// chunk arrives and acknowledges that chunk only after handing it over, and
+// the sender holds back the last chunk of an ordered message until every
+// ordered message sent before it is wholly acknowledged. Every other chunk of
+// the later ones travels meanwhile, so several ordered messages are in flight
+// together and each costs the round trip of its last chunk alone.
+// A message sent after the ordered ones arrives after every ordered message
+// sent before it, its last chunk held back the same way, but nothing waits for
+// it: a few such messages travel together and arrive in any order among
+// themselves, each only one round trip behind the ordered one before them.
 // Heartbeats stay unordered, so that they never wait behind a large body.
-enum class UdpDelivery { unordered, ordered };
+enum class UdpDelivery { unordered, ordered, after_ordered };
 
 // Milliseconds on the clock the channel's stopwatches read.
 using MillisecondClock = std::function<double()>;
@@ -62,8 +69,10 @@ using MillisecondClock = std::function<double()>;
 struct UdpSendChunk {
     uint16_t chunk_id = 0;
     ByteArray chunk_data;  // the whole datagram: header and payload
-    double send_time = 0;  // when it last went out
+    double send_time = 0;  // when the resend schedule last sent it
     int32_t resend_attempts = 0;
+    double copied_at = 0;  // when any copy last went out, spare ones too
+    int32_t spare_copies = 0;  // since the schedule last sent it
 };
 
 struct UdpMessageSend {
@@ -78,6 +87,13 @@ struct UdpMessageSend {
     uint16_t total_chunks = 0;
     std::deque<UdpSendChunk> unsent_chunks;
     std::map<uint16_t, UdpSendChunk> chunks_awaiting_ACK;
+    // The last chunk, while an ordered message sent before this one is not
+    // yet wholly acknowledged.
+    std::optional<UdpSendChunk> held_last_chunk;
+
+    bool WhollyAcknowledged() const {
+        return unsent_chunks.empty() && chunks_awaiting_ACK.empty() && !held_last_chunk;
+    }
 };
 
 struct UdpReceiveChunk {
@@ -126,6 +142,16 @@ public:
     static constexpr int max_ticks_per_step = 5;
     static constexpr double first_resend_ms = 250;
     static constexpr double resend_step_ms = 150;
+    // Beside the schedule: a tick's datagrams the queues leave unused carry
+    // spare copies of chunks still unacknowledged, the longest waiting first,
+    // each at most this often and this many times between two scheduled
+    // sends. So a loss at the end of a message costs a few ticks rather than
+    // the 250 ms timer, while the budget and the schedule stay as they are.
+    static constexpr double spare_copy_gap_ms = 3 * tick_ms;
+    static constexpr int max_spare_copies = 3;
+    // Each data chunk is acknowledged by this many copies of its header: a
+    // lost acknowledgement costs the whole chunk again.
+    static constexpr int acks_per_chunk = 2;
     static constexpr double maintenance_interval_ms = 2000;
     static constexpr double heartbeat_timeout_ms = 12000;
     static constexpr double record_lifetime_ms = 30000;
@@ -144,6 +170,11 @@ public:
     static constexpr size_t max_messages_in_reception = 8;
     static constexpr size_t max_bytes_in_reception = 2 * max_message_body;
     static constexpr size_t max_remembered_messages = 4096;
+    // Ordered messages in flight together stay within half the peer's caps of
+    // messages and bytes in reception, so that its unordered ones always find
+    // room; the first in flight may be as large as any body.
+    static constexpr size_t max_ordered_in_flight = max_messages_in_reception / 2;
+    static constexpr size_t max_ordered_bytes_in_flight = max_bytes_in_reception / 2;
 
     UdpGameChannel(UdpChannelListener& listener, MillisecondClock clock, uint32_t id_seed);
 
@@ -173,16 +204,25 @@ public:
         return recently_executed_messages_;
     }
     size_t bytes_in_reception() const { return bytes_in_reception_; }
-    // Ordered bodies queued behind the one in flight.
+    // Ordered messages started and not yet wholly acknowledged, and the
+    // bodies queued behind them for want of room in flight.
+    size_t ordered_in_flight() const { return ordered_in_flight_.size(); }
     size_t ordered_waiting() const { return ordered_waiting_.size(); }
     double heartbeat_elapsed_ms() const { return clock_() - heartbeat_started_; }
 
 private:
     enum class SendStep { sent, stop_tick };
 
+    struct OrderedInFlight {
+        int32_t message_id = 0;
+        size_t body_bytes = 0;
+    };
+
     void RunTick(double now);
-    void SendPhase(double now);
+    // The datagrams of the tick's budget it left unused.
+    int SendPhase(double now);
     void ResendPhase(double now);
+    void SpareCopyPhase(double now, int budget);
     SendStep SendFirstChunk(UdpMessageSend& message, double now);
     engine::Status HandleDatagram(std::span<const uint8_t> datagram);
     engine::Status HandleData(const UdpChunkHeader& header, std::span<const uint8_t> payload);
@@ -199,7 +239,11 @@ private:
     engine::Status SendAck(const UdpChunkHeader& header);
     int32_t DrawMessageId();
     int32_t StartMessage(std::span<const uint8_t> body);
-    void StartNextOrdered();
+    // Starts the waiting ordered bodies that fit in flight.
+    void StartWaitingOrdered();
+    static void HoldLastChunk(UdpMessageSend& message);
+    static void ReleaseLastChunk(UdpMessageSend& message);
+    void FinishedOrdered(int32_t message_id);
 
     UdpChannelListener& listener_;
     MillisecondClock clock_;
@@ -217,9 +261,21 @@ private:
     // those would otherwise cost a log line every frame.
     engine::RateLimitedLog unhandled_;
     std::map<int32_t, UdpMessageSend> currently_sending_;
-    // The ordered message being sent, and those waiting for it, oldest first.
-    std::optional<int32_t> ordered_in_flight_;
+    // The ordered messages in flight and the bodies waiting to start, oldest
+    // first; only the first in flight has its last chunk out.
+    std::deque<OrderedInFlight> ordered_in_flight_;
+    size_t ordered_bytes_in_flight_ = 0;
     std::deque<ByteArray> ordered_waiting_;
+    // Ordered bodies handed to the channel and wholly acknowledged since it
+    // started; a message sent after the ordered ones holds its last chunk
+    // until the second count reaches the first as it was when it was sent.
+    struct AfterOrdered {
+        int32_t message_id = 0;
+        uint64_t after = 0;
+    };
+    uint64_t ordered_handed_ = 0;
+    uint64_t ordered_finished_ = 0;
+    std::vector<AfterOrdered> after_ordered_held_;
     double heartbeat_started_ = 0;
 
     bool running_ = false;

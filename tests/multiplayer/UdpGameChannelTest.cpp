@@ -141,6 +141,8 @@ TEST(UdpGameChannel, PumpSendsFourDatagramsPerTickFiftyTicksASecondRoundRobin) {
     EXPECT_EQ(script.DrainAfterFrames(60).size(), 200u);  // and then goes on at its pace
 }
 
+// The schedule sends a chunk again 250, 400, 550... ms after its last
+// scheduled send; in between, the idle pump adds a few spare copies.
 TEST(UdpGameChannel, UnacknowledgedChunksAreResentAtGrowingIntervalsWithoutLimit) {
     ScriptedPeer script;
     script.device.join_succeeded = false;
@@ -150,12 +152,16 @@ TEST(UdpGameChannel, UnacknowledgedChunksAreResentAtGrowingIntervalsWithoutLimit
         script.StepFrame();
         for (size_t sent = script.Drain().size(); sent > 0; --sent) sent_at.push_back(script.clock.now_ms);
     }
-    ASSERT_GE(sent_at.size(), 6u);
+    constexpr size_t per_interval = 1 + UdpGameChannel::max_spare_copies;
+    ASSERT_GE(sent_at.size(), 6 * per_interval);
     for (size_t i = 1; i < 6; ++i) {
         double wait = 250 + 150 * (i - 1);
-        double gap = sent_at[i] - sent_at[i - 1];
+        double gap = sent_at[i * per_interval] - sent_at[(i - 1) * per_interval];
         EXPECT_GE(gap, wait - 20) << i;  // the check runs on ticks, the send on a later tick
         EXPECT_LE(gap, wait + 40) << i;
+    }
+    for (size_t i = 1; i < sent_at.size(); ++i) {
+        EXPECT_GE(sent_at[i] - sent_at[i - 1], UdpGameChannel::spare_copy_gap_ms - 17) << i;
     }
     // An ack for a chunk that is not awaited or a message not sent changes nothing.
     int32_t id = script.device.channel.currently_sending().begin()->first;
@@ -194,11 +200,10 @@ TEST(UdpGameChannel, ReceivedChunksAreCountedOnceAcknowledgedAlwaysAndDeliveredO
     ASSERT_EQ(script.device.delivered.size(), 1u);
     EXPECT_EQ(script.device.delivered[0], body);
     EXPECT_TRUE(script.device.channel.currently_receiving().empty());
+    // Each chunk that arrives, duplicates too, is answered by two copies of its header.
     auto acks = script.Drain();
-    ASSERT_EQ(acks.size(), 3u);
-    EXPECT_EQ(acks[0], Datagram(UdpDatagramKind::ack, 42, 1, 2));
-    EXPECT_EQ(acks[1], Datagram(UdpDatagramKind::ack, 42, 1, 2));
-    EXPECT_EQ(acks[2], Datagram(UdpDatagramKind::ack, 42, 0, 2));
+    const ByteArray ack_1 = Datagram(UdpDatagramKind::ack, 42, 1, 2), ack_0 = Datagram(UdpDatagramKind::ack, 42, 0, 2);
+    EXPECT_EQ(acks, (std::vector<ByteArray>{ack_1, ack_1, ack_1, ack_1, ack_0, ack_0}));
 
     // A copy within 30 s is acknowledged and not delivered again; once the
     // delivery record has aged out, the copy is a new delivery.
@@ -209,7 +214,7 @@ TEST(UdpGameChannel, ReceivedChunksAreCountedOnceAcknowledgedAlwaysAndDeliveredO
     script.Send(Datagram(UdpDatagramKind::data, 7, 0, 1, single));
     script.StepFrame();
     EXPECT_EQ(script.device.delivered.size(), 2u);
-    EXPECT_EQ(script.Drain().size(), 2u);
+    EXPECT_EQ(script.Drain().size(), 2u * UdpGameChannel::acks_per_chunk);
     script.clock.now_ms += 12000;
     script.StepFrame();  // the maintenance step ages the record
     script.Send(Datagram(UdpDatagramKind::data, 7, 0, 1, single));
@@ -366,15 +371,104 @@ TEST(UdpGameChannel, OrderedBodiesArriveInTheOrderSent) {
         }
         const ByteArray loose = Message("Loose").ConvertForOutgoing();
         ASSERT_TRUE(pair.a.channel.SendBody(loose).ok());
-        EXPECT_EQ(pair.a.channel.ordered_waiting(), 7u);
+        // Half the peer's room in reception is for ordered messages in flight.
+        EXPECT_EQ(pair.a.channel.ordered_in_flight(), UdpGameChannel::max_ordered_in_flight);
+        EXPECT_EQ(pair.a.channel.ordered_waiting(), ordered.size() - UdpGameChannel::max_ordered_in_flight);
         // The unordered body does not wait for the ordered ones.
         ASSERT_TRUE(pair.RunUntil([&] { return !pair.b.delivered.empty(); }, 10)) << c.seed;
         EXPECT_EQ(pair.b.delivered.front(), loose) << c.seed;
-        ASSERT_TRUE(pair.RunUntil([&] { return pair.b.delivered.size() == ordered.size() + 1 && pair.Idle(); }, 60))
-            << c.seed;
+        size_t most_in_reception = 0;
+        ASSERT_TRUE(pair.RunUntil([&] {
+            most_in_reception = std::max(most_in_reception, pair.b.channel.currently_receiving().size());
+            return pair.b.delivered.size() == ordered.size() + 1 && pair.Idle();
+        }, 60)) << c.seed;
         EXPECT_EQ(std::vector<ByteArray>(pair.b.delivered.begin() + 1, pair.b.delivered.end()), ordered) << c.seed;
-        EXPECT_EQ(pair.a.channel.ordered_waiting(), 0u);
+        EXPECT_EQ(pair.a.channel.ordered_in_flight() + pair.a.channel.ordered_waiting(), 0u);
+        // Several travelled together, and none was refused for want of room.
+        EXPECT_GT(most_in_reception, 1u) << c.seed;
+        EXPECT_LE(most_in_reception, UdpGameChannel::max_ordered_in_flight) << c.seed;
+        EXPECT_TRUE(pair.b.errors.empty()) << c.seed;
     }
+}
+
+// Bodies of three chunks sent to a scripted peer, each known on the wire by
+// its first payload byte: which chunks went out, and acks by body and chunk.
+struct ChunkWatch {
+    void Send(uint8_t body, UdpDelivery delivery) {
+        ASSERT_TRUE(script.device.channel.SendBody(Body(2500, body), delivery).ok());
+    }
+    // The body and chunk of every datagram sent in the next frames.
+    std::set<std::pair<int, int>> Run(int frames) {
+        std::vector<UdpChunkHeader> headers;
+        for (const ByteArray& datagram : script.DrainAfterFrames(frames)) {
+            auto header = UdpChunkHeader::Read(datagram);
+            if (header->chunk_index == 0) body_of[header->message_id] = datagram[UdpChunkHeader::size];
+            headers.push_back(*header);
+        }
+        std::set<std::pair<int, int>> sent;
+        for (const UdpChunkHeader& header : headers) sent.insert({body_of.at(header.message_id), header.chunk_index});
+        return sent;
+    }
+    void Ack(int body, std::initializer_list<int> chunks) {
+        for (const auto& [id, of] : body_of) {
+            for (int chunk : chunks) {
+                if (of == body) script.Send(Datagram(UdpDatagramKind::ack, id, static_cast<uint16_t>(chunk), 3));
+            }
+        }
+    }
+
+    ScriptedPeer script;
+    std::map<int32_t, int> body_of;
+};
+
+using Chunks = std::set<std::pair<int, int>>;
+
+// Every chunk of the later ordered messages travels at once but their last,
+// which leaves only once every ordered message before it is wholly acknowledged.
+TEST(UdpGameChannel, OrderedMessagesTravelTogetherAndHoldBackTheirLastChunk) {
+    ChunkWatch watch;
+    watch.script.device.join_succeeded = false;
+    for (uint8_t body : {1, 2, 3}) watch.Send(body, UdpDelivery::ordered);
+    EXPECT_EQ(watch.Run(4), (Chunks{{1, 0}, {1, 1}, {1, 2}, {2, 0}, {2, 1}, {3, 0}, {3, 1}}));
+    // All but the first's last chunk acknowledged: nothing more is released.
+    watch.Ack(1, {0, 1});
+    watch.Ack(2, {0, 1});
+    watch.Ack(3, {0, 1});
+    Chunks sent = watch.Run(6);
+    EXPECT_FALSE(sent.contains({2, 2}) || sent.contains({3, 2}));
+    watch.Ack(1, {2});
+    sent = watch.Run(3);
+    EXPECT_TRUE(sent.contains({2, 2}));
+    EXPECT_FALSE(sent.contains({3, 2}));
+    watch.Ack(2, {2});
+    EXPECT_TRUE(watch.Run(3).contains({3, 2}));
+    watch.Ack(3, {2});
+    watch.script.StepFrame();
+    EXPECT_TRUE(watch.script.device.channel.currently_sending().empty());
+    EXPECT_EQ(watch.script.device.channel.ordered_in_flight(), 0u);
+}
+
+// Messages sent after an ordered one wait for it alone: not for one another,
+// and an ordered message sent later does not wait for them.
+TEST(UdpGameChannel, MessagesAfterTheOrderedOnesWaitOnlyForThose) {
+    ChunkWatch watch;
+    watch.script.device.join_succeeded = false;
+    watch.Send(1, UdpDelivery::ordered);
+    watch.Send(2, UdpDelivery::after_ordered);
+    watch.Send(3, UdpDelivery::after_ordered);
+    watch.Send(4, UdpDelivery::ordered);
+    EXPECT_EQ(watch.Run(4), (Chunks{{1, 0}, {1, 1}, {1, 2}, {2, 0}, {2, 1}, {3, 0}, {3, 1}, {4, 0}, {4, 1}}));
+    watch.Ack(1, {0, 1, 2});
+    for (int body : {2, 3, 4}) watch.Ack(body, {0, 1});
+    EXPECT_EQ(watch.Run(3), (Chunks{{2, 2}, {3, 2}, {4, 2}}));
+    // The later ordered one is done while the two before it are not.
+    watch.Ack(4, {2});
+    watch.script.StepFrame();
+    EXPECT_EQ(watch.script.device.channel.ordered_in_flight(), 0u);
+    EXPECT_EQ(watch.script.device.channel.currently_sending().size(), 2u);
+    // With no ordered message unacknowledged, one goes whole at once.
+    watch.Send(5, UdpDelivery::after_ordered);
+    EXPECT_TRUE(watch.Run(3).contains({5, 2}));
 }
 
 TEST(UdpGameChannel, EndingTheChannelDropsTheOrderedQueue) {

@@ -36,15 +36,18 @@ struct TradeFixtureCreature {
     std::vector<uint8_t> video;
 };
 
-// A creature whose files pass every check; `n` makes its picture, video and name its own.
-inline TradeFixtureCreature MakeTradeCreature(const std::string& name, int n, const std::string& shiny = "") {
+// A creature whose files pass every check; `n` makes its picture, video and
+// name its own. A saved creature's video is some hundreds of kilobytes; the
+// tests' are small unless they ask.
+inline TradeFixtureCreature MakeTradeCreature(const std::string& name, int n, const std::string& shiny = "",
+                                              size_t video_payload = 1000) {
     engine::Texture2D texture(8, 8);
     for (int y = 0; y < 8; ++y) {
         for (int x = 0; x < 8; ++x) texture.SetPixel(x, y, engine::Color(x / 8.0f, y / 8.0f, (n % 7) / 7.0f, 1));
     }
     TradeFixtureCreature creature;
     creature.picture = *texture.EncodeToPNG();
-    creature.video = mp4_fixtures::CreatureVideo(1000 + 2 * static_cast<size_t>(n));
+    creature.video = mp4_fixtures::CreatureVideo(video_payload + 2 * static_cast<size_t>(n));
     const std::string video_seed = ContentControl::GetMiddleTwoBytesAsHexString(&creature.video);
     const std::string picture_seed = ContentControl::GetMiddleTwoBytesAsHexString(&creature.picture);
     CreatureStats& stats = creature.stats;
@@ -133,8 +136,9 @@ public:
         for (int frame = 0; frame < static_cast<int>(seconds * 60); ++frame) Step();
     }
 
-    // Joins the two, through a relay that loses datagrams when `faults` asks.
-    void Connect(std::optional<test::LinkFaults> faults = std::nullopt) {
+    // Joins the two, through a relay that loses datagrams when `faults` asks,
+    // drawn from `seed`.
+    void Connect(std::optional<test::LinkFaults> faults = std::nullopt, uint32_t seed = 17) {
         for (TradeDevice* device : {&host, &joiner}) {
             device->Do([device] {
                 LobbyControl& lobby = *LobbyControl::Instance;
@@ -153,7 +157,7 @@ public:
             });
         };
         const auto host_ep = endpoint(host), joiner_ep = endpoint(joiner);
-        if (faults) relay.emplace(host_ep, joiner_ep, *faults, 17);
+        if (faults) relay.emplace(host_ep, joiner_ep, *faults, seed);
         host.Do([&] {
             LobbyControl& lobby = *LobbyControl::Instance;
             lobby.join_succeeded = true;

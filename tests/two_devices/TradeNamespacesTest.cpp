@@ -9,7 +9,10 @@
 //   it but before the friend's acknowledgement came in. Each step runs once per side on a
 //   clean link; one step (all with ZORBEL_TRADE_KILL_LOSSY=all) runs at 20 %
 //   loss. The runs go side by side, each in namespaces of its own
-//   (ZORBEL_TRADE_KILL_PARALLEL at once, 8 by default).
+//   (ZORBEL_TRADE_KILL_PARALLEL at once, 8 by default);
+// - one for one and three for three with creatures of a saved one's size,
+//   clean and at 20 % loss, timed from the devices' logs: the figures are
+//   printed, and only a bound no working channel comes near is checked.
 //
 // A step is a line of a device's log: the killed side dies inside the call
 // that writes its own line, and on the friend's line the test kills it.
@@ -42,7 +45,9 @@
 #include <cstring>
 #include <fstream>
 #include <future>
+#include <map>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <set>
 #include <sstream>
@@ -78,7 +83,8 @@ public:
           restart_only_(Env("ZT_MODE") == "restart"),
           offer_(std::stoi(Env("ZT_OFFER", "1"))),
           saved_(std::stoi(Env("ZT_SAVED", "2"))),
-          friend_offer_(std::stoi(Env("ZT_FRIEND_OFFER", "3"))) {}
+          friend_offer_(std::stoi(Env("ZT_FRIEND_OFFER", "3"))),
+          video_bytes_(std::stoul(Env("ZT_VIDEO_BYTES", "1000"))) {}
 
     void Frame() {
         const double now = engine::World::Current().clock().realtimeSinceStartup();
@@ -140,7 +146,8 @@ private:
         if (ids.empty()) {
             const std::string prefix = host_ ? "Host" : "Joiner";
             for (int i = 0; i < saved_; ++i) {
-                ids.push_back(SaveTradeCreature(MakeTradeCreature(prefix + std::to_string(i), (host_ ? 0 : 10) + i)));
+                ids.push_back(SaveTradeCreature(
+                    MakeTradeCreature(prefix + std::to_string(i), (host_ ? 0 : 10) + i, "", video_bytes_)));
             }
         }
         ids.resize(static_cast<size_t>(offer_));
@@ -180,19 +187,28 @@ private:
     bool host_;
     bool restart_only_;
     int offer_, saved_, friend_offer_;
+    size_t video_bytes_;
     step step_ = step::starting;
     double at_ = 0;
 };
 
-// Every line of the device's log goes to ZT_LOG as it is written, and the
-// device dies inside the write of the ZT_DIE_NTH-th line holding ZT_DIE_AT.
+// Milliseconds on the machine's monotonic clock, the same in every process.
+double MonotonicMs() {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// Every line of the device's log goes to ZT_LOG as it is written, and with the
+// time it was written to ZT_LOG.timed; the device dies inside the write of the
+// ZT_DIE_NTH-th line holding ZT_DIE_AT.
 void WatchLog(engine::EngineLog& log) {
     static std::mutex mutex;
     static std::ofstream out(Env("ZT_LOG"), std::ios::app);
+    static std::ofstream timed(Env("ZT_LOG") + ".timed", std::ios::app);
     static const std::string die_at = Env("ZT_DIE_AT");
     static int left = std::stoi(Env("ZT_DIE_NTH", "1"));
     log.AddListener([](engine::LogLevel, const std::string& message) {
         std::lock_guard lock(mutex);
+        timed << std::fixed << MonotonicMs() << " " << message << std::endl;
         out << message << std::endl;
         if (!die_at.empty() && message.find(die_at) != std::string::npos && --left == 0) raise(SIGKILL);
     });
@@ -295,10 +311,18 @@ size_t Count(const std::string& text, const std::string& line) {
 const std::vector<std::string> kHostOffer = {"Host0"}, kJoinerOffer = {"Joiner0", "Joiner1", "Joiner2"};
 const std::vector<std::string> kHostKept = {"Host1"}, kJoinerKept = {"Joiner3"};
 
+// What each side saves and offers, and the size of its creatures' videos.
+struct TradeShape {
+    int host_saved = 2, host_offer = 1;
+    int joiner_saved = 4, joiner_offer = 3;
+    size_t video_bytes = 1000;
+};
+
 // How a trade ended: each creature's name with the devices it is on ("h", "j" or both).
 struct TradeEnd {
     std::map<std::string, std::string> seen;
     std::string host_log, joiner_log;  // of the first run of each side
+    std::string host_timed_log, joiner_timed_log;  // the same with each line's time
     bool killed = false;
     std::vector<std::string> problems;
 };
@@ -343,7 +367,7 @@ struct KillRun {
 
 // Runs one trade in namespaces of its own (`instance` keeps them apart from
 // other runs'), with the run's side killed at its step and started again.
-TradeEnd TradeOnce(int loss_percent, int instance, const KillRun& run) {
+TradeEnd TradeOnce(int loss_percent, int instance, const KillRun& run, const TradeShape& shape = {}) {
     TradeEnd end;
     LanNamespaces lan(loss_percent, instance);
     if (!lan.ok()) {
@@ -351,15 +375,17 @@ TradeEnd TradeOnce(int loss_percent, int instance, const KillRun& run) {
         return end;
     }
     engine::testing::TempFolder folder;
-    Side host{"host", 2, 1, folder.path() / "host"}, joiner{"joiner", 4, 3, folder.path() / "joiner"};
+    Side host{"host", shape.host_saved, shape.host_offer, folder.path() / "host"};
+    Side joiner{"joiner", shape.joiner_saved, shape.joiner_offer, folder.path() / "joiner"};
     fs::create_directories(host.folder);
     fs::create_directories(joiner.folder);
     Side& victim = run.kill_host ? host : joiner;
     Side& survivor = run.kill_host ? joiner : host;
-    std::vector<std::string> die;
-    if (run.step && !run.step->friends_line) die = {std::string("ZT_DIE_AT=") + run.step->line};
-    host.pid = Spawn(lan, host, joiner, &victim == &host ? die : std::vector<std::string>{}, "log.txt");
-    joiner.pid = Spawn(lan, joiner, host, &victim == &joiner ? die : std::vector<std::string>{}, "log.txt");
+    const std::vector<std::string> env = {"ZT_VIDEO_BYTES=" + std::to_string(shape.video_bytes)};
+    std::vector<std::string> die = env;
+    if (run.step && !run.step->friends_line) die.push_back(std::string("ZT_DIE_AT=") + run.step->line);
+    host.pid = Spawn(lan, host, joiner, &victim == &host ? die : env, "log.txt");
+    joiner.pid = Spawn(lan, joiner, host, &victim == &joiner ? die : env, "log.txt");
 
     // Both play to their end; on the friend's line the victim is killed.
     int victim_status = 0;
@@ -383,10 +409,12 @@ TradeEnd TradeOnce(int loss_percent, int instance, const KillRun& run) {
     }
     end.host_log = ReadAll(host.Log());
     end.joiner_log = ReadAll(joiner.Log());
+    end.host_timed_log = ReadAll(host.Log().string() + ".timed");
+    end.joiner_timed_log = ReadAll(joiner.Log().string() + ".timed");
     end.killed = WIFSIGNALED(victim_status) && WTERMSIG(victim_status) == SIGKILL;
     if (end.killed) {
         // The killed side starts again: what it kept on disk is saved now.
-        victim.pid = Spawn(lan, victim, survivor, {"ZT_MODE=restart"}, "restart_log.txt");
+        victim.pid = Spawn(lan, victim, survivor, {"ZT_MODE=restart", env[0]}, "restart_log.txt");
         if (const int status = Wait(victim.pid); !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
             end.problems.push_back(victim.role + " did not start again");
         }
@@ -522,6 +550,76 @@ TEST_F(TradeNamespaces, ASideKilledAtAStepUnderLossLosesNoCreature) {
         runs = {runs[std::uniform_int_distribution<size_t>(0, runs.size() - 1)(random)]};
     }
     ExpectNoFault(runs, TradeAll(20, runs), 20);
+}
+
+// ---------------------------------------------------------------- speed
+
+// The time of the first line holding `line` in a timed log.
+std::optional<double> LineTime(const std::string& timed_log, const std::string& line) {
+    std::istringstream in(timed_log);
+    for (std::string entry; std::getline(in, entry);) {
+        const size_t space = entry.find(' ');
+        if (space != std::string::npos && entry.find(line, space) != std::string::npos) {
+            return std::stod(entry.substr(0, space));
+        }
+    }
+    return std::nullopt;
+}
+
+// The later of the two sides' times of a line, in seconds; none when a side lacks it.
+std::optional<double> Slower(const TradeEnd& end, const std::string& line) {
+    const auto host = LineTime(end.host_timed_log, line), joiner = LineTime(end.joiner_timed_log, line);
+    if (!host || !joiner) return std::nullopt;
+    return std::max(*host, *joiner) / 1000;
+}
+
+// From the second YES to the commit and to the success popup of the slower
+// side, against the channel's ceiling of 4 datagrams of 1015 bytes 50 times a
+// second, for creatures of a saved one's size. Printed; only the trade's
+// outcome and a bound far above any working channel are checked.
+TEST_F(TradeNamespaces, TradeSpeedIsReportedCleanAndUnderLoss) {
+    constexpr size_t video_bytes = 200000;
+    constexpr double ceiling_bytes_per_second = 4.0 * 1015 * 50;
+    const struct Case {
+        int creatures;
+        int loss_percent;
+    } cases[] = {{1, 0}, {1, 20}, {3, 0}, {3, 20}};
+    std::vector<TradeEnd> ends(std::size(cases));
+    std::vector<std::thread> runs;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const TradeShape shape{cases[i].creatures + 1, cases[i].creatures, cases[i].creatures + 1, cases[i].creatures,
+                               video_bytes};
+        runs.emplace_back([&, i, shape] { ends[i] = TradeOnce(cases[i].loss_percent, static_cast<int>(i) + 1, {}, shape); });
+    }
+    for (std::thread& run : runs) run.join();
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        const TradeEnd& end = ends[i];
+        SCOPED_TRACE(std::to_string(c.creatures) + " for " + std::to_string(c.creatures) + " at " +
+                     std::to_string(c.loss_percent) + " %");
+        for (const std::string& problem : end.problems) ADD_FAILURE() << problem;
+        std::map<std::string, std::string> expected;
+        size_t each_way = 0;
+        for (int n = 0; n <= c.creatures; ++n) {
+            const bool offered = n < c.creatures;
+            expected["Host" + std::to_string(n)] = offered ? "j" : "h";
+            expected["Joiner" + std::to_string(n)] = offered ? "h" : "j";
+            if (!offered) continue;
+            const TradeFixtureCreature creature = MakeTradeCreature("Host" + std::to_string(n), n, "", video_bytes);
+            each_way += creature.picture.size() + creature.video.size();
+        }
+        EXPECT_EQ(end.seen, expected);
+        const auto yes = Slower(end, "Trade: sent \"AcceptTrade\"");
+        const auto committed = Slower(end, kCommitted);
+        const auto success = Slower(end, "Trade: complete on both devices");
+        ASSERT_TRUE(yes && committed && success);
+        const auto ratio = [&](double seconds) { return static_cast<double>(each_way) / seconds / ceiling_bytes_per_second; };
+        std::cout << c.creatures << " for " << c.creatures << " at " << c.loss_percent << " % loss, " << each_way / 1000
+                  << " kB each way: committed after " << *committed - *yes << " s (" << ratio(*committed - *yes)
+                  << " of the ceiling), success after " << *success - *yes << " s (" << ratio(*success - *yes) << ")"
+                  << std::endl;
+        EXPECT_LT(*success - *yes, 60);
+    }
 }
 
 }  // namespace

@@ -123,6 +123,34 @@ TEST_F(TradeTest, OneForThreeMovesEveryCreatureToTheOtherDevice) {
     });
 }
 
+// Through a link that loses, repeats and swaps datagrams both ways, the
+// slots, acknowledgements and "TransferComplete" may overtake one another
+// where they are not ordered; each creature still moves once.
+class LossyTradeTest : public TradeTest {
+protected:
+    void SetUp() override { devices.Connect(test::LinkFaults{0.2, 0.05, 0.2}); }
+};
+
+TEST_F(LossyTradeTest, ThreeForThreeMovesEveryCreatureOnceThroughAFaultyLink) {
+    const auto host_ids = Save(devices.host, "Hostling", 3);
+    const auto joiner_ids = Save(devices.joiner, "Joinling", 3);
+    const auto host_before = devices.host.Do(SavedCreatureKeys);
+    const auto joiner_before = devices.joiner.Do(SavedCreatureKeys);
+    Offer(devices.host, host_ids);
+    Offer(devices.joiner, joiner_ids);
+    ASSERT_TRUE(devices.StepUntil([] { return TradeControl::Instance->NumOtherShowing() == 3; }, 10));
+    ASSERT_TRUE(TradeThrough());
+    ASSERT_TRUE(devices.StepUntil([] { return PopupHeader() == "SUCCESS!"; }, 10));
+    EXPECT_EQ(devices.host.Do(SavedCreatureKeys).size(), 3u);
+    const auto host_after = devices.host.Do(SavedCreatureKeys);
+    const auto joiner_after = devices.joiner.Do(SavedCreatureKeys);
+    for (const auto& [key, id] : host_before) EXPECT_TRUE(joiner_after.contains(key) && !host_after.contains(key)) << key;
+    for (const auto& [key, id] : joiner_before) EXPECT_TRUE(host_after.contains(key) && !joiner_after.contains(key)) << key;
+    for (TradeDevice* device : {&devices.host, &devices.joiner}) {
+        device->Do([] { EXPECT_FALSE(TradePendingStore(engine::World::Current().dataFolder()).HasPending()); });
+    }
+}
+
 // Trading again goes back to the pick on a grid read afresh: the received
 // creature is in it and the given one is gone, and the offers are empty.
 TEST_F(TradeTest, TradingAgainReloadsTheGridWithWhatWasReceived) {
