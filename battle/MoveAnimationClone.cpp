@@ -22,7 +22,7 @@ engine::GameObject* Marker(const engine::GameObject* reference) {
 
 float GroupAlpha(const engine::GameObject& marker) {
     const auto* group = marker.GetComponent<engine::CanvasGroup>();
-    return group ? group->alpha : 1.0f;
+    return group ? group->alpha.value() : 1.0f;
 }
 
 glm::vec3 ScalerScale(const engine::GameObject& figure) {

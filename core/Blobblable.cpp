@@ -26,6 +26,11 @@ void Blobblable::Start() {
     // Neighbouring buttons wobble out of step.
     blobble_rate = engine::Random::Range(0.01f, 0.02f);
     rot_rate = engine::Random::Range(1.5f, 2.5f);
+    // The wobble turns and squashes the picture inside the button; the
+    // button's place and label, all the screen reader reads, stay put.
+    for (const auto& wobbling : {blobble_parent_1, blobble_parent_2}) {
+        if (wobbling) wobbling->transform().SetDecorative(true);
+    }
 }
 
 void Blobblable::FixedUpdate() {

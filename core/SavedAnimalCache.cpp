@@ -19,6 +19,7 @@ AnimalImageStatsPair* SavedAnimalCache::Find(std::string_view key) {
 }
 
 std::string SavedAnimalCache::Add(std::string key, AnimalImageStatsPair saved, const MayEvict& may_evict) {
+    engine::ReadableChanges::Note();
     entries_.push_back({std::move(key), std::move(saved)});
     if (entries_.size() <= kCapacity) return {};
     // From the least recently used end; the first that may go, goes.
@@ -40,6 +41,7 @@ bool SavedAnimalCache::Remove(std::string_view key) {
     auto found = Position(key);
     if (found == entries_.end()) return false;
     entries_.erase(found);
+    engine::ReadableChanges::Note();
     return true;
 }
 

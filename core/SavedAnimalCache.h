@@ -2,8 +2,10 @@
 // The saved creatures loaded for the saved grids, least recently used first.
 // It owns its holders: dropping an entry (eviction, removal, emptying) drops
 // the entry's sprite and texture with it, so at most `kCapacity` decoded
-// pictures stay in memory while entries may go.
+// pictures stay in memory while entries may go. The screen reader marks the
+// cells of unreadable entries, so every change to the entries counts for it.
 #include "core/AnimalImageStatsPair.h"
+#include "engine/core/ReadableChanges.h"
 
 #include <cstddef>
 #include <functional>
@@ -41,7 +43,10 @@ public:
     // Marks the entry the most recently used.
     void Bump(std::string_view key);
     bool Remove(std::string_view key);
-    void RemoveAll() { entries_.clear(); }
+    void RemoveAll() {
+        entries_.clear();
+        engine::ReadableChanges::Note();
+    }
 
     size_t size() const { return entries_.size(); }
     const std::vector<cached_saved_animal>& entries() const { return entries_; }

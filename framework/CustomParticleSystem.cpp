@@ -105,7 +105,7 @@ engine::Routine CustomParticle::LifeCycle(float prewarm_life) {
         const float t = life == 0 ? 0.0f : std::clamp(static_cast<float>(age / life_ms), 0.0f, 1.0f);
         if (main_img) {
             main_img->color = owner->color_gradient.Evaluate(t);
-            if (overlay_img) overlay_img->color = engine::Color(1, 1, 1, main_img->color.a);
+            if (overlay_img) overlay_img->color = engine::Color(1, 1, 1, main_img->color->a);
         }
         transform().SetLocalPosition(start + direction * (speed * life * 80) * t);
         const float scale = owner->size_over_time.Evaluate(t) * size;

@@ -26,7 +26,10 @@ void Restart(const engine::Ref<engine::Animation>& animation, const std::string&
 }
 
 void SetAlpha(const engine::Ref<engine::Text>& text, float alpha) {
-    if (text) text->color.a = alpha;
+    if (!text) return;
+    engine::Color color = text->color;
+    color.a = alpha;
+    text->color = color;
 }
 
 engine::GameObject* RoundOverChild(std::string_view path) {

@@ -151,13 +151,17 @@ std::vector<std::pair<const engine::GameObject*, int>> Fades(const std::vector<S
 }  // namespace
 
 void Session::Look() {
-    items_ = engine::ScreenText::Read();
-    ScreenView view = MakeView(items_, MarksOf);
-    auto fades = Fades(items_);
     const double now = world_.clock().time();
-    if (view.text != view_.text || fades != fades_) changed_at_ = now;
-    view_ = std::move(view);
-    fades_ = std::move(fades);
+    // The screen is read again only when something it shows may have changed.
+    if (engine::ScreenText::Version version = engine::ScreenText::CurrentVersion(); version != read_version_) {
+        read_version_ = std::move(version);
+        items_ = engine::ScreenText::Read();
+        ScreenView view = MakeView(items_, MarksOf);
+        auto fades = Fades(items_);
+        if (view.text != view_.text || fades != fades_) changed_at_ = now;
+        view_ = std::move(view);
+        fades_ = std::move(fades);
+    }
     if (Settled()) {
         unprinted_since_.reset();
         return;

@@ -136,6 +136,7 @@ private:
     bool begun_ = false;  // the current command has sent its input and waits for it to land
     double started_game_time_ = 0;
 
+    engine::ScreenText::Version read_version_;  // of the last reading
     std::vector<engine::ScreenItem> items_;  // this frame's screen
     ScreenView view_;                        // ... as it would print
     ScreenView printed_;                     // the last print, whose numbers taps take

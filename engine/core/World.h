@@ -10,6 +10,7 @@
 #include "engine/core/Exchanges.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/ReadableChanges.h"
 #include "engine/core/Time.h"
 #include "engine/core/WorldLocal.h"
 #include "engine/scene/Routine.h"
@@ -141,7 +142,10 @@ public:
     // (de)activated, or a component added or destroyed: what is computed from
     // the hierarchy may be kept until it changes.
     uint64_t hierarchyVersion() const { return hierarchy_version_; }
-    void HierarchyChanged() { ++hierarchy_version_; }
+    void HierarchyChanged() {
+        ++hierarchy_version_;
+        ReadableChanges::Note();
+    }
 
     // While a batch is open, new components wait for Awake and OnEnable
     // until it closes, so a tree being built sees all of itself when it wakes.

@@ -1,5 +1,6 @@
 #include "engine/scene/Component.h"
 
+#include "engine/core/ReadableChanges.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/scene/Lifecycle.h"
@@ -21,6 +22,7 @@ const std::string& Component::name() const { return game_object_->name(); }
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    ReadableChanges::Note();
     Lifecycle::SyncEnabled(*this);
 }
 

@@ -35,7 +35,11 @@ public:
     bool isTemplate() const { return is_template_; }
 
     const std::string& name() const { return name_; }
-    void SetName(std::string name) { name_ = std::move(name); }
+    // Counted for the screen reader: an unlabelled button reads as its name.
+    void SetName(std::string name) {
+        name_ = std::move(name);
+        ReadableChanges::Note();
+    }
 
     bool activeSelf() const { return active_self_; }
     // Kept up to date as objects are activated, moved and destroyed.

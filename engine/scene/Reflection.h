@@ -29,6 +29,7 @@
 // The JSON library is only declared here: what reads a JSON value lives in
 // Reflection.cpp, so that the many files that declare components do not parse
 // it. Include <nlohmann/json.hpp> where JSON values are built or read.
+#include "engine/core/ReadableChanges.h"
 #include "engine/core/Result.h"
 #include "engine/scene/Object.h"
 
@@ -330,6 +331,16 @@ public:
     TypeBuilder& Field(std::string name, T K::*member) {
         return Property(
             std::move(name), [member](const C& c) -> const T& { return c.*member; },
+            [member](C& c, T value) { c.*member = std::move(value); });
+    }
+
+    // A field the screen reader reads: clips and scenes write it through
+    // its counting assignment, as code does.
+    template <class T, class K>
+        requires std::is_base_of_v<K, C>
+    TypeBuilder& Field(std::string name, Readable<T> K::*member) {
+        return Property(
+            std::move(name), [member](const C& c) -> const T& { return (c.*member).value(); },
             [member](C& c, T value) { c.*member = std::move(value); });
     }
 

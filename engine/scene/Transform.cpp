@@ -1,5 +1,6 @@
 #include "engine/scene/Transform.h"
 
+#include "engine/core/ReadableChanges.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Lifecycle.h"
 
@@ -17,20 +18,28 @@ void Transform::Reflect(TypeBuilder<Transform>& type) {
 }
 
 void Transform::SetLocalPosition(const glm::vec3& position) {
-    if (Assign(local_position_, position)) InvalidateWorld();
+    if (Assign(local_position_, position)) Moved();
 }
 
 void Transform::SetLocalRotation(const glm::quat& rotation) {
-    if (Assign(local_rotation_, rotation)) InvalidateWorld();
+    if (Assign(local_rotation_, rotation)) Moved();
 }
 
 void Transform::SetLocalScale(const glm::vec3& scale) {
-    if (Assign(local_scale_, scale)) InvalidateWorld();
+    if (Assign(local_scale_, scale)) Moved();
 }
 
 glm::vec3 Transform::localEulerAngles() const { return glm::degrees(glm::eulerAngles(local_rotation_)); }
 
 void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation(glm::quat(glm::radians(degrees))); }
+
+void Transform::Moved() {
+    // A UI object's place is read from the screen; a 3D object's reaches the
+    // screen only through a world canvas, which the reader watches itself.
+    const GameObject* up = gameObject().parent();
+    if (!decorative_ && (gameObject().rectTransform() || (up && up->rectTransform()))) ReadableChanges::Note();
+    InvalidateWorld();
+}
 
 void Transform::InvalidateWorld() {
     // A stale matrix has only stale matrices below it: whoever computed one
@@ -131,7 +140,7 @@ Rect RectTransform::rect() const {
 void RectTransform::SetShape(glm::vec2& field, const glm::vec2& value) {
     if (!Assign(field, value)) return;
     InvalidateRect();
-    InvalidateWorld();
+    Moved();
 }
 
 // Where the children stand follows from this rect too; callers invalidate
@@ -168,7 +177,7 @@ glm::vec3 RectTransform::localPosition() const {
 
 void RectTransform::SetLocalPosition(const glm::vec3& position) {
     const bool moved = Assign(anchored_position_, glm::vec2(position) - AnchorReference());
-    if (Assign(local_position_.z, position.z) || moved) InvalidateWorld();
+    if (Assign(local_position_.z, position.z) || moved) Moved();
 }
 
 glm::vec2 RectTransform::offsetMin() const { return anchored_position_ - size_delta_ * pivot_; }

@@ -59,9 +59,16 @@ class Transform : public Component {
     void SetAsLastSibling();
     Transform* Find(std::string_view path) const;
 
+    // A decorative transform's own moves are not counted for the screen
+    // reader (ReadableChanges): the game marks a motion the reader never
+    // reads, as a wobble inside a button, whose place is the button's own.
+    void SetDecorative(bool decorative) { decorative_ = decorative; }
+
     static void Reflect(TypeBuilder<Transform>& type);
 
 protected:
+    // The local pose changed: counted for the screen reader, then InvalidateWorld.
+    void Moved();
     // The local pose changed: this world matrix and those below it are stale.
     void InvalidateWorld();
     // Sets `field` to `value`; true when its bits changed.
@@ -80,6 +87,7 @@ private:
 
     mutable glm::mat4 world_{1};
     mutable bool world_valid_ = false;
+    bool decorative_ = false;
 };
 
 // A rectangle placed against its parent's: anchors (fractions of the parent
@@ -101,7 +109,7 @@ class RectTransform : public Transform {
     void SetPivot(const glm::vec2& pivot) { SetShape(pivot_, pivot); }
     glm::vec2 anchoredPosition() const { return anchored_position_; }
     void SetAnchoredPosition(const glm::vec2& position) {
-        if (Assign(anchored_position_, position)) InvalidateWorld();
+        if (Assign(anchored_position_, position)) Moved();
     }
     glm::vec2 sizeDelta() const { return size_delta_; }
     void SetSizeDelta(const glm::vec2& size) { SetShape(size_delta_, size); }

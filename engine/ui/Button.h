@@ -36,7 +36,7 @@ void RunPersistentCalls(const std::string& owner, std::vector<Ref<GameObject>> t
 class Button : public Component, public IPointerClickHandler {
     ENGINE_COMPONENT(Button, Component)
 public:
-    bool interactable = true;
+    Readable<bool> interactable = true;
     // Persistent calls: the i-th target receives the i-th call.
     std::vector<Ref<GameObject>> onClickTargets;
     std::vector<ButtonCall> onClickCalls;

@@ -11,10 +11,10 @@ class GameObject;
 class CanvasGroup : public Component {
     ENGINE_COMPONENT(CanvasGroup, Component)
 public:
-    float alpha = 1;
-    bool interactable = true;
-    bool blocksRaycasts = true;
-    bool ignoreParentGroups = false;
+    Readable<float> alpha = 1;
+    Readable<bool> interactable = true;
+    Readable<bool> blocksRaycasts = true;
+    Readable<bool> ignoreParentGroups = false;
 
     // The product of the enabled groups' alphas from `object` up.
     static float EffectiveAlpha(const GameObject& object);

@@ -14,8 +14,8 @@ class RectTransform;
 class Graphic : public Component {
     ENGINE_COMPONENT(Graphic, Component)
 public:
-    Color color = Color::white();
-    bool raycastTarget = true;
+    Readable<Color> color = Color::white();
+    Readable<bool> raycastTarget = true;
     // Null: the plain UI drawing.
     std::shared_ptr<Material> material;
 

@@ -14,7 +14,7 @@ class Image : public Graphic {
 public:
     enum class Type { Simple = 0, Sliced = 1, Tiled = 2, Filled = 3 };
 
-    std::shared_ptr<const Sprite> sprite;
+    Readable<std::shared_ptr<const Sprite>> sprite;
     Type type = Type::Simple;
     float fillAmount = 1;  // 0..1, used when filled
     bool preserveAspect = false;

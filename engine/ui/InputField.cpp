@@ -1,5 +1,6 @@
 #include "engine/ui/InputField.h"
 
+#include "engine/core/ReadableChanges.h"
 #include "engine/scene/GameObject.h"
 #include "engine/text/Utf16.h"
 #include "engine/text/Utf8.h"
@@ -60,6 +61,7 @@ void InputField::SetText(std::string text) {
 }
 
 void InputField::Show() {
+    ReadableChanges::Note();
     if (Text* shown = textComponent.get()) shown->SetText(text_);
     if (Graphic* hint = placeholder.get()) hint->gameObject().SetActive(text_.empty());
 }

@@ -23,7 +23,7 @@ class InputField : public Component, public IPointerClickHandler {
 public:
     Ref<Text> textComponent;
     Ref<Graphic> placeholder;
-    bool interactable = true;
+    Readable<bool> interactable = true;
     // Most UTF-16 code units the text may hold; 0: no limit.
     int characterLimit = 0;
 

@@ -1,6 +1,8 @@
 #include "engine/ui/ScreenText.h"
 
+#include "engine/core/ReadableChanges.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -25,7 +27,7 @@ constexpr float kRowTolerance = 1;
 constexpr float kCoverTolerance = 1;
 
 // Shown alpha of one text: its groups' and its colour's.
-float TextAlpha(const Text& text) { return CanvasGroup::EffectiveAlpha(text.gameObject()) * text.color.a; }
+float TextAlpha(const Text& text) { return CanvasGroup::EffectiveAlpha(text.gameObject()) * text.color->a; }
 
 // A button shows as opaque as its most opaque label text.
 float ButtonAlpha(const GameObject& button) {
@@ -84,7 +86,7 @@ struct Reader {
             return;
         }
         object.ForEachComponent<Text>([&](Text& text) {
-            if (text.enabled() && text.color.a > 0) {
+            if (text.enabled() && text.color->a > 0) {
                 Add(ScreenItem::Kind::Text, text.GetParsedText(), true, TextAlpha(text), object);
             }
         });
@@ -107,6 +109,29 @@ std::vector<ScreenItem> Read() {
         return a.bounds.min.x < b.bounds.min.x;
     });
     return std::move(reader.items);
+}
+
+Version CurrentVersion() {
+    Version version{ReadableChanges::Count(), {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())}};
+    std::vector<float>& projection = version.projection;
+    const auto add_matrix = [&](const glm::mat4& matrix) {
+        for (int column = 0; column < 4; ++column) {
+            for (int row = 0; row < 4; ++row) projection.push_back(matrix[column][row]);
+        }
+    };
+    for (Canvas* canvas : UiSystem::Current().RootCanvases()) {
+        projection.push_back(static_cast<float>(canvas->renderMode));
+        projection.push_back(static_cast<float>(canvas->sortingOrder));
+        projection.push_back(canvas->planeDistance);
+        projection.push_back(canvas->scaleFactor());
+        if (canvas->renderMode == RenderMode::WorldSpace) add_matrix(canvas->transform().localToWorldMatrix());
+        const Camera* camera = canvas->eventCamera();
+        if (!camera) continue;
+        projection.insert(projection.end(), {camera->fieldOfView, camera->nearClipPlane, camera->farClipPlane,
+                                             camera->orthographic ? 1.f : 0.f, camera->orthographicSize, camera->aspect()});
+        add_matrix(camera->transform().localToWorldMatrix());
+    }
+    return version;
 }
 
 std::vector<const ScreenItem*> Tappable(const std::vector<ScreenItem>& items) {

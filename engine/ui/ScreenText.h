@@ -15,6 +15,7 @@
 
 #include <glm/vec2.hpp>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,17 @@ namespace ScreenText {
 
 // The current screen of the calling thread's World.
 std::vector<ScreenItem> Read();
+
+// What a reading depends on: the counted changes (ReadableChanges), the
+// screen's size, and how each root canvas is projected (its camera, and
+// where a world canvas and its camera stand: 3D moves are not counted).
+// Two equal versions read the same screen.
+struct Version {
+    uint64_t changes = 0;
+    std::vector<float> projection;
+    friend bool operator==(const Version&, const Version&) = default;
+};
+Version CurrentVersion();
 
 // One line per text line; buttons and fields numbered from 1 in order, as
 // "tap N" takes them: "[2] Save" ("[2] Save (disabled)"), "[3] <name>".

@@ -1,5 +1,6 @@
 #include "engine/ui/Text.h"
 
+#include "engine/core/ReadableChanges.h"
 #include "engine/assets/JsonFormats.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/RectTransformUtility.h"
@@ -47,6 +48,7 @@ void Text::SetRichText(bool rich) {
 }
 
 void Text::Changed() {
+    ReadableChanges::Note();
     dirty_ = true;
     QueueLayout();
 }

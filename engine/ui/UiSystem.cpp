@@ -1,5 +1,6 @@
 #include "engine/ui/UiSystem.h"
 
+#include "engine/core/ReadableChanges.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Camera.h"
@@ -96,6 +97,7 @@ UiSystem& UiSystem::Of(World& world) { return ServiceHost::Get<UiSystem>(world);
 void UiSystem::SetResolution(int width, int height) {
     screen_width_ = std::max(1, width);
     screen_height_ = std::max(1, height);
+    ReadableChanges::Note();
 }
 
 InputField* UiSystem::focused() const { return focused_.get(); }

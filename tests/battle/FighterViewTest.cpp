@@ -24,7 +24,7 @@ protected:
     }
     const engine::Color* SplatBackground(int index) {
         engine::GameObject* bg = stage->hitSplatsFolder->children().at(index)->Find("scale_down/BG");
-        return bg ? &bg->GetComponent<engine::Image>()->color : nullptr;
+        return bg ? &bg->GetComponent<engine::Image>()->color.value() : nullptr;
     }
 };
 

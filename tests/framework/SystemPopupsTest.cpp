@@ -85,7 +85,7 @@ TEST_F(SystemPopupsTest, SettingsShowTheTermsRecordAndSwitchTheSounds) {
     ASSERT_EQ(popups->curr_popup, popup::settings);
     // A fresh install: the age gate's lookup found no service, so it asks against the table's strictest age.
     EXPECT_EQ(popups->versions_text->text(), "Acc T&C=N/A\nGate=16-false");
-    EXPECT_FLOAT_EQ(popups->versions_text->color.a, 0.3f);
+    EXPECT_FLOAT_EQ(popups->versions_text->color->a, 0.3f);
     EXPECT_TRUE(popups->popup_settings_buttons->activeInHierarchy());
     EXPECT_NE(menu.text_music_disabled->text().find(">ENABLED</color>"), std::string::npos);
 

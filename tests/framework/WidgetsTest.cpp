@@ -254,8 +254,8 @@ TEST_F(ParticlesTest, PrewarmFillsTheEmitterWithParticlesOfEveryAge) {
     world.Step();
     EXPECT_EQ(emitter.emitted_particles.size(), 3u);  // the oldest is past any life of 1 s
     const CustomParticle& oldest = *emitter.emitted_particles[2];
-    EXPECT_NEAR(oldest.main_img->color.a, 0.1f, 0.03f);
-    EXPECT_EQ(oldest.overlay_img->color, engine::Color(1, 1, 1, oldest.main_img->color.a));
+    EXPECT_NEAR(oldest.main_img->color->a, 0.1f, 0.03f);
+    EXPECT_EQ(oldest.overlay_img->color, engine::Color(1, 1, 1, oldest.main_img->color->a));
     StepSeconds(0.35);
     EXPECT_EQ(emitter.emitted_particles.size(), 3u);  // one born, the oldest (1.25 s) gone
 

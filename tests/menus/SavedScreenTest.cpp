@@ -88,7 +88,7 @@ protected:
     float DetailsAlpha() {
         engine::GameObject* window = game.Window(MenuController::view_details_window);
         engine::GameObject* details = window ? window->Find("Details") : nullptr;
-        return details ? details->GetComponent<engine::CanvasGroup>()->alpha : -1;
+        return details ? details->GetComponent<engine::CanvasGroup>()->alpha.value() : -1;
     }
 
     bool RecordExists(int32_t id) { return engine::FileExists(hub().saved_creatures.RecordPath(id)); }

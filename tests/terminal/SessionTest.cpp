@@ -2,6 +2,7 @@
 // button a number or label takes, what it refuses and what it marks.
 #include "tests/terminal/TerminalFixture.h"
 
+#include "engine/animation/Animation.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/InputField.h"
@@ -11,6 +12,7 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -87,6 +89,72 @@ TEST_F(TerminalTest, AFadeInIsPrintedOnceItHasEnded) {
     world_.StepSeconds(2);
     world_.RemoveFrameHook(fade);
     EXPECT_EQ(out.str(), "--- screen ---\n[1] CREATE\n");
+}
+
+// The screen is read again only after a counted change: every way a screen
+// changes must reach the print, clips and code writing fields alike.
+TEST_F(TerminalTest, EveryWayAScreenChangesReachesThePrint) {
+    const std::string canvas = R"({"objects": [{"name": "Canvas", "rect": {},
+        "components": [{"type": "Canvas"}, {"type": "Animation"}], "children": [)" +
+                               TextObject("Top", 0, 300, "ALPHA") + "," + TextObject("Low", 0, -300, "BETA") +
+                               R"(, {"name": "Group", "rect": {}, "components": [{"type": "CanvasGroup"}], "children": [)" +
+                               TextObject("Faded", 0, -600, "FADING") + R"(]},
+        {"name": "Hidden", "active": false, "rect": {}, "children": [)" +
+                               TextObject("Shown", 0, 600, "APPEARS") + "]}]}]}";
+    const auto clip = [](const std::string& path, const std::string& type, const std::string& property, float from,
+                         float to) {
+        return R"({"name": "Change", "length": 0.1, "curves": [{"path": ")" + path + R"(", "type": ")" + type +
+               R"(", "property": ")" + property + R"(", "keys": [[0, )" + std::to_string(from) + R"(, 0, 0], [0.1, )" +
+               std::to_string(to) + ", 0, 0]]}]}";
+    };
+    struct Case {
+        const char* name;
+        std::string clip;                         // played on the canvas, or
+        std::function<void()> code;  // run as a routine would
+        const char* shows;
+    };
+    const Case cases[] = {
+        {"a clip fading a group", clip("Group", "CanvasGroup", "alpha", 1, 0), {}, "ALPHA\nBETA\n"},
+        {"a clip moving a rect", clip("Low", "RectTransform", "anchoredPosition.y", -300, 500), {},
+         "BETA\nALPHA\nFADING\n"},
+        {"a clip fading a text's colour", clip("Top", "Text", "color.a", 1, 0), {}, "BETA\nFADING\n"},
+        {"a clip showing an object", clip("Hidden", "GameObject", "active", 0, 1), {}, "APPEARS\nALPHA\nBETA\nFADING\n"},
+        {"code fading a group", "",
+         [this] { Find("Canvas/Group").GetComponent<engine::CanvasGroup>()->alpha = 0; },
+         "ALPHA\nBETA\n"},
+        {"code fading a text's colour", "",
+         [this] { Find("Canvas/Top").GetComponent<engine::Text>()->color = engine::Color::clear(); },
+         "BETA\nFADING\n"},
+        {"code changing a text", "",
+         [this] { Find("Canvas/Low").GetComponent<engine::Text>()->SetText("GAMMA"); },
+         "ALPHA\nGAMMA\nFADING\n"},
+        {"code turning a text off", "",
+         [this] { Find("Canvas/Low").GetComponent<engine::Text>()->SetEnabled(false); },
+         "ALPHA\nFADING\n"},
+        {"code moving a text's parent", "",
+         [this] {
+             Find("Canvas/Group").rectTransform()->SetLocalScale({1, -1, 1});
+         },
+         "FADING\nALPHA\nBETA\n"},
+    };
+    Start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (world_.scenes().activeScene().rootObjects().size() > 0) engine::Destroy(Find("Canvas"));
+        Build(canvas);
+        world_.StepSeconds(1);
+        ASSERT_EQ(LastPrint(), "ALPHA\nBETA\nFADING\n");
+        if (c.code) c.code();
+        else {
+            engine::Animation& animation = *Find("Canvas").GetComponent<engine::Animation>();
+            auto made = engine::AnimationClip::FromJson(c.clip, "clip");
+            ASSERT_TRUE(made) << made.error().message;
+            animation.AddClip(std::make_shared<const engine::AnimationClip>(*made));
+            ASSERT_TRUE(animation.Play("Change"));
+        }
+        world_.StepSeconds(1);
+        EXPECT_EQ(LastPrint(), c.shows);
+    }
 }
 
 TEST_F(TerminalTest, ATapUnderACoverWithNothingToAnswerWaitsForItToGo) {

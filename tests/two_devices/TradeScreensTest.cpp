@@ -42,7 +42,7 @@ bool Shown(const char* window, const std::string& path) {
 float Alpha(const char* window, const std::string& path) {
     engine::GameObject* child = Child(window, path);
     auto* group = child ? child->GetComponent<engine::CanvasGroup>() : nullptr;
-    return group ? group->alpha : -1;
+    return group ? group->alpha.value() : -1;
 }
 
 std::string Header() {
