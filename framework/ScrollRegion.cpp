@@ -159,6 +159,9 @@ void ScrollRegion::Awake() {
 ScrollRegion::Pointer ScrollRegion::ReadWorldPointer() const {
     const engine::Input& input = engine::UiSystem::Current().input();
     Pointer pointer{input.GetMouseButtonDown(), input.GetMouseButton(), input.GetMouseButtonUp(), last_pointer_.position};
+    // Where a finger is matters only while one presses, drags or lifts: a
+    // settled list does not follow an idle pointer.
+    if (!pointer.down && !pointer.held && !pointer.up) return pointer;
     // In the units of the rectangle the list moves in, whatever the screen's resolution.
     const engine::Transform* area = scroll_parent_ ? scroll_parent_->parent() : nullptr;
     const auto* rect = dynamic_cast<const engine::RectTransform*>(area);

@@ -157,6 +157,20 @@ TEST_F(TerminalTest, EveryWayAScreenChangesReachesThePrint) {
     }
 }
 
+TEST_F(TerminalTest, AWorldCanvasIsReadAgainWhenItsCameraTurns) {
+    // The camera's move is a 3D one, counted by no setter: the reader watches the cameras itself.
+    Build(R"({"objects": [{"name": "Main Camera", "transform": {"position": [0, 0, -10]}, "components": [{"type": "Camera"}]},
+        {"name": "Board", "rect": {"sizeDelta": [600, 600], "scale": [0.01, 0.01, 0.01]},
+         "components": [{"type": "Canvas", "renderMode": 2}], "children": [)" +
+          TextObject("Upper", 0, 150, "UPPER") + "," + TextObject("Lower", 0, -150, "LOWER") + "]}]}");
+    Start();
+    world_.StepSeconds(1);
+    ASSERT_EQ(LastPrint(), "UPPER\nLOWER\n");
+    Find("Main Camera").transform().SetLocalEulerAngles({0, 0, 180});
+    world_.StepSeconds(1);
+    EXPECT_EQ(LastPrint(), "LOWER\nUPPER\n");
+}
+
 TEST_F(TerminalTest, ATapUnderACoverWithNothingToAnswerWaitsForItToGo) {
     // A loading screen over a popup that has already come up under it.
     Build(Canvas(ButtonObject("Create", 0, -600, "CREATE") + "," +
