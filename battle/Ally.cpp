@@ -12,6 +12,7 @@
 #include "engine/text/Text.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RichText.h"
+#include "engine/ui/ScreenReading.h"
 #include "framework/TranslationControl.h"
 
 #include <algorithm>
@@ -78,6 +79,31 @@ std::string MissText(BattleShared::hit_miss_dodge result) {
         case BattleShared::hit_miss_dodge::reflect: return engine::ToUpper(TranslatedArena("Reflect"));
         default: return {};
     }
+}
+
+// The turns an effect in force still lasts; 0 for a trap, which waits for its moment.
+int32_t TurnsLeft(const LastingEffect& effect) {
+    switch (effect.style) {
+        case LastingEffect::lasting_effect_style::reapply_every_turn:
+        case LastingEffect::lasting_effect_style::exist_but_dont_reapply: return effect.APL_RPT_applications_remaining;
+        case LastingEffect::lasting_effect_style::countdown: return effect.APL_DLY_turns_til_expire;
+        default: return 0;
+    }
+}
+
+// An effect icon shows the move's symbol alone; its label says what a player
+// learns from it: the move that placed it, what it changes and how long it lasts.
+std::string EffectLabel(const LastingEffect& effect) {
+    const std::string* move = effect.move_data ? effect.move_data->Find("Name") : nullptr;
+    std::string label = engine::EscapeRichText(move ? *move : effect.effect_name);
+    if (const BattleController* battle = BattleController::Instance.get(); battle && effect.move_data) {
+        for (const SubEffect& tag : BattleShared::SubEffectsOf(*effect.move_data, effect.effect_name)) {
+            if (const std::string change = battle->EffectTagText(tag, effect); !change.empty()) label += " " + change;
+        }
+    }
+    const int32_t turns = TurnsLeft(effect);
+    if (turns > 0) label += ", " + std::to_string(turns) + (turns == 1 ? " turn" : " turns");
+    return "[" + label + "]";
 }
 
 void SetIconLook(engine::GameObject& icon, float scale, float alpha) {
@@ -228,7 +254,27 @@ void Ally::RecordEffectIndicator(const std::shared_ptr<const LastingEffect>& eff
     auto& recorded = indicator_objects[effect];
     if (recorded && recorded.get() != &icon) engine::Destroy(recorded);
     recorded = &icon;
-    if (engine::Text* label = TextUnder(icon, "Label")) label->SetText(engine::EscapeRichText("[" + effect->effect_name + "]"));
+    RelabelEffectIndicators();
+}
+
+void Ally::RelabelEffectIndicators() {
+    for (const auto& [effect, icon] : indicator_objects) {
+        if (engine::Text* label = icon ? TextUnder(*icon, "Label") : nullptr) label->SetText(EffectLabel(*effect));
+    }
+}
+
+void Ally::Awake() {
+    // The card is one line of the battle's print, allies first, whatever the
+    // stage's depth sorting does to the rows; its bar reads as HP over maximum.
+    engine::ScreenReading& card = engine::ScreenReading::On(gameObject());
+    card.line = true;
+    if (!round_end_icon) card.order = 1 + ally_id + (is_enemy ? 10 : 0);
+    engine::GameObject* fill = healthbar_green ? healthbar_green->gameObject().parent() : nullptr;
+    if (healthbar && fill) {
+        engine::ScreenReading& bar = engine::ScreenReading::On(*healthbar);
+        bar.label = "HP";
+        bar.fill = fill;
+    }
 }
 
 void Ally::RedrawHealthbar() {
@@ -273,6 +319,8 @@ engine::GameObject* Ally::CreateSplat(const std::shared_ptr<const engine::Object
     copy.transform().SetPosition(obj.transform().position());
     copy.transform().SetLocalScale({1, 1, 1});
     copy.SetName("hit splat");
+    // It floats over the fighter, and reads on the fighter's line.
+    engine::ScreenReading::On(copy).readsWith = &gameObject();
     return &copy;
 }
 
@@ -365,6 +413,10 @@ void Ally::ResortEffectIndicators() {
 
 void Ally::Die() {
     if (generic_combatant) generic_combatant->Die();
+    // The death tint says it; a fallen fighter is no target a player picks.
+    engine::ScreenReading& card = engine::ScreenReading::On(gameObject());
+    card.mark = "dead";
+    card.numbered = false;
     for (auto& [effect, icon] : indicator_objects) {
         if (icon) engine::Destroy(icon);
     }

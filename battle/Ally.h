@@ -82,8 +82,10 @@ public:
     void HighlightOneEffectIndicator(int32_t index);
     void ResetOpacityOfEffectIndicators();
     // Records the icon shown for `effect` (a previous icon of it is destroyed)
-    // and labels it with the effect's name in brackets, as a screen reader says it.
+    // and labels it for readers of the screen (`RelabelEffectIndicators`).
     void RecordEffectIndicator(const std::shared_ptr<const LastingEffect>& effect, engine::GameObject& icon);
+    // Each icon's label names the move that placed its effect, the change and the turns left.
+    void RelabelEffectIndicators();
 
     // The display callbacks of the rules state.
     void RedrawHealthbar();
@@ -109,6 +111,9 @@ public:
     engine::GameObject* DisplayTarget() const;
 
     static void Reflect(engine::TypeBuilder<Ally>& type);
+
+protected:
+    void Awake() override;
 
 private:
     // A marker burst (countdown or trap) at the figure itself, with its sound.

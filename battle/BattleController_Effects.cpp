@@ -11,12 +11,16 @@
 #include "battle/rules/LastingEffect.h"
 #include "engine/core/Log.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RichText.h"
 #include "framework/TranslationControl.h"
 
 #include <algorithm>
 
 namespace zorbel {
 namespace {
+
+// What the tags' arrows (`BattleController::up_arrow`, `down_arrow`) show, for readers of the screen.
+const engine::SpriteReading kArrowReadings[] = {{"arrow_sheet", "up_arrow", "↑"}, {"arrow_sheet", "down_arrow", "↓"}};
 
 using style = LastingEffect::lasting_effect_style;
 using tag_type = SubEffect::type_;

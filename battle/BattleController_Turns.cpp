@@ -103,7 +103,10 @@ void BattleController::MakeDie() {
 
 engine::Routine BattleController::ProceedToNextTurnRoutine() {
     ForEachFighter(allies, enemies, [](Ally& fighter) { fighter.DecreaseCooldowns(); });
-    ForEachFighter(allies, enemies, [](Ally& fighter) { fighter.generic_combatant->AdvanceAllRepeatEffects(); });
+    ForEachFighter(allies, enemies, [](Ally& fighter) {
+        fighter.generic_combatant->AdvanceAllRepeatEffects();
+        fighter.RelabelEffectIndicators();
+    });
     // The testing switches act only inside the engine's editor, which this game never runs in.
     if (DidSomeoneDie()) {
         co_await engine::Wait(0.75f);

@@ -437,7 +437,10 @@ engine::Routine MainController::DelayedSetOverheadTextBG() {
 }
 
 void MainController::TrySetSubtext(const std::string& str_2) {
-    if (animal_name2) animal_name2->SetText(str_2);
+    if (animal_name2) {
+        animal_name2->SetText(str_2);
+        animal_name2->clock = false;  // until the countdown's redraw says otherwise
+    }
     const bool shown = !str_2.empty();
     if (animal_name2) animal_name2->gameObject().SetActive(shown);
     if (animal_name_bg2) animal_name_bg2->gameObject().SetActive(shown);

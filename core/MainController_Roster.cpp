@@ -10,6 +10,7 @@
 #include "engine/core/World.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/text/Text.h"
+#include "engine/ui/Text.h"
 #include "framework/AssetContract.h"
 #include "framework/AudioControl.h"
 #include "framework/PopupController.h"
@@ -143,6 +144,7 @@ void MainController::RedrawCountdownSubtext() {
     if (popups && breeder_state == breeder_state_t::pick_a_dad) text = GetCountdownStr(HtmlColor(popups->col_game_blue));
     if (popups && breeder_state == breeder_state_t::pick_a_mom) text = GetCountdownStr(HtmlColor(popups->col_game_purple));
     SetOverheadSubtext(text, ScreenResolutionUtils::is_tablet() ? engine::Color::white() : kHeaderGrey);
+    if (animal_name2) animal_name2->clock = true;
 }
 
 void MainController::ShowCountdownSubtext() {

@@ -368,6 +368,11 @@ engine::Color PopupController::GetPopupColor(popup_color col) const {
     }
 }
 
+// What the inline pictures below show, for readers of the screen.
+const engine::SpriteReading kHappyReadings[] = {{"emoji_sheet", "emoji_sheet_0", "🙂"}, {"emoji_sheet", "emoji_sheet_1", "🙂"}};
+const engine::SpriteReading kRewardTokenReading{"token_sheet", "token_sheet_0", "unlock token"};
+const engine::SpriteReading kShuffleTokenReading{"token_sheet", "token_sheet_1", "refresh token"};
+
 std::string PopupController::GetHappyEmoji() {
     return engine::World::Current().device().platform == engine::PlatformKind::IPhone
                ? "<sprite=\"emoji_sheet\" name=\"emoji_sheet_1\">"

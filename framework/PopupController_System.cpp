@@ -12,6 +12,7 @@
 #include "engine/text/DateTime.h"
 #include "engine/text/Text.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ScreenReading.h"
 #include "framework/AudioControl.h"
 #include "framework/LinkOpener.h"
 #include "framework/SavePrefs.h"
@@ -97,6 +98,8 @@ void PopupController::RedrawLanguageButtons() {
         if (engine::Text* label = TextOf(object->Find("Text"))) {
             label->color = selected ? col_lang_text_selected : col_lang_text_deselected;
         }
+        // The colours alone show which is chosen; a reader of the screen is told.
+        engine::ScreenReading::On(*object).mark = selected ? "chosen" : "";
     };
     for (const auto& [lang, button] : kLanguageButtons) paint(button, false);
     const std::string stored = Prefs::GetString("lang", "");

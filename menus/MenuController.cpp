@@ -257,7 +257,9 @@ void MenuController::RecolorMenuElementsOnVideoChanged(engine::Color color_A, en
 
 void MenuController::RedrawCountdownText() {
     auto* hub = MainController::Instance.get();
-    if (countdown_text && hub) countdown_text->SetText(hub->GetCountdownStr("#ffffff"));
+    if (!countdown_text || !hub) return;
+    countdown_text->SetText(hub->GetCountdownStr("#ffffff"));
+    countdown_text->clock = true;
 }
 
 // ------------------------------------------------------------ leaving the menu

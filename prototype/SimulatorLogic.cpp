@@ -235,6 +235,7 @@ void SimulatorLogic::RedrawFps() {
     // Before the first timed frame there is no rate to show.
     if (text == nullptr || deltaTime <= 0) return;
     text->SetText(std::to_string(static_cast<int64_t>(std::ceil(1.0f / deltaTime))) + " FPS");
+    text->clock = true;
 }
 
 void SimulatorLogic::FixedUpdate() {

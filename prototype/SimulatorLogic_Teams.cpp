@@ -9,6 +9,7 @@
 #include "engine/core/Random.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ScreenReading.h"
 #include "framework/WindowControl.h"
 #include "prototype/SimulatorControl.h"
 #include "prototype/SimulatorFighter.h"
@@ -102,6 +103,12 @@ void SimulatorLogic::CreateFighters() {
         this->*side.counter = counter ? counter->GetComponent<engine::Text>() : nullptr;
         if (engine::Image* picture = animal ? animal->GetComponent<engine::Image>() : nullptr)
             picture->sprite = this->*side.img;
+        // The count reads with the team it counts, which only its picture shows.
+        if (tag) {
+            engine::ScreenReading& reading = engine::ScreenReading::On(*tag);
+            reading.label = this->*side.animal_a + " + " + this->*side.animal_b;
+            reading.line = true;
+        }
     }
     RedrawCounts();
 }

@@ -31,6 +31,7 @@ std::vector<std::string> MarksOf(const engine::ScreenItem& item) {
     if (object && ShowsLock(*object)) marks.emplace_back("locked");
     if (object && ShowsUnreadableRecord(*object)) marks.emplace_back("cannot be read");
     if (item.alpha < kDimmedBelow) marks.emplace_back("dimmed");
+    if (!item.mark.empty()) marks.push_back(item.mark);
     return marks;
 }
 

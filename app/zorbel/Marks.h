@@ -2,7 +2,8 @@
 // What the terminal says about a button beyond its label: "disabled" (a tap
 // does nothing), "locked" (the game shows a lock on it), "cannot be read" (a
 // saved creature whose record is damaged, its cell and its details), "dimmed"
-// (it shows faded, as a locked animal or an unready NEXT does).
+// (it shows faded, as a locked animal or an unready NEXT does), and the state
+// the game says a button shows by colour alone (`ScreenReading::mark`: "chosen").
 #include "engine/ui/ScreenText.h"
 
 #include <string>

@@ -1,7 +1,6 @@
 #include "app/zorbel/ScreenView.h"
 
 #include "engine/scene/GameObject.h"
-#include "engine/ui/Graphic.h"
 
 #include <algorithm>
 #include <sstream>
@@ -28,27 +27,48 @@ struct Printer {
     const MarkFunction& marks;
     ScreenView view;
     std::ostringstream out;
+    std::ostringstream steady;
+
+    std::vector<std::string> Marks(const engine::ScreenItem& item) const {
+        return marks ? marks(item) : std::vector<std::string>{};
+    }
+
+    void Line(const std::string& line) {
+        out << line << '\n';
+        steady << line << '\n';
+    }
 
     void Print(const engine::ScreenItem& item, const char* indent) {
-        if (item.kind == engine::ScreenItem::Kind::Text) {
-            std::istringstream lines(item.text);
+        if (!item.printedNumbered()) {
+            // A title reads as it shows; a line that takes taps keeps the game's mark (a fallen fighter).
+            std::string text = item.text;
+            if (item.tappable()) {
+                view.titles.push_back({item.object, item.text});
+                if (!item.mark.empty()) text += MarkText({item.mark});
+            }
+            std::istringstream lines(text);
             for (std::string line; std::getline(lines, line);) out << indent << line << '\n';
+            steady << indent << (item.clock ? "(clock)" : text) << '\n';
             return;
         }
         view.buttons.push_back({item.object, item.text});
         const bool field = item.kind == engine::ScreenItem::Kind::InputField;
-        out << indent << '[' << view.buttons.size() << "] " << (field ? "<" : "") << item.text << (field ? ">" : "")
-            << MarkText(marks ? marks(item) : std::vector<std::string>{}) << '\n';
+        std::ostringstream line;
+        line << indent << '[' << view.buttons.size() << "] " << (field ? "<" : "") << item.text << (field ? ">" : "")
+             << MarkText(Marks(item));
+        Line(line.str());
+    }
+
+    // The items of one layer (or, `below`, of every layer under it): title, body, closing.
+    void PrintLayer(const std::vector<engine::ScreenItem>& items, int layer, bool below, const char* indent) {
+        using Role = engine::ScreenReading::Role;
+        for (Role role : {Role::Title, Role::Body, Role::Closing}) {
+            for (const auto& item : items) {
+                if ((below ? item.layer < layer : item.layer == layer) && item.role == role) Print(item, indent);
+            }
+        }
     }
 };
-
-// A button whose pictures and texts are all switched off (an empty cell of a
-// grid) shows nothing, though the screen reader lists it by its object's name.
-bool DrawsNothing(const engine::ScreenItem& item) {
-    const engine::GameObject* object = item.object.get();
-    return item.kind == engine::ScreenItem::Kind::Button && object &&
-           object->GetComponentsInChildren<engine::Graphic>().empty();
-}
 
 }  // namespace
 
@@ -67,6 +87,12 @@ void SortIntoRows(std::vector<engine::ScreenItem>& items) {
     }
 }
 
+void KeepOrderedLinesInOrder(std::vector<engine::ScreenItem>& items) {
+    const auto first = std::find_if(items.begin(), items.end(), [](const auto& item) { return item.order != 0; });
+    const auto rest = std::stable_partition(first, items.end(), [](const auto& item) { return item.order != 0; });
+    std::stable_sort(first, rest, [](const auto& a, const auto& b) { return a.order < b.order; });
+}
+
 int TopLayer(const std::vector<engine::ScreenItem>& items) {
     int top = 0;
     for (const engine::ScreenItem& item : items) top = std::max(top, item.layer);
@@ -74,22 +100,24 @@ int TopLayer(const std::vector<engine::ScreenItem>& items) {
 }
 
 ScreenView MakeView(std::vector<engine::ScreenItem> items, const MarkFunction& marks) {
-    std::erase_if(items, DrawsNothing);
     SortIntoRows(items);
+    KeepOrderedLinesInOrder(items);
     const int top = TopLayer(items);
-    const bool covered = std::any_of(items.begin(), items.end(), [top](const auto& item) { return item.layer < top; });
+    // A popup is framed over what it covers, and so is one with a title over nothing readable.
+    const bool covered = top > 0 && std::any_of(items.begin(), items.end(), [top](const auto& item) {
+        return item.layer < top || (item.layer == top && item.role == engine::ScreenReading::Role::Title);
+    });
     Printer printer{marks};
-    if (covered) {
-        printer.out << "/-- popup ----------------\n";
-        for (const auto& item : items) {
-            if (item.layer == top) printer.Print(item, "| ");
-        }
-        printer.out << "\\-------------------------\n";
-    }
-    for (const auto& item : items) {
-        if (!covered || item.layer < top) printer.Print(item, "");
+    if (!covered) {
+        printer.PrintLayer(items, top, false, "");
+    } else {
+        printer.Line("/-- popup ----------------");
+        printer.PrintLayer(items, top, false, "| ");
+        printer.Line("\\-------------------------");
+        printer.PrintLayer(items, top, true, "");
     }
     printer.view.text = printer.out.str();
+    printer.view.steady = printer.steady.str();
     return std::move(printer.view);
 }
 

@@ -158,7 +158,7 @@ void Session::Look() {
         items_ = engine::ScreenText::Read();
         ScreenView view = MakeView(items_, MarksOf);
         auto fades = Fades(items_);
-        if (view.text != view_.text || fades != fades_) changed_at_ = now;
+        if (view.steady != view_.steady || fades != fades_) changed_at_ = now;
         view_ = std::move(view);
         fades_ = std::move(fades);
     }
@@ -167,12 +167,28 @@ void Session::Look() {
         return;
     }
     if (!unprinted_since_) unprinted_since_ = now;
-    if (now - changed_at_ >= kSettleSeconds || now - *unprinted_since_ >= kLongestUnsettled) Print();
+    const double unprinted = now - *unprinted_since_;
+    if (Leaving() && unprinted < kLongestLeaving) return;
+    if (now - changed_at_ >= kSettleSeconds || unprinted >= kLongestUnsettled) Print();
+}
+
+// A screen with nothing on it, or one that has only lost items since the last
+// print under the same cover (a menu folding away before the next screen
+// comes in), is a screen in passing: a person waits for what comes next.
+bool Session::Leaving() const {
+    if (items_.empty()) return true;
+    if (items_.size() >= printed_items_.size() || TopLayer(items_) != TopLayer(printed_items_)) return false;
+    return std::all_of(items_.begin(), items_.end(), [this](const ScreenItem& item) {
+        return std::any_of(printed_items_.begin(), printed_items_.end(), [&item](const ScreenItem& shown) {
+            return shown.object == item.object && (item.clock || shown.text == item.text);
+        });
+    });
 }
 
 void Session::Print() {
     out_ << "--- screen ---\n" << view_.text << std::flush;
     printed_ = view_;
+    printed_items_ = items_;
     unprinted_since_.reset();
 }
 
@@ -232,16 +248,20 @@ const ViewButton* Session::FindPrinted(const Command& command) {
         Fail("no button " + std::to_string(command.index) + " on the screen", 1);
         return nullptr;
     }
-    // The exact label wins; only when none has it does a label containing the text count.
+    // The exact label wins; only when none has it does a label containing the
+    // text count. Titles that take taps are found by label too, after the numbered buttons.
     std::vector<const ViewButton*> found;
-    for (const ViewButton& button : buttons) {
-        if (button.label == command.text) found.push_back(&button);
-    }
-    if (found.empty()) {
-        for (const ViewButton& button : buttons) {
-            if (button.label.find(command.text) != std::string::npos) found.push_back(&button);
+    const auto find = [&](bool exact) {
+        for (const std::vector<ViewButton>* list : {&buttons, &std::as_const(printed_.titles)}) {
+            for (const ViewButton& button : *list) {
+                if (exact ? button.label == command.text : button.label.find(command.text) != std::string::npos) {
+                    found.push_back(&button);
+                }
+            }
         }
-    }
+    };
+    find(true);
+    if (found.empty()) find(false);
     if (command.index <= static_cast<int>(found.size())) return found[command.index - 1];
     Fail(found.empty() ? "no button " + Quoted(command.text) + " on the screen"
                        : "only " + std::to_string(found.size()) + " buttons " + Quoted(command.text) + " on the screen",
@@ -280,7 +300,8 @@ Session::Progress Session::Tap(const Command& command) {
     if (begun_) {
         // A tap is a press and a release, a frame each; it is done once both have landed.
         if (input.HasPendingEvents()) return Progress::Waiting;
-        watch_ = Watch{printed_.text, world_.clock().time() + kNoChangeSeconds, world_.openedUrls().size()};
+        watch_ = Watch{printed_.steady, world_.clock().time() + kNoChangeSeconds, world_.openedUrls().size(),
+                       tapped_dimmed_};
         return Progress::Done;
     }
     if (!Settled()) return Progress::Waiting;  // the numbers are those of the print to come
@@ -300,6 +321,7 @@ Session::Progress Session::Tap(const Command& command) {
         return Progress::Done;
     }
     if (Refused(*item, target->label)) return Progress::Done;
+    tapped_dimmed_ = item->alpha < kDimmedBelow ? target->label : std::string();
     input.InjectPointerDown(item->center());
     input.InjectPointerUp(item->center());
     begun_ = true;
@@ -397,10 +419,14 @@ bool Session::InTime() const { return world_.clock().time() - started_game_time_
 
 void Session::WatchForNoChange() {
     if (!watch_) return;
-    if (view_.text != watch_->before || world_.openedUrls().size() != watch_->urls) {
+    if (view_.steady != watch_->before || world_.openedUrls().size() != watch_->urls) {
         watch_.reset();
     } else if (world_.clock().time() >= watch_->until) {
-        out_ << "(nothing changed on the screen)\n" << std::flush;
+        // A dimmed button is how the game shows one that is not ready for taps yet.
+        out_ << "(nothing changed on the screen"
+             << (watch_->dimmed.empty() ? "" : ": " + Quoted(watch_->dimmed) + " shows dimmed, not ready for taps yet")
+             << ")\n"
+             << std::flush;
         watch_.reset();
     }
 }

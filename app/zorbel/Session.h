@@ -40,6 +40,9 @@ public:
     // long after it first differed from the last print.
     static constexpr double kSettleSeconds = 0.25;
     static constexpr double kLongestUnsettled = 1.5;
+    // A screen on its way out (see `Leaving`) is printed only once it has
+    // shown this long: the next screen comes sooner.
+    static constexpr double kLongestLeaving = 1.5;
     // A tap that changes nothing on the screen this long is reported.
     static constexpr double kNoChangeSeconds = 3;
 
@@ -104,7 +107,9 @@ private:
     bool StartNext();
     void Look();
     void Print();
-    bool Settled() const { return view_.text == printed_.text; }
+    // The screen as last printed, but for its clocks: what a tap's numbers and "nothing changed" go by.
+    bool Settled() const { return view_.steady == printed_.steady; }
+    bool Leaving() const;
     Progress Run(const Command& command);
     Progress Tap(const Command& command);
     Progress Scroll(const Command& command);
@@ -140,6 +145,7 @@ private:
     std::vector<engine::ScreenItem> items_;  // this frame's screen
     ScreenView view_;                        // ... as it would print
     ScreenView printed_;                     // the last print, whose numbers taps take
+    std::vector<engine::ScreenItem> printed_items_;  // ... and what it showed
     std::vector<std::pair<const engine::GameObject*, int>> fades_;  // this frame's opacities
     double changed_at_ = 0;
     std::optional<double> unprinted_since_;
@@ -149,7 +155,9 @@ private:
         std::string before;
         double until = 0;
         size_t urls = 0;
+        std::string dimmed;  // the tapped button's label when it showed dimmed
     };
+    std::string tapped_dimmed_;  // ... noted as the tap is sent
     std::optional<Watch> watch_;
     engine::Ref<ScrollRegion> scrolled_;
     float offset_before_ = 0;

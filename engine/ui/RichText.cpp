@@ -4,6 +4,8 @@
 #include "engine/text/Utf8.h"
 
 #include <algorithm>
+#include <map>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -283,6 +285,33 @@ private:
 RichText ParseRichText(std::string_view markup) { return Parser().Parse(markup); }
 
 std::string StripRichText(std::string_view markup) { return ParseRichText(markup).visible_text; }
+
+namespace {
+
+// Filled before main by the static SpriteReading objects, read-only after.
+std::map<std::pair<std::string, std::string>, std::string>& SpriteReadings() {
+    static std::map<std::pair<std::string, std::string>, std::string> readings;
+    return readings;
+}
+
+}  // namespace
+
+SpriteReading::SpriteReading(std::string_view sheet, std::string_view name, std::string_view reading) {
+    SpriteReadings()[{std::string(sheet), std::string(name)}] = std::string(reading);
+}
+
+std::string ReadRichText(std::string_view markup) {
+    std::string read;
+    for (const RichTextRun& run : ParseRichText(markup).runs) {
+        if (!run.is_sprite) {
+            read += run.text;
+            continue;
+        }
+        const auto& readings = SpriteReadings();
+        if (auto found = readings.find({run.sprite_sheet, run.sprite_name}); found != readings.end()) read += found->second;
+    }
+    return read;
+}
 
 std::string EscapeRichText(std::string_view text) {
     if (text.find('<') == std::string_view::npos) return std::string(text);

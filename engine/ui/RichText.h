@@ -62,6 +62,17 @@ RichText ParseRichText(std::string_view markup);
 // The visible text: tags removed, sprites removed, noparse content kept.
 std::string StripRichText(std::string_view markup);
 
+// The text as a reader of the screen says it: the visible text with each
+// inline sprite as its registered reading (none: nothing).
+std::string ReadRichText(std::string_view markup);
+
+// What an inline sprite shows, for readers of the screen ("↑" for an arrow,
+// "unlock token" for a token's picture). Registered at start-up, as a static
+// object beside the code that writes the sprite's tag.
+struct SpriteReading {
+    SpriteReading(std::string_view sheet, std::string_view name, std::string_view reading);
+};
+
 // Makes outside text (a peer's name, a downloaded creature name) show exactly
 // as it is when joined into rich text: it is wrapped in <noparse> when it
 // holds a "<", and a "</noparse>" inside it is split so it cannot end the

@@ -13,6 +13,10 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 
+#include <glm/common.hpp>
+#include <glm/mat4x4.hpp>
+#include <glm/vec4.hpp>
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -38,10 +42,70 @@ float ButtonAlpha(const GameObject& button) {
     return alpha < 0 ? CanvasGroup::EffectiveAlpha(button) : alpha;
 }
 
+// The object's reading, when it has one that is on.
+ScreenReading* ReadingOf(GameObject& object) {
+    ScreenReading* reading = object.GetComponent<ScreenReading>();
+    return reading && reading->enabled() ? reading : nullptr;
+}
+
+// Runs of white space, line breaks among them, as single spaces.
+std::string OneLine(const std::string& text) {
+    std::string line;
+    for (char c : text) {
+        const bool space = c == ' ' || c == '\n' || c == '\t';
+        if (space && (line.empty() || line.back() == ' ')) continue;
+        line += space ? ' ' : c;
+    }
+    if (!line.empty() && line.back() == ' ') line.pop_back();
+    return line;
+}
+
+// A bar reads as its value over its maximum: the value over the share of the bar that its fill takes.
+std::string AsBar(const std::string& said, GameObject& bar, const GameObject& fill) {
+    const size_t digits = said.find_first_of("0123456789");
+    const RectTransform* bar_rect = bar.rectTransform();
+    const RectTransform* fill_rect = fill.rectTransform();
+    if (digits == std::string::npos || !bar_rect || !fill_rect || bar_rect->rect().width <= 0) return said;
+    const size_t end = said.find_first_not_of("0123456789", digits);
+    const std::string number = said.substr(digits, end == std::string::npos ? std::string::npos : end - digits);
+    const double share = fill_rect->rect().width / bar_rect->rect().width;
+    if (number.size() > 9 || share <= 0) return said;
+    const long maximum = std::lround(std::stod(number) / share);
+    return said.substr(0, digits) + number + "/" + std::to_string(maximum) +
+           (end == std::string::npos ? std::string() : said.substr(end));
+}
+
+// What an object and those below it say as one text: the label of its
+// picture, its texts, then its children's, a bar as value over maximum.
+std::string Said(GameObject& object) {
+    ScreenReading* reading = ReadingOf(object);
+    if (reading && reading->role == ScreenReading::Role::Hidden) return {};
+    std::string said = reading ? reading->label : std::string();
+    const auto add = [&said](const std::string& part) {
+        if (part.empty()) return;
+        said += (said.empty() ? "" : " ") + part;
+    };
+    object.ForEachComponent<Text>([&](Text& text) {
+        if (text.enabled()) add(text.GetReadText());
+    });
+    for (GameObject* child : object.children()) {
+        if (child->activeSelf()) add(Said(*child));
+    }
+    if (reading && reading->fill && reading->fill->activeInHierarchy()) said = AsBar(said, object, *reading->fill);
+    return reading && reading->line ? OneLine(said) : said;
+}
+
+// Reading order: top to bottom, then left to right.
+bool ReadsBefore(const ScreenItem& a, const ScreenItem& b) {
+    if (std::fabs(a.bounds.max.y - b.bounds.max.y) > kRowTolerance) return a.bounds.max.y > b.bounds.max.y;
+    return a.bounds.min.x < b.bounds.min.x;
+}
+
 struct Reader {
     Camera* camera = nullptr;
     ScreenBounds screen;
     int layer = 0;
+    ScreenReading::Role role = ScreenReading::Role::Body;  // of the object walked and those below
     std::vector<ScreenItem> items;
 
     // A graphic of the object takes every tap on the screen, as the pointer's raycast sees it.
@@ -65,34 +129,117 @@ struct Reader {
         return Mask::ClipToMasks(object, bounds) && bounds.Overlaps(screen);
     }
 
-    void Add(ScreenItem::Kind kind, std::string text, bool interactable, float alpha, GameObject& object) {
+    ScreenItem* Add(ScreenItem::Kind kind, std::string text, bool interactable, float alpha, GameObject& object) {
         ScreenBounds bounds;
-        if (text.empty() || !VisibleBounds(object, bounds)) return;
-        items.push_back({kind, std::move(text), interactable, alpha, layer, Ref<GameObject>(&object), bounds});
+        if (text.empty() || !VisibleBounds(object, bounds)) return nullptr;
+        ScreenItem& item = items.emplace_back();
+        item = {kind, std::move(text), interactable, alpha, layer};
+        item.role = role;
+        item.object = Ref<GameObject>(&object);
+        item.bounds = bounds;
+        return &item;
+    }
+
+    // Each link of a text, as an item a finger taps at its first glyph.
+    void AddLinks(const Text& text, GameObject& object) {
+        const glm::mat4 to_world = text.rectTransform().localToWorldMatrix();
+        for (const Text::LinkSpot& spot : text.LinkSpots()) {
+            const glm::vec2 point = RectTransformUtility::WorldToScreenPoint(
+                camera, glm::vec3(to_world * glm::vec4(spot.local_point, 0, 1)));
+            if (!screen.Contains(point) || !Mask::PassesMasks(object, point)) continue;
+            if (ScreenItem* link = Add(ScreenItem::Kind::Link, spot.text, true, TextAlpha(text), object)) {
+                link->bounds = {point - glm::vec2(1), point + glm::vec2(1)};
+            }
+        }
+    }
+
+    void AddText(Text& text, GameObject& object) {
+        if (!text.enabled() || text.color->a <= 0) return;
+        if (ScreenItem* item = Add(ScreenItem::Kind::Text, text.GetReadText(), true, TextAlpha(text), object)) {
+            item->clock = text.clock;
+        }
+        AddLinks(text, object);
     }
 
     void Walk(GameObject& object) {
         if (!object.alive() || !object.activeSelf()) return;
+        const ScreenReading* reading = object.GetComponent<ScreenReading>();
+        if (reading && !reading->enabled()) reading = nullptr;
+        if (reading && reading->role == ScreenReading::Role::Hidden) return;
+        const ScreenReading::Role outer = role;
+        if (reading) role = reading->role;
+        const size_t first = items.size();
+        WalkShown(object, reading);
+        if (reading && reading->line && !object.GetComponent<Button>()) JoinLine(first, *reading, object);
+        if (reading && (reading->order != 0 || reading->readsWith)) {
+            for (size_t index = first; index < items.size(); ++index) {
+                if (reading->order != 0) items[index].order = reading->order;
+                if (reading->readsWith) items[index].reads_with = reading->readsWith;
+            }
+        }
+        role = outer;
+    }
+
+    // The texts read from `first` on become one line after the label, in
+    // reading order; the buttons among them keep lines of their own, after it.
+    void JoinLine(size_t first, const ScreenReading& reading, GameObject& object) {
+        const auto begin = items.begin() + static_cast<std::ptrdiff_t>(first);
+        const auto texts = std::stable_partition(begin, items.end(), [](const ScreenItem& item) { return !item.tappable(); });
+        std::stable_sort(begin, texts, ReadsBefore);
+        ScreenItem line{ScreenItem::Kind::Text, reading.label, true, CanvasGroup::EffectiveAlpha(object), layer};
+        line.role = role;
+        line.object = Ref<GameObject>(&object);
+        bool placed = VisibleBounds(object, line.bounds);
+        for (auto part = begin; part != texts; ++part) {
+            line.text += (line.text.empty() ? "" : " ") + part->text;
+            line.alpha = part == begin ? part->alpha : std::max(line.alpha, part->alpha);
+            line.bounds = !placed ? part->bounds
+                                  : ScreenBounds{glm::min(line.bounds.min, part->bounds.min),
+                                                 glm::max(line.bounds.max, part->bounds.max)};
+            placed = true;
+        }
+        items.erase(begin, texts);
+        if (placed && !line.text.empty()) items.insert(items.begin() + static_cast<std::ptrdiff_t>(first), std::move(line));
+    }
+
+
+    void WalkShown(GameObject& object, const ScreenReading* reading) {
         if (CoversScreen(object)) ++layer;
         if (Button* button = object.GetComponent<Button>(); button && button->enabled()) {
-            std::string label = button->label();
-            Add(ScreenItem::Kind::Button, label.empty() ? object.name() : label, button->IsInteractable(),
-                ButtonAlpha(object), object);
-            return;  // its texts are its label
+            // Its texts are its label; without any, it shows nothing a person reads.
+            if (ScreenItem* item =
+                    Add(ScreenItem::Kind::Button, Said(object), button->IsInteractable(), ButtonAlpha(object), object);
+                item && reading) {
+                item->mark = reading->mark;
+                item->numbered = reading->numbered;
+            }
+            return;
         }
         if (InputField* field = object.GetComponent<InputField>(); field && field->enabled()) {
             Add(ScreenItem::Kind::InputField, field->shownText(), field->interactable,
                 CanvasGroup::EffectiveAlpha(object), object);
             return;
         }
-        object.ForEachComponent<Text>([&](Text& text) {
-            if (text.enabled() && text.color->a > 0) {
-                Add(ScreenItem::Kind::Text, text.GetParsedText(), true, TextAlpha(text), object);
-            }
-        });
+        object.ForEachComponent<Text>([&](Text& text) { AddText(text, object); });
         for (GameObject* child : object.children()) Walk(*child);
     }
 };
+
+// Items read with another object go to the end of its line, in reading
+// order; with that object off the screen they stay where they lie.
+void JoinReadWith(std::vector<ScreenItem>& items) {
+    for (auto item = items.begin(); item != items.end();) {
+        const auto host = std::find_if(items.begin(), items.end(), [&](const ScreenItem& other) {
+            return item->reads_with && other.object == item->reads_with && !other.reads_with;
+        });
+        if (host == items.end()) {
+            ++item;
+            continue;
+        }
+        host->text += " " + OneLine(item->text);
+        item = items.erase(item);
+    }
+}
 
 }  // namespace
 
@@ -104,10 +251,8 @@ std::vector<ScreenItem> Read() {
         if (canvas->renderMode == RenderMode::WorldSpace && !reader.camera) continue;
         reader.Walk(canvas->gameObject());
     }
-    std::stable_sort(reader.items.begin(), reader.items.end(), [](const ScreenItem& a, const ScreenItem& b) {
-        if (std::fabs(a.bounds.max.y - b.bounds.max.y) > kRowTolerance) return a.bounds.max.y > b.bounds.max.y;
-        return a.bounds.min.x < b.bounds.min.x;
-    });
+    std::stable_sort(reader.items.begin(), reader.items.end(), ReadsBefore);
+    JoinReadWith(reader.items);
     return std::move(reader.items);
 }
 
@@ -160,6 +305,7 @@ std::string Format(const std::vector<ScreenItem>& items) {
             break;
         }
         case ScreenItem::Kind::Button:
+        case ScreenItem::Kind::Link:
             out << '[' << ++number << "] " << item.text << (item.interactable ? "" : " (disabled)") << '\n';
             break;
         case ScreenItem::Kind::InputField:

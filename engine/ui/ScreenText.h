@@ -6,12 +6,18 @@
 // not fully transparent). A button is named by the texts inside it. The
 // terminal front end and the end-to-end tests read the screen through this.
 //
+// The game says what the layout cannot (`ScreenReading`): a picture's
+// meaning, a layer's title and closing buttons, a state shown by colour;
+// what it marks hidden is left out, and so is a button that shows no words.
+// A link inside a text is an item of its own, tapped at its first glyph.
+//
 // Layers: a graphic that takes hits over the whole screen (a popup's
 // backdrop, a loading cover) stops every tap meant for what was drawn before
 // it. Items drawn after such a cover are one layer up; only the top layer's
 // items can be reached by a finger.
 #include "engine/scene/Object.h"
 #include "engine/ui/RectTransformUtility.h"
+#include "engine/ui/ScreenReading.h"
 
 #include <glm/vec2.hpp>
 
@@ -24,19 +30,27 @@ namespace engine {
 class GameObject;
 
 struct ScreenItem {
-    enum class Kind { Text, Button, InputField };
+    enum class Kind { Text, Button, InputField, Link };
     Kind kind = Kind::Text;
-    std::string text;  // the shown text, a button's label, a field's text or placeholder
+    std::string text;  // the shown text, a button's label, a field's text or placeholder, a link's text
     bool interactable = true;
     // How opaque it shows, 0 to 1: the canvas groups' alpha times the text's
     // colour alpha (a button: its most opaque label text).
     float alpha = 1;
     // How many screen-wide covers were drawn before it (see above).
     int layer = 0;
+    // A text that changes with time alone (`Text::clock`).
+    bool clock = false;
+    ScreenReading::Role role = ScreenReading::Role::Body;
+    std::string mark;       // a state the game shows by colour alone
+    bool numbered = true;   // false: printed as a line, though a label tap reaches it
+    int order = 0;          // `ScreenReading::order`
+    Ref<GameObject> reads_with;  // `ScreenReading::readsWith`, when its line was not on the screen
     Ref<GameObject> object;
     ScreenBounds bounds;  // screen pixels, cut to the masks
     glm::vec2 center() const { return (bounds.min + bounds.max) * 0.5f; }
     bool tappable() const { return kind != Kind::Text; }
+    bool printedNumbered() const { return tappable() && numbered && role != ScreenReading::Role::Title; }
 };
 
 namespace ScreenText {

@@ -67,6 +67,8 @@ std::string Text::Markup(const std::string& text) const { return rich_text_ ? te
 
 std::string Text::GetParsedText() const { return rich_text_ ? StripRichText(text_) : text_; }
 
+std::string Text::GetReadText() const { return rich_text_ ? ReadRichText(text_) : text_; }
+
 TextLayoutOptions Text::Options(float wrap_width) const {
     TextLayoutOptions options;
     options.font_size = font_size_;
@@ -93,18 +95,39 @@ void Text::Layout() {
     dirty_ = false;
 }
 
-std::optional<std::string> Text::FindIntersectingLink(glm::vec2 screen_point, const Camera* camera) const {
-    const RectTransform& rect = const_cast<Text*>(this)->rectTransform();
-    auto local = RectTransformUtility::ScreenPointToLocalPointInRectangle(rect, screen_point, camera);
-    if (!local) return std::nullopt;
-    // Place the text block in the rect as drawn: lines sit within the wrap
-    // width (or the block's own width), the block against the anchored edge.
-    const Rect r = rect.rect();
+glm::vec2 Text::BlockOrigin() const {
+    // Lines sit within the wrap width (or the block's own width), the block against the anchored edge.
+    const Rect r = const_cast<Text*>(this)->rectTransform().rect();
     const int column = static_cast<int>(alignment_) % 3, row = static_cast<int>(alignment_) / 3;
     const float block_width = wrap_ ? r.width : layout_.width;
     const float left = column == 0 ? r.x : column == 1 ? r.x + (r.width - block_width) / 2 : r.x + r.width - block_width;
     const float top = row == 0 ? r.y + r.height : row == 1 ? r.y + (r.height + layout_.height) / 2 : r.y + layout_.height;
-    return layout_.LinkAt(local->x - left, top - local->y);
+    return {left, top};
+}
+
+std::optional<std::string> Text::FindIntersectingLink(glm::vec2 screen_point, const Camera* camera) const {
+    const RectTransform& rect = const_cast<Text*>(this)->rectTransform();
+    auto local = RectTransformUtility::ScreenPointToLocalPointInRectangle(rect, screen_point, camera);
+    if (!local) return std::nullopt;
+    const glm::vec2 origin = BlockOrigin();
+    return layout_.LinkAt(local->x - origin.x, origin.y - local->y);
+}
+
+std::vector<Text::LinkSpot> Text::LinkSpots() const {
+    std::vector<LinkSpot> spots(layout_.text.links.size());
+    for (size_t index = 0; index < spots.size(); ++index) spots[index].id = layout_.text.links[index].id;
+    for (const RichTextRun& run : layout_.text.runs) {
+        if (run.link >= 0) spots[static_cast<size_t>(run.link)].text += run.text;
+    }
+    const glm::vec2 origin = BlockOrigin();
+    std::vector<bool> placed(spots.size(), false);
+    for (const GlyphBox& box : layout_.glyphs) {
+        if (box.link < 0 || placed[static_cast<size_t>(box.link)]) continue;
+        placed[static_cast<size_t>(box.link)] = true;
+        spots[static_cast<size_t>(box.link)].local_point = {origin.x + box.x + box.width / 2,
+                                                            origin.y - box.y - box.height / 2};
+    }
+    return spots;
 }
 
 }  // namespace engine

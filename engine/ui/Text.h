@@ -12,6 +12,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -37,6 +38,10 @@ public:
     bool richText() const { return rich_text_; }
     void SetRichText(bool rich);
 
+    // Set by whoever draws a text that changes with time alone (a countdown, a
+    // frame rate): readers of the screen take a change of it for no change.
+    bool clock = false;
+
     // As of the last layout pass. Preferred width: the widest line without
     // wrapping; preferred and rendered height: wrapped at the rect's width.
     float preferredWidth() const { return preferred_width_; }
@@ -50,12 +55,23 @@ public:
 
     // The text as shown: tags removed.
     std::string GetParsedText() const;
+    // The same as a reader of the screen says it: inline sprites as their readings.
+    std::string GetReadText() const;
     // The size the text would take wrapped at `width` (0: no wrapping), now.
     glm::vec2 GetPreferredValues(const std::string& text, float width) const;
 
     // The id of the link under a screen point, using the camera of the press
     // (null on a screen canvas); nullopt when no link lies there.
     std::optional<std::string> FindIntersectingLink(glm::vec2 screen_point, const Camera* camera) const;
+
+    // Each link as of the last layout pass: its id, its shown text and the
+    // middle of its first glyph, in the rect's local coordinates.
+    struct LinkSpot {
+        std::string id;
+        std::string text;
+        glm::vec2 local_point{0};
+    };
+    std::vector<LinkSpot> LinkSpots() const;
 
     // Lays the text out now (the layout pass calls it; ForceMeshUpdate is the game's name).
     void Layout();
@@ -70,6 +86,8 @@ protected:
 private:
     friend class UiSystem;
     TextLayoutOptions Options(float wrap_width) const;
+    // Where the laid-out block's top-left corner lies in the rect, as drawn.
+    glm::vec2 BlockOrigin() const;
     std::string Markup(const std::string& text) const;
     void Changed();
     // Asks the World's layout pass to look at this text.

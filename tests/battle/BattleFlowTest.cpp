@@ -109,7 +109,7 @@ TEST_F(BattleFlowTest, NamesFromOutsideShowAsWritten) {
     ASSERT_TRUE(RunUntil([&] { return OnScreen(ScreenLines(), evil + " them"); }, 5)) << game.Screen();
     EXPECT_TRUE(OnScreen(ScreenLines(), evil + " me")) << game.Screen();
     ASSERT_TRUE(RunUntil([&] { return battle().curr_state == state::you_pick_an_ally_to_go; }, 10));
-    EXPECT_TRUE(OnScreen(ScreenLines(), evil + " \nLvl 12")) << game.Screen();
+    EXPECT_TRUE(OnScreen(ScreenLines(), evil + " Lvl 12")) << game.Screen();
 }
 
 class BattleTurnTest : public BattleFlowTest {

@@ -123,7 +123,6 @@ TEST_F(FighterViewTest, EffectIconsFillAGridOfFourAndCloseUp) {
     auto icon = [&](int k) { return view.indicator_objects.at(rules.lasting_effects_added[k]); };
     EXPECT_EQ(icon(4)->transform().localPosition(), glm::vec3(-38.8f, -15, 0));
     EXPECT_EQ(icon(3)->transform().localPosition(), glm::vec3(3 * 25.8f - 38.8f, -40.8f, 0));
-    EXPECT_EQ(icon(0)->Find("Label")->GetComponent<engine::Text>()->text(), "[Bite]");
 
     view.HighlightOneEffectIndicator(1);
     EXPECT_FLOAT_EQ(icon(1)->transform().localScale().x, 1.1f);
@@ -159,6 +158,46 @@ TEST_F(FighterViewTest, DeathTintsCardAndFigureAndFadesTheFigure) {
     EXPECT_TRUE(Figure(true, 0).GetComponent<engine::Animation>()->IsPlaying("AllyDie3D"));
     StepSeconds(3);
     EXPECT_LT(figure.die_opacity, 0.05f);
+}
+
+TEST_F(FighterViewTest, AScreenReaderReadsTheCardAsOneLineWithWhatLandsOnIt) {
+    Ally& view = Card(true, 1);
+    GenericCombatant& rules = *view.generic_combatant;
+    rules.start_hp = 40;
+    rules.curr_hp = 10;
+    CombatantCallbacks& show = rules.callbacks();
+    show.FunctionRedrawHealthbar();
+    // The effect's own key is not what the player met: the move's name is.
+    auto rage = ParseMoveText("Name=Rage\nInitial_Apply=APL_RPT(RageBoost,SLF)\nRageBoost|Effect=EFF_INC_OUT_DMG(med)");
+    ASSERT_TRUE(rage) << rage.error().message;
+    auto effect = std::make_shared<LastingEffect>(*rage, "RageBoost", &rules,
+                                                  LastingEffect::lasting_effect_style::exist_but_dont_reapply, rules, 10,
+                                                  rules.start_skills, 0, 0, "");
+    effect->APL_RPT_applications_remaining = 2;
+    rules.lasting_effects_added.push_back(effect);
+    view.RecordEffectIndicator(effect, engine::Instantiate(*battle->template_effect_indicator->root(),
+                                                           view.effect_indicators_parent.get()));
+    show.FunctionShowSplat(-4, false);
+    show.FunctionShowMissDodge(hit::dodge);
+    Step();
+    const auto card = [&] {
+        for (const engine::ScreenItem& item : engine::ScreenText::Read()) {
+            if (item.object.get() == &view.gameObject()) return item;
+        }
+        ADD_FAILURE() << engine::ScreenText::Format(engine::ScreenText::Read());
+        return engine::ScreenItem{};
+    };
+    // The bar's fill tells the maximum; the splats floating over the figure end the line.
+    const std::string line = card().text;
+    EXPECT_EQ(line.rfind(view.animal_name + " Lvl " + std::to_string(rules.level) + " HP 10/40 [Rage Attack ↑", 0), 0u)
+        << line;
+    EXPECT_NE(line.find("↑, 2 turns] 4 DODGE"), std::string::npos) << line;
+    EXPECT_EQ(card().order, 12);  // opponents after the allies (1 to 3)
+
+    view.Die();
+    Step();
+    EXPECT_EQ(card().mark, "dead");
+    EXPECT_FALSE(card().numbered);
 }
 
 TEST_F(FighterViewTest, EffectSoundsShareATenMillisecondThrottle) {

@@ -10,7 +10,8 @@
 // and never miss; the content is the sample content with its battle numbers
 // changed so that every pair (the opponents) strikes weakly and never dodges.
 // The opponent's creatures are drawn, so the script names them by their
-// place: the enemy pick lists them first, left to right.
+// place: each fighter is a line, the player's three first, so the first
+// opponent still standing is [4] (a fallen one is not numbered).
 #include "engine/io/Files.h"
 #include "tests/support/ContentHostProcess.h"
 #include "tests/support/SavedCreatures.h"
@@ -83,19 +84,19 @@ tap "Rabger"
 expect "Pick a move for Rabger"
 tap "Bite"
 expect "Pick an enemy for Rabger to attack"
-tap 1
+tap 4
 expect "Pick one of your animals to go"
 tap "Robguin"
 expect "Pick a move for Robguin"
 tap "Bite"
 expect "Pick an enemy for Robguin to attack"
-tap 2
+tap 4
 expect "Pick one of your animals to go"
 tap "Donman"
 expect "Pick a move for Donman"
 tap "Bite"
 expect "Pick an enemy for Donman to attack"
-tap 3
+tap 4
 expect " XP"
 expect "NEW MATCH"
 expect "CHANGE FIGHTERS"
@@ -134,6 +135,18 @@ TEST_F(ArenaScript, ThreeSavedCreaturesFightAWholeMatchThatRepeatsAndKeepTheirLe
 
     const Outcome match = Run(first.path(), host, kMatch);
     ASSERT_EQ(match.exit_code, 0) << match.out << match.err;
+    // Each fighter is one line, the player's first, HP over its maximum; a
+    // fallen one is marked and takes no number.
+    EXPECT_TRUE(std::regex_search(match.out, std::regex(R"(\[1\] Rabger Lvl \d+ HP (\d+)/\1\n\[2\] Robguin Lvl \d+ HP (\d+)/\2\n)"
+                                                        R"(\[3\] Donman Lvl \d+ HP (\d+)/\3\n)")))
+        << match.out;
+    EXPECT_TRUE(std::regex_search(match.out, std::regex(R"(\n\w+ Lvl \d+ HP 0[^\n]* \(dead\)\n)"))) << match.out;
+    // The round-over's backdrop hides the battle: its screen lists no fighter's HP.
+    const size_t round_over = match.out.rfind("NEW MATCH");
+    ASSERT_NE(round_over, std::string::npos);
+    const size_t from = match.out.rfind("--- screen ---", round_over);
+    const std::string screen = match.out.substr(from, match.out.find("--- screen ---", round_over) - from);
+    EXPECT_EQ(screen.find(" HP "), std::string::npos) << screen;
     // The same commands on the same seed, start time and content print the same, byte for byte.
     const Outcome again = Run(second.path(), host, kMatch);
     EXPECT_EQ(again.exit_code, 0) << again.err;

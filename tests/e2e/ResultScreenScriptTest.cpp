@@ -8,6 +8,7 @@
 #include "tests/support/TestWorld.h"
 #include "tests/support/ZorbelProcess.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -19,6 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using Outcome = zorbel::testing::ScriptOutcome;
+using ::testing::HasSubstr;
 
 using zorbel::testing::kCombineCatAndDog;
 
@@ -77,6 +79,9 @@ expect "PICK A DAD"
 quit
 )");
     EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
+    // The notice is a popup, framed though nothing readable lies under it.
+    EXPECT_THAT(run.out, HasSubstr("/-- popup ----------------\n| ERROR\n| We could not make this creature right now."))
+        << run.out;
 }
 
 }  // namespace

@@ -16,12 +16,14 @@ TEST(SimulatorScript, LaunchesSevenAgainstSevenAndTakesTheKeys) {
     const auto run = zorbel::testing::RunZorbelScript(folder.path(), R"(expect "FPS"
 key D 0.5
 key w 0.25
-expect "7"
+expect "aurora + corn 7"
 screen
 quit
 )", {"--launch", "simulator", "--seed", "5", "--timeout", "15"});
     EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
-    EXPECT_THAT(run.out, HasSubstr(" FPS\n7\n7\n"));
+    // Each team's count reads with the team its picture shows.
+    EXPECT_THAT(run.out, HasSubstr("aurora + corn 7\n"));
+    EXPECT_THAT(run.out, HasSubstr("dragon + crow 7\n"));
     EXPECT_THAT(run.out, ::testing::Not(HasSubstr("MAIN MENU\n7")));
 }
 

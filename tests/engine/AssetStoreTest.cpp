@@ -41,7 +41,8 @@ protected:
               {"name": "body", "rect": {}, "components": [{"type": "Text", "text": "Saved!", "fontSize": 50}]},
               {"name": "OK", "rect": {"anchoredPosition": [0, -150]},
                "components": [{"type": "Image"}, {"type": "Button", "onClickTargets": [{"object": "Popup"}],
-                               "onClickCalls": [{"method": "Greet", "argument": "ok"}]}]}]})");
+                               "onClickCalls": [{"method": "Greet", "argument": "ok"}]}],
+               "children": [{"name": "Label", "rect": {}, "components": [{"type": "Text", "text": "OK"}]}]}]})");
         Texture2D picture(2, 3);
         picture.SetPixel(1, 2, Color(1, 0, 0, 1));
         auto png = picture.EncodeToPNG();

@@ -179,7 +179,8 @@ TEST_F(UiFixture, RichTextIsStrippedAndOutsideTextShowsAsText) {
     Build(Canvas(TextObject("Styled", 0, 300, "<b>Hi</b> <color=#ff0000>you</color>") + "," +
                  TextObject("Joined", 0, 0, "Welcome " + EscapeRichText(peer_name), 1000, R"(, "alignment": 3)") + "," +
                  TextObject("Terms", 0, -300, R"(<link="terms">Terms</link> apply)", 1000, R"(, "alignment": 3)")));
-    EXPECT_EQ(Screen(), "Hi you\nWelcome " + peer_name + "\nTerms apply\n");
+    // The link the game wrote is listed to be tapped; the one inside outside text is only text.
+    EXPECT_EQ(Screen(), "Hi you\nWelcome " + peer_name + "\nTerms apply\n[1] Terms\n");
 
     // The rects are 1000 wide around the centre (x 40 .. 1040 on the screen);
     // each glyph is 20 wide, text rows centred vertically at y 1200 and 900.
@@ -297,6 +298,47 @@ TEST_F(UiFixture, TheScreenReaderListsWhatIsVisibleInReadingOrder) {
     Find("Canvas/Faded").GetComponent<CanvasGroup>()->alpha = 0.5f;
     world_.Step();
     EXPECT_EQ(Screen(), "top\nleft\nright\ninactive\nfaded\nbelow\ninside\n");
+}
+
+// A link records the id a click finds under it.
+class LinkRecorder : public Component, public IPointerClickHandler {
+    ENGINE_COMPONENT(LinkRecorder, Component)
+public:
+    std::vector<std::string> opened;
+    void OnPointerClick(PointerEventData& event) override {
+        if (auto id = GetComponent<Text>()->FindIntersectingLink(event.position, nullptr)) opened.push_back(*id);
+    }
+};
+ENGINE_REGISTER_COMPONENT(LinkRecorder);
+
+const SpriteReading kTestArrow{"test_sheet", "up", "↑"};
+
+TEST_F(UiFixture, TheScreenReaderTakesTheGamesWordForWhatThePicturesShow) {
+    // A button with a picture alone, one with an icon the game names, a
+    // picture with its count as one line, digits the game calls decoration,
+    // an inline sprite, and two links in a centred text.
+    Build(Canvas(R"({"name": "Box", "rect": {"anchoredPosition": [0, 900], "sizeDelta": [300, 100]},
+                     "components": [{"type": "Image"}, {"type": "Button"}]},
+                    {"name": "Refresh", "rect": {"anchoredPosition": [0, 700], "sizeDelta": [300, 100]},
+                     "components": [{"type": "Image"}, {"type": "Button"}, {"type": "ScreenReading", "label": "REFRESH"}],
+                     "children": [)" + TextObject("Count", 0, 0, "∞", 100) + R"(]},
+                    {"name": "Team", "rect": {"anchoredPosition": [0, 500], "sizeDelta": [600, 100]},
+                     "components": [{"type": "ScreenReading", "label": "cat + dog", "line": true}],
+                     "children": [)" + TextObject("Remains", 100, 0, "7", 100) + R"(]},
+                    {"name": "Sparkle", "rect": {"anchoredPosition": [0, 300], "sizeDelta": [100, 100]},
+                     "components": [{"type": "ScreenReading", "role": 3}],
+                     "children": [)" + TextObject("Digit", 0, 0, "7", 100) + "]}," +
+                 TextObject("Tag", 0, 100, R"(Attack <sprite="test_sheet" name="up"><sprite="other" name="x">)") + "," +
+                 TextObject("Terms", 0, -300,
+                            R"(Read the <link="terms">Terms</link> and the <link="privacy">Privacy Policy</link>.)", 1000,
+                            R"(, "alignment": 4}, {"type": "LinkRecorder")")));
+    EXPECT_EQ(Screen(),
+              "[1] REFRESH ∞\ncat + dog 7\nAttack ↑\nRead the Terms and the Privacy Policy.\n[2] Terms\n[3] Privacy Policy\n");
+
+    // Each link is tapped where it is drawn.
+    TapItem("Privacy Policy");
+    TapItem("Terms");
+    EXPECT_THAT(Find("Canvas/Terms").GetComponent<LinkRecorder>()->opened, ElementsAre("privacy", "terms"));
 }
 
 TEST_F(UiFixture, InputFieldsTakeTypedTextAfterATap) {

@@ -208,6 +208,60 @@ TEST_F(TerminalTest, APopupPrintsAsABlockAndTapsUnderItAreRefused) {
     EXPECT_EQ(create, 1);
 }
 
+TEST_F(TerminalTest, APopupReadsTitleFirstAndClosingButtonsLast) {
+    // The header is a button only for a hidden count; OKAY sits above the
+    // options, and one option shows by colour alone that it is chosen.
+    Build(Canvas(ButtonObject("Create", 0, -600, "CREATE") + "," +
+                 R"({"name": "Popup", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+               "children": [{"name": "Backdrop", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+                             "components": [{"type": "Image", "color": [0, 0, 0, 0.5]}]},
+                            )" +
+                 ButtonObject("OKAY", 200, 500, "OKAY", R"(, {"type": "ScreenReading", "role": 2})") + "," +
+                 ButtonObject("Header", -200, 500, "SORT BY...", R"(, {"type": "ScreenReading", "role": 1})") + "," +
+                 ButtonObject("Stars", 0, 300, "HIGHEST STARS", R"(, {"type": "ScreenReading", "mark": "chosen"})") + "," +
+                 ButtonObject("Level", 0, 100, "LOWEST LEVEL") + "]}"));
+    int& header = CountPresses("Canvas/Popup/Header");
+    Start();
+    world_.StepSeconds(1);
+    EXPECT_EQ(LastPrint(), "/-- popup ----------------\n| SORT BY...\n| [1] HIGHEST STARS (chosen)\n| [2] LOWEST LEVEL\n"
+                           "| [3] OKAY\n\\-------------------------\n[4] CREATE\n");
+    Type("tap \"SORT BY...\"");
+    EXPECT_EQ(header, 1);
+
+    // With nothing readable under it, a popup with a title is still framed as one.
+    Find("Canvas/Create").SetActive(false);
+    world_.StepSeconds(Session::kLongestLeaving + 1);
+    EXPECT_EQ(LastPrint(), "/-- popup ----------------\n| SORT BY...\n| [1] HIGHEST STARS (chosen)\n| [2] LOWEST LEVEL\n"
+                           "| [3] OKAY\n\\-------------------------\n");
+}
+
+TEST_F(TerminalTest, LinesWithAnOrderKeepItWhileTheirRowsMove) {
+    // Opponents above, allies below, a banner between; the rows trade places as the stage sorts by depth.
+    const auto card = [](const std::string& name, float x, float y, int order) {
+        return ButtonObject(name, x, y, name, R"(, {"type": "ScreenReading", "order": )" + std::to_string(order) + "}");
+    };
+    Build(Canvas(card("Shagon", -200, 500, 11) + "," + card("Behant", 200, 500, 12) + "," +
+                 TextObject("Banner", 0, 0, "YOUR TURN") + "," + card("Rabger", -200, -500, 1) + "," +
+                 card("Robguin", 200, -500, 2)));
+    int& shagon = CountPresses("Canvas/Shagon");
+    Start();
+    world_.StepSeconds(1);
+    const std::string print = "[1] Rabger\n[2] Robguin\n[3] Shagon\n[4] Behant\nYOUR TURN\n";
+    EXPECT_EQ(LastPrint(), print);
+    Find("Canvas/Shagon").rectTransform()->SetAnchoredPosition({-200, -700});
+    Find("Canvas/Robguin").rectTransform()->SetAnchoredPosition({200, 700});
+    Type("tap 3");
+    EXPECT_EQ(LastPrint(), print);
+    EXPECT_EQ(shagon, 1);
+}
+
+TEST_F(TerminalTest, ATapOnADimmedButtonThatChangesNothingSaysWhy) {
+    Build(Canvas(ButtonObject("Okay", 0, 0, "OKAY", R"(, {"type": "CanvasGroup", "alpha": 0.5})")));
+    Start();
+    Type("tap \"OKAY\"", Session::kNoChangeSeconds + 1);
+    EXPECT_THAT(out.str(), HasSubstr("(nothing changed on the screen: \"OKAY\" shows dimmed, not ready for taps yet)"));
+}
+
 TEST_F(TerminalTest, ATapThatWouldLandOnSomethingElseIsRefused) {
     Build(Canvas(ButtonObject("Save", 0, 0, "SAVE") + R"(, {"name": "Sticker", )" + Rect(0, 0, 50, 50) +
                  R"(, "components": [{"type": "Image"}]})"));
@@ -258,6 +312,65 @@ TEST_F(TerminalTest, ATapThatChangesNothingIsReported) {
     out.str("");
     Type("tap \"CREATE\"", Session::kNoChangeSeconds + 1);
     EXPECT_THAT(out.str(), Not(HasSubstr("nothing changed")));
+}
+
+TEST_F(TerminalTest, AClockTextChangesNoPrintButANumberDoes) {
+    Build(Canvas(TextObject("Countdown", 0, 600, "Different animals in 2:58:31") + "," +
+                 TextObject("Stars", 0, 300, "3 STARS") + "," + ButtonObject("Arena", 0, 0, "ARENA")));
+    engine::Text& countdown = *Find("Canvas/Countdown").GetComponent<engine::Text>();
+    countdown.clock = true;
+    const auto ticker = world_.AddFrameHook(engine::FramePhase::Update, [&] {
+        countdown.SetText("Different animals in 2:58:" + std::to_string(engine::Time::frameCount() / 60));
+    });
+    Start();
+    world_.StepSeconds(1);
+    ASSERT_EQ(Prints(), 1) << out.str();
+
+    // Ticking, the clock leaves the screen settled: no print, a tap goes at
+    // once, and a tap that changes nothing else is reported.
+    Type("tap \"ARENA\"", Session::kNoChangeSeconds + 1);
+    EXPECT_EQ(Prints(), 1) << out.str();
+    EXPECT_THAT(out.str(), HasSubstr("(nothing changed on the screen)"));
+
+    // `screen` shows the clock as it reads now.
+    Type("screen", 0.1);
+    EXPECT_EQ(Prints(), 2);
+    EXPECT_THAT(LastPrint(), HasSubstr("Different animals in 2:58:" + std::to_string(engine::Time::frameCount() / 60)));
+
+    // Any other text's change is printed, numbers too.
+    Find("Canvas/Stars").GetComponent<engine::Text>()->SetText("4 STARS");
+    world_.StepSeconds(1);
+    world_.RemoveFrameHook(ticker);
+    EXPECT_EQ(Prints(), 3);
+    EXPECT_THAT(LastPrint(), HasSubstr("4 STARS"));
+}
+
+TEST_F(TerminalTest, AScreenOnItsWayOutIsNotPrinted) {
+    Build(Canvas(TextObject("Title", 0, 600, "MAIN MENU") + "," + ButtonObject("Create", 0, 300, "CREATE") + "," +
+                 ButtonObject("Videos", 0, 0, "VIDEOS") + "," + TextObject("Next", 0, 600, "PICK A DAD")));
+    engine::GameObject& next = Find("Canvas/Next");
+    next.SetActive(false);
+    // CREATE folds the menu away at once, then the next screen comes 1 s later
+    // (the videos button stays until then), after a moment with nothing on it.
+    Find("Canvas/Create").GetComponent<engine::Button>()->onClick.AddListener([this] {
+        Find("Canvas/Title").SetActive(false);
+        Find("Canvas/Create").SetActive(false);
+    });
+    Start();
+    world_.StepSeconds(1);
+    Type("tap \"CREATE\"", 1);
+    Find("Canvas/Videos").SetActive(false);
+    world_.StepSeconds(0.5);
+    next.SetActive(true);
+    world_.StepSeconds(1);
+    EXPECT_EQ(Prints(), 2) << out.str();
+    EXPECT_EQ(LastPrint(), "PICK A DAD\n");
+
+    // A screen that stays as it was left is printed in the end.
+    next.SetActive(false);
+    world_.StepSeconds(Session::kLongestLeaving + 0.5);
+    EXPECT_EQ(Prints(), 3) << out.str();
+    EXPECT_EQ(LastPrint(), "");
 }
 
 TEST_F(TerminalTest, ResizeChangesTheScreen) {
@@ -318,7 +431,7 @@ TEST_F(TerminalTest, AScrollNeedsAListAFingerCanReach) {
     EXPECT_FLOAT_EQ(Find("Canvas/List").GetComponent<ScrollRegion>()->ScrollOffset(), 0);
 
     Find("Canvas/List").SetActive(false);
-    Type("scroll up", 3);
+    Type("scroll up", Session::kLongestLeaving + 1);
     EXPECT_THAT(err.str(), HasSubstr("nothing on this screen scrolls"));
 }
 
