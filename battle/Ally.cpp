@@ -268,7 +268,9 @@ void Ally::Awake() {
     // stage's depth sorting does to the rows; its bar reads as HP over maximum.
     engine::ScreenReading& card = engine::ScreenReading::On(gameObject());
     card.line = true;
-    if (!round_end_icon) card.order = 1 + ally_id + (is_enemy ? 10 : 0);
+    // The round-over's cards only show the fighters: no tap picks them.
+    if (round_end_icon) card.numbered = false;
+    else card.order = 1 + ally_id + (is_enemy ? 10 : 0);
     engine::GameObject* fill = healthbar_green ? healthbar_green->gameObject().parent() : nullptr;
     if (healthbar && fill) {
         engine::ScreenReading& bar = engine::ScreenReading::On(*healthbar);

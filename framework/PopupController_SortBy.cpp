@@ -9,6 +9,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/ScreenReading.h"
 #include "engine/ui/Text.h"
 #include "framework/ColorSchemeControl.h"
 #include "framework/SavePrefs.h"
@@ -88,11 +89,14 @@ void PopupController::ShowPopupSortBy() {
 void PopupController::DeselectSortBy(engine::GameObject* o) {
     const ColorSchemeTemplate& scheme = ColorSchemeControl::Current();
     Paint(o, scheme.col_sort_by_deselected_fill, scheme.col_sort_by_deselected_line, scheme.col_sort_by_deselected_text);
+    if (o) engine::ScreenReading::On(*o).mark.clear();
 }
 
 void PopupController::SelectSortBy(engine::GameObject* o) {
     if (!o) return;
     Paint(o, col_sort_by_selected_fill, col_sort_by_selected_line, col_sort_by_selected_text);
+    // The colours alone show which is chosen; a reader of the screen is told.
+    engine::ScreenReading::On(*o).mark = "chosen";
     // Drawn above its neighbours.
     o->SetAsLastSibling();
 }

@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/ScreenReading.h"
 #include "framework/TranslationControl.h"
 #include "framework/WindowControl.h"
 #include "multiplayer/AnimatedXPBar.h"
@@ -49,6 +50,9 @@ void RoundOverAlly::Reflect(engine::TypeBuilder<RoundOverAlly>& type) {
         .Field("rank_up_animation", &RoundOverAlly::rank_up_animation)
         .Field("xp_bar", &RoundOverAlly::xp_bar);
 }
+
+// The card's award and level-up read on the card's own line.
+void RoundOverAlly::Awake() { engine::ScreenReading::On(gameObject()).line = true; }
 
 void RoundOverAlly::Init(int32_t curr_exp, int32_t next_level_exp, int32_t level, AnimalImageStatsPair* creature,
                          engine::Ref<Ally> view) {

@@ -51,6 +51,9 @@ public:
 
     static void Reflect(engine::TypeBuilder<RoundOverAlly>& type);
 
+protected:
+    void Awake() override;
+
 private:
     bool IsPlayerCard() const { return index == player_card_index; }
 };

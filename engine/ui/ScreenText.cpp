@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <sstream>
 
 namespace engine::ScreenText {
@@ -29,6 +30,8 @@ namespace {
 constexpr float kRowTolerance = 1;
 // A cover may fall short of the screen's edges by this much (rounding of the canvas scale).
 constexpr float kCoverTolerance = 1;
+// A cover this opaque hides what was drawn before it (a popup's backdrop only dims it).
+constexpr float kHidingCover = 0.8f;
 
 // Shown alpha of one text: its groups' and its colour's.
 float TextAlpha(const Text& text) { return CanvasGroup::EffectiveAlpha(text.gameObject()) * text.color->a; }
@@ -107,18 +110,26 @@ struct Reader {
     int layer = 0;
     ScreenReading::Role role = ScreenReading::Role::Body;  // of the object walked and those below
     std::vector<ScreenItem> items;
+    size_t hidden = 0;  // the items drawn before a cover that all but hides them
 
-    // A graphic of the object takes every tap on the screen, as the pointer's raycast sees it.
-    bool CoversScreen(GameObject& object) const {
-        bool covers = false;
+    // How opaque the graphic of the object that takes every tap on the screen
+    // (as the pointer's raycast sees it) shows; nullopt when none does.
+    std::optional<float> CoverAlpha(GameObject& object) const {
+        std::optional<float> cover;
         object.ForEachComponent<Graphic>([&](Graphic& graphic) {
-            if (covers || !graphic.enabled() || !graphic.raycastTarget || !CanvasGroup::BlocksRaycasts(object)) return;
+            // A text's rect is not what it draws: a big label (a splat near the stage's camera) is no backdrop.
+            if (cover || dynamic_cast<Text*>(&graphic) || !graphic.enabled() || !graphic.raycastTarget ||
+                !CanvasGroup::BlocksRaycasts(object)) {
+                return;
+            }
             ScreenBounds bounds = RectTransformUtility::ScreenBoundsOf(graphic.rectTransform(), camera);
-            covers = Mask::ClipToMasks(object, bounds) && bounds.min.x <= screen.min.x + kCoverTolerance &&
-                     bounds.min.y <= screen.min.y + kCoverTolerance && bounds.max.x >= screen.max.x - kCoverTolerance &&
-                     bounds.max.y >= screen.max.y - kCoverTolerance;
+            if (Mask::ClipToMasks(object, bounds) && bounds.min.x <= screen.min.x + kCoverTolerance &&
+                bounds.min.y <= screen.min.y + kCoverTolerance && bounds.max.x >= screen.max.x - kCoverTolerance &&
+                bounds.max.y >= screen.max.y - kCoverTolerance) {
+                cover = graphic.color.a * CanvasGroup::EffectiveAlpha(object);
+            }
         });
-        return covers;
+        return cover;
     }
 
     // Where the object shows, or false when it does not.
@@ -180,11 +191,13 @@ struct Reader {
         role = outer;
     }
 
-    // The texts read from `first` on become one line after the label, in
-    // reading order; the buttons among them keep lines of their own, after it.
+    // The texts read from `first` on (and what reads as text though it takes
+    // taps) become one line after the label, in reading order; the numbered
+    // items among them keep lines of their own, after it.
     void JoinLine(size_t first, const ScreenReading& reading, GameObject& object) {
         const auto begin = items.begin() + static_cast<std::ptrdiff_t>(first);
-        const auto texts = std::stable_partition(begin, items.end(), [](const ScreenItem& item) { return !item.tappable(); });
+        const auto texts =
+            std::stable_partition(begin, items.end(), [](const ScreenItem& item) { return !item.printedNumbered(); });
         std::stable_sort(begin, texts, ReadsBefore);
         ScreenItem line{ScreenItem::Kind::Text, reading.label, true, CanvasGroup::EffectiveAlpha(object), layer};
         line.role = role;
@@ -204,7 +217,10 @@ struct Reader {
 
 
     void WalkShown(GameObject& object, const ScreenReading* reading) {
-        if (CoversScreen(object)) ++layer;
+        if (const std::optional<float> cover = CoverAlpha(object)) {
+            ++layer;
+            if (*cover >= kHidingCover) hidden = items.size();
+        }
         if (Button* button = object.GetComponent<Button>(); button && button->enabled()) {
             // Its texts are its label; without any, it shows nothing a person reads.
             if (ScreenItem* item =
@@ -251,6 +267,8 @@ std::vector<ScreenItem> Read() {
         if (canvas->renderMode == RenderMode::WorldSpace && !reader.camera) continue;
         reader.Walk(canvas->gameObject());
     }
+    reader.items.erase(reader.items.begin(),
+                       reader.items.begin() + static_cast<std::ptrdiff_t>(std::min(reader.hidden, reader.items.size())));
     std::stable_sort(reader.items.begin(), reader.items.end(), ReadsBefore);
     JoinReadWith(reader.items);
     return std::move(reader.items);

@@ -14,7 +14,9 @@
 // Layers: a graphic that takes hits over the whole screen (a popup's
 // backdrop, a loading cover) stops every tap meant for what was drawn before
 // it. Items drawn after such a cover are one layer up; only the top layer's
-// items can be reached by a finger.
+// items can be reached by a finger. A cover that all but hides what lies
+// under it (at least 80 % opaque, a screen of its own over the last one)
+// leaves what was drawn before it out.
 #include "engine/scene/Object.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/ScreenReading.h"

@@ -9,6 +9,7 @@
 #include "engine/assets/AssetStore.h"
 #include "engine/core/World.h"
 #include "engine/io/KeyValueStore.h"
+#include "engine/ui/ScreenText.h"
 #include "framework/PopupController.h"
 #include "framework/WindowControl.h"
 #include "multiplayer/ArenaControl.h"
@@ -153,6 +154,13 @@ TEST_F(BattleMovesTest, ADisguisedOpponentWithADamagedCounterStillGivesUpEarly) 
     RunUntil([] { return false; }, 20, &player);
     EXPECT_EQ(battle().total_turns, turns);
     EXPECT_EQ(battle().match_result, BattleController::match_result_::undefined);
+    // The round-over's backdrop hides the battle: a reader meets the notice
+    // over the round-over's cards, and neither the move panel nor a fighter's HP.
+    const std::string screen = engine::ScreenText::Format(engine::ScreenText::Read());
+    EXPECT_NE(screen.find("Opponent gave up!"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("Owlbear Lvl"), std::string::npos) << screen;
+    EXPECT_EQ(screen.find("Pick one of your animals"), std::string::npos) << screen;
+    EXPECT_EQ(screen.find(" HP "), std::string::npos) << screen;
 }
 
 TEST_F(BattleMovesTest, AnOpponentNamedBotNeverGivesUp) {

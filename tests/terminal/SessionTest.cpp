@@ -4,6 +4,7 @@
 
 #include "engine/animation/Animation.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Screen.h"
@@ -172,13 +173,19 @@ TEST_F(TerminalTest, AWorldCanvasIsReadAgainWhenItsCameraTurns) {
 }
 
 TEST_F(TerminalTest, ATapUnderACoverWithNothingToAnswerWaitsForItToGo) {
-    // A loading screen over a popup that has already come up under it.
+    // A dimming loading screen over a popup that has already come up under it.
     Build(Canvas(ButtonObject("Create", 0, -600, "CREATE") + "," +
                  R"({"name": "Cover", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
-                     "components": [{"type": "Image", "color": [0, 0, 0, 1]}],
+                     "components": [{"type": "Image", "color": [0, 0, 0, 0.6]}],
                      "children": [)" + TextObject("Loading", 0, 0, "Loading Menu") + "]}"));
     int& create = CountPresses("Canvas/Create");
     Start();
+    world_.StepSeconds(1);
+    // Nearly opaque, it hides what lies under it.
+    Find("Canvas/Cover").GetComponent<engine::Image>()->color.a = 0.9f;
+    world_.StepSeconds(Session::kLongestLeaving + 1);
+    EXPECT_EQ(LastPrint(), "Loading Menu\n");
+    Find("Canvas/Cover").GetComponent<engine::Image>()->color.a = 0.6f;
     world_.StepSeconds(1);
     Type("tap \"CREATE\"");
     EXPECT_EQ(create, 0);

@@ -118,7 +118,7 @@ std::map<std::string, int> HitPointsAt(const std::string& out, const std::string
     const size_t end = out.find("--- screen ---", at);
     const std::string screen = out.substr(begin == std::string::npos ? 0 : begin, end - begin);
     std::map<std::string, int> hp;
-    static const std::regex card(R"((?:\[\d+\] )?(\w+) Lvl \d+ HP (\d+)/\d+)");
+    static const std::regex card(R"((?:\[\d+\] )?(\w+) Lvl \d+ HP (\d+))");
     for (std::sregex_iterator it(screen.begin(), screen.end(), card), none; it != none; ++it) {
         hp[(*it)[1]] = std::stoi((*it)[2]);
     }
