@@ -126,7 +126,7 @@ struct Reader {
             if (Mask::ClipToMasks(object, bounds) && bounds.min.x <= screen.min.x + kCoverTolerance &&
                 bounds.min.y <= screen.min.y + kCoverTolerance && bounds.max.x >= screen.max.x - kCoverTolerance &&
                 bounds.max.y >= screen.max.y - kCoverTolerance) {
-                cover = graphic.color.a * CanvasGroup::EffectiveAlpha(object);
+                cover = graphic.color->a * CanvasGroup::EffectiveAlpha(object);
             }
         });
         return cover;

@@ -153,7 +153,8 @@ TEST_F(TerminalTest, EveryWayAScreenChangesReachesThePrint) {
             animation.AddClip(std::make_shared<const engine::AnimationClip>(*made));
             ASSERT_TRUE(animation.Play("Change"));
         }
-        world_.StepSeconds(1);
+        // A screen that only lost items prints once it has stayed so.
+        world_.StepSeconds(Session::kLongestLeaving + 1);
         EXPECT_EQ(LastPrint(), c.shows);
     }
 }
@@ -182,10 +183,10 @@ TEST_F(TerminalTest, ATapUnderACoverWithNothingToAnswerWaitsForItToGo) {
     Start();
     world_.StepSeconds(1);
     // Nearly opaque, it hides what lies under it.
-    Find("Canvas/Cover").GetComponent<engine::Image>()->color.a = 0.9f;
+    Find("Canvas/Cover").GetComponent<engine::Image>()->color = engine::Color(0, 0, 0, 0.9f);
     world_.StepSeconds(Session::kLongestLeaving + 1);
     EXPECT_EQ(LastPrint(), "Loading Menu\n");
-    Find("Canvas/Cover").GetComponent<engine::Image>()->color.a = 0.6f;
+    Find("Canvas/Cover").GetComponent<engine::Image>()->color = engine::Color(0, 0, 0, 0.6f);
     world_.StepSeconds(1);
     Type("tap \"CREATE\"");
     EXPECT_EQ(create, 0);
