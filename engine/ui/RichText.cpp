@@ -300,15 +300,38 @@ SpriteReading::SpriteReading(std::string_view sheet, std::string_view name, std:
     SpriteReadings()[{std::string(sheet), std::string(name)}] = std::string(reading);
 }
 
+namespace {
+
+bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// A picture read as words ("refresh token") would run into the words beside it
+// ("Tokens!refresh tokenrefresh token"); a symbol (an arrow) keeps its place.
+void AppendApart(std::string& read, std::string_view words) {
+    if (!read.empty() && read.back() != ' ') read += ' ';
+    read.append(words);
+}
+
+}  // namespace
+
 std::string ReadRichText(std::string_view markup) {
     std::string read;
+    bool after_words = false;
     for (const RichTextRun& run : ParseRichText(markup).runs) {
         if (!run.is_sprite) {
+            if (after_words && !run.text.empty() && run.text.front() != ' ') read += ' ';
             read += run.text;
+            after_words = false;
             continue;
         }
         const auto& readings = SpriteReadings();
-        if (auto found = readings.find({run.sprite_sheet, run.sprite_name}); found != readings.end()) read += found->second;
+        auto found = readings.find({run.sprite_sheet, run.sprite_name});
+        if (found == readings.end()) continue;
+        after_words = IsAsciiLetter(found->second.front());
+        if (after_words) {
+            AppendApart(read, found->second);
+        } else {
+            read += found->second;
+        }
     }
     return read;
 }

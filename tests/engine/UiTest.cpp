@@ -312,6 +312,7 @@ public:
 ENGINE_REGISTER_COMPONENT(LinkRecorder);
 
 const SpriteReading kTestArrow{"test_sheet", "up", "↑"};
+const SpriteReading kTestToken{"test_sheet", "token", "token"};
 
 TEST_F(UiFixture, TheScreenReaderTakesTheGamesWordForWhatThePicturesShow) {
     // A button with a picture alone, one with an icon the game names, a
@@ -329,11 +330,12 @@ TEST_F(UiFixture, TheScreenReaderTakesTheGamesWordForWhatThePicturesShow) {
                      "components": [{"type": "ScreenReading", "role": 3}],
                      "children": [)" + TextObject("Digit", 0, 0, "7", 100) + "]}," +
                  TextObject("Tag", 0, 100, R"(Attack <sprite="test_sheet" name="up"><sprite="other" name="x">)") + "," +
+                 TextObject("Tokens", 0, 0, R"(2 Tokens!<sprite="test_sheet" name="token"><sprite="test_sheet" name="token">)") + "," +
                  TextObject("Terms", 0, -300,
                             R"(Read the <link="terms">Terms</link> and the <link="privacy">Privacy Policy</link>.)", 1000,
                             R"(, "alignment": 4}, {"type": "LinkRecorder")")));
     EXPECT_EQ(Screen(),
-              "[1] REFRESH ∞\ncat + dog 7\nAttack ↑\nRead the Terms and the Privacy Policy.\n[2] Terms\n[3] Privacy Policy\n");
+              "[1] REFRESH ∞\ncat + dog 7\nAttack ↑\n2 Tokens! token token\nRead the Terms and the Privacy Policy.\n[2] Terms\n[3] Privacy Policy\n");
 
     // Each link is tapped where it is drawn.
     TapItem("Privacy Policy");
