@@ -68,6 +68,9 @@ quit
         folder.path(), script, {"--content", host.base_url(), "--timeout", "60", "--seed", "7"});
     EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
     EXPECT_THAT(run.err, Not(HasSubstr("expected")));
+    // The stats popup reads its title first and its closing button last.
+    EXPECT_THAT(run.out, HasSubstr("/-- popup ----------------\n| ARENA STATS\n| Vitality: "));
+    EXPECT_THAT(run.out, HasSubstr("| [1] NEXT PAGE >\n| [2] CLOSE\n"));
 }
 
 }  // namespace
