@@ -138,6 +138,8 @@ TEST_F(ArenaScript, ThreeSavedCreaturesFightAWholeMatchThatRepeatsAndKeepTheirLe
     ASSERT_EQ(match.exit_code, 0) << match.out << match.err;
     // The arena's front reads the level once: its badge's digit repeats it.
     EXPECT_THAT(match.out, ::testing::HasSubstr("\nTessa\nLevel 1\nRank: Rookie\n"));
+    // In the match each player's level reads on its name's line.
+    EXPECT_THAT(match.out, ::testing::HasSubstr("\nTessa Lvl 1\n"));
     // Each fighter is one line, the player's first, HP over its maximum; a
     // fallen one is marked and takes no number.
     EXPECT_TRUE(std::regex_search(match.out, std::regex(R"(\[1\] Rabger Lvl \d+ HP (\d+)/\1\n\[2\] Robguin Lvl \d+ HP (\d+)/\2\n)"
