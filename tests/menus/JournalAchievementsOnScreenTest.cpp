@@ -95,7 +95,8 @@ TEST_P(OnScreenTest, TheJournalShowsItsSearchAndThePairsBelowIt) {
     ASSERT_NE(search, nullptr) << Printed(screen);
     ASSERT_NE(newest, nullptr) << Printed(screen);
     EXPECT_NE(Find(screen, Kind::Button, "man + dog"), nullptr) << Printed(screen);
-    EXPECT_NE(Find(screen, Kind::Text, "Unique Zorbels Seen"), nullptr) << Printed(screen);
+    // The count reads on the line of what it counts.
+    EXPECT_NE(Find(screen, Kind::Text, "Unique Zorbels Seen 2"), nullptr) << Printed(screen);
     // The whole square cell shows (no mask cuts it), under the search field and above the back button.
     EXPECT_NEAR(newest->bounds.max.y - newest->bounds.min.y, newest->bounds.max.x - newest->bounds.min.x, 1);
     EXPECT_LE(newest->bounds.max.y, search->bounds.min.y);
