@@ -79,7 +79,8 @@ tap "UNLOCKS"
 expect "Recommend to a friend (dimmed)"
 tap "DRAGON"
 expect "PERMANENT UNLOCK"
-expect "You Have:"
+expect "Cost: 1"
+expect "You Have: 1"
 tap "UNLOCK"
 expect "dragon is now permanently unlocked!"
 tap "OKAY"
@@ -99,7 +100,7 @@ quit
         // Each side ended the exchange itself: the friend going quiet shows nothing.
         EXPECT_THAT(run.out, Not(HasSubstr("Other player left midway")));
         // The rewards screen counted the token the exchange paid.
-        EXPECT_THAT(run.out, HasSubstr("You Have:\n1\n"));
+        EXPECT_THAT(run.out, HasSubstr("\nYou Have: 1\n"));
     }
 
     const nlohmann::json by_alice = alice.Stored();
