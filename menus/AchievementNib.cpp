@@ -3,6 +3,7 @@
 #include "engine/animation/Animation.h"
 #include "engine/scene/GameObject.h"
 #include "engine/text/Text.h"
+#include "engine/ui/ScreenReading.h"
 #include "framework/ColorSchemeControl.h"
 #include "framework/NibGeneric.h"
 #include "framework/PopupController.h"
@@ -83,6 +84,8 @@ void AchievementNib::DrawAchievement(Achievement& achievement) {
     if (text_achieve_name) text_achieve_name->SetText(achievement.GetTranslatedDescription());
     const ColorSchemeTemplate& scheme = ColorSchemeControl::Current();
     const bool unlocked = achievement.IsUnlocked();
+    // The check's picture and colour are all that tell a complete one.
+    if (obj_achievement) engine::ScreenReading::On(*obj_achievement).mark = unlocked ? "complete" : "";
     if (achieve_check) {
         achieve_check->sprite = unlocked ? control.UnlockedIcon(achievement.difficulty) : control.LockedIcon(achievement.difficulty);
         achieve_check->color = unlocked ? engine::Color::white() : scheme.achieve_locked_icon;

@@ -40,12 +40,11 @@ struct Printer {
 
     void Print(const engine::ScreenItem& item, const char* indent) {
         if (!item.printedNumbered()) {
-            // A title reads as it shows; a line that takes taps keeps the game's mark (a fallen fighter).
+            // A title reads as it shows; a line keeps the game's mark (a fallen
+            // fighter, an achievement complete).
             std::string text = item.text;
-            if (item.tappable()) {
-                view.titles.push_back({item.object, item.text});
-                if (!item.mark.empty()) text += MarkText({item.mark});
-            }
+            if (item.tappable()) view.titles.push_back({item.object, item.text});
+            if (!item.mark.empty()) text += MarkText({item.mark});
             std::istringstream lines(text);
             for (std::string line; std::getline(lines, line);) out << indent << line << '\n';
             steady << indent << (item.clock ? "(clock)" : text) << '\n';

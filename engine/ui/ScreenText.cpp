@@ -182,10 +182,12 @@ struct Reader {
         const size_t first = items.size();
         WalkShown(object, reading);
         if (reading && reading->line && !object.GetComponent<Button>()) JoinLine(first, *reading, object);
-        if (reading && (reading->order != 0 || reading->readsWith)) {
+        if (reading && (reading->order != 0 || reading->readsWith || !reading->mark.empty())) {
             for (size_t index = first; index < items.size(); ++index) {
                 if (reading->order != 0) items[index].order = reading->order;
                 if (reading->readsWith) items[index].reads_with = reading->readsWith;
+                // A state shown by colour alone marks what lies below too (a complete achievement's name).
+                if (items[index].mark.empty()) items[index].mark = reading->mark;
             }
         }
         role = outer;

@@ -43,7 +43,7 @@ expect "Special Ability: "
 tap "< PREV PAGE"
 expect "Luck: "
 tap "CLOSE"
-)" + "tap \"CREATE MORE\"\n" + Combine("HUMAN MAN", "DOG") + R"(expect "Achievements Unlocked!"
+)" + "tap \"CREATE MORE\"\n" + Combine("HUMAN MAN", "DOG") + R"script(expect "Achievements Unlocked!"
 tap "BACK TO MENU"
 expect "MAIN MENU"
 tap "JOURNAL"
@@ -59,11 +59,12 @@ tap "BACK TO MENU"
 expect "MAIN MENU"
 tap "ACHIEVEMENTS"
 expect "3/10 complete"
+expect "Create your first creature (complete)"
 expect "NEW!"
 tap "BACK TO MENU"
 expect "MAIN MENU"
 quit
-)";
+)script";
     const zorbel::testing::ScriptOutcome run = zorbel::testing::RunZorbelScript(
         folder.path(), script, {"--content", host.base_url(), "--timeout", "60", "--seed", "7"});
     EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
@@ -71,6 +72,8 @@ quit
     // The stats popup reads its title first and its closing button last.
     EXPECT_THAT(run.out, HasSubstr("/-- popup ----------------\n| ARENA STATS\n| Vitality: "));
     EXPECT_THAT(run.out, HasSubstr("| [1] NEXT PAGE >\n| [2] CLOSE\n"));
+    // Only the complete ones say so: the check's colour is all the screen shows.
+    EXPECT_THAT(run.out, HasSubstr("\nCreate 10 creatures\n"));
 }
 
 }  // namespace
