@@ -7,6 +7,7 @@
 #include "battle/BillboardCreature.h"
 #include "battle/TempAudioControl.h"
 #include "core/MainController.h"
+#include "core/ShinyDraw.h"
 #include "engine/animation/Animation.h"
 #include "engine/graphics/Material.h"
 #include "engine/text/Text.h"
@@ -153,7 +154,7 @@ engine::Status Ally::LoadAnimal(const AnimalImageStatsPair& pair, int32_t level,
     healthbar_start_width = healthbar_green ? healthbar_green->rectTransform().rect().width : 0;
     if (engine::Image* picture = animal_image.get()) {
         picture->sprite = pair.image_sprite;
-        const auto shiny = MainController::ShinyToMaterial(shiny_str, false);
+        const auto shiny = ShinyToMaterial(shiny_str, false);
         picture->material = shiny ? std::make_shared<engine::Material>(*shiny) : nullptr;
     }
     if (engine::Image* colour_picture = animal_color_image.get()) colour_picture->sprite = pair.image_sprite;

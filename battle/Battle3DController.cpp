@@ -5,6 +5,7 @@
 #include "battle/BillboardCreature.h"
 #include "content/VideoDriverNew.h"
 #include "core/MainController.h"
+#include "core/ShinyDraw.h"
 #include "engine/core/Random.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/scene/MeshRenderer.h"
@@ -118,7 +119,7 @@ void Battle3DController::SetUp3dElements() {
         if (billboard == nullptr) continue;
         const std::string shiny = creatures[i]->stats.Get("Shiny");
         if (engine::Image* img = billboard->img.get()) {
-            img->material = OwnCopy(shiny.empty() ? billboard_creature_mat : MainController::ShinyToMaterial(shiny, true));
+            img->material = OwnCopy(shiny.empty() ? billboard_creature_mat : ShinyToMaterial(shiny, true));
             img->sprite = creatures[i]->image_sprite;
         }
         if (battle == nullptr) continue;

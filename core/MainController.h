@@ -102,9 +102,6 @@ public:
     // --- Error log.
     // The shared sink for developer diagnostics; from any subsystem, main thread.
     static void LogError(std::string str);
-    // The display material of a shiny kind ("golden", "diamond", "iridescent"),
-    // the arena's 3D variant when `arena`; null (drawn plainly) for any other text.
-    static std::shared_ptr<const engine::Material> ShinyToMaterial(const std::string& shiny_str, bool arena);
     void HandleLog(std::string_view logString, std::string_view stackTrace, engine::LogLevel type);
     void PrintLog(std::string str);
 

@@ -9,6 +9,7 @@
 #include "core/RestartClip.h"
 #include "core/InfoPanelText.h"
 #include "core/ResultStats.h"
+#include "core/ShinyDraw.h"
 #include "engine/animation/Animation.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"

@@ -1,10 +1,7 @@
-// The shiny draw of each combination, its odds texts and the shiny kinds'
-// display materials.
+// The shiny draw of each combination and its odds texts.
 #include "core/MainController.h"
 
 #include "core/ShinyDraw.h"
-#include "engine/assets/AssetStore.h"
-#include "engine/assets/AssetTypes.h"
 #include "engine/core/Application.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
@@ -60,19 +57,6 @@ std::string MainController::GetOddsString(const std::string& shiny_str, int32_t 
 void MainController::PressViewRarityTable() {
     if (auto* audio = AudioControl::Instance.get()) audio->PlaySfxPopup();
     if (auto* popups = PopupController::Instance.get()) popups->ShowRarityTablePopup();
-}
-
-std::shared_ptr<const engine::Material> MainController::ShinyToMaterial(const std::string& shiny_str, bool arena) {
-    if (shiny_str != "golden" && shiny_str != "diamond" && shiny_str != "iridescent") return nullptr;
-    engine::AssetStore* store = engine::AssetStore::Current();
-    if (store == nullptr) return nullptr;
-    const std::string key = "Assets/Materials/Shiny/" + shiny_str + (arena ? " arena" : "") + ".mat.json";
-    auto loaded = store->LoadNow<engine::Material>(key);
-    if (!loaded) {
-        LogError("ERROR - no shiny material " + key + ": " + loaded.error().message);
-        return nullptr;
-    }
-    return *loaded;
 }
 
 }  // namespace zorbel

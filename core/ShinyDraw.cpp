@@ -1,5 +1,9 @@
 #include "core/ShinyDraw.h"
 
+#include "core/LogError.h"
+#include "engine/assets/AssetStore.h"
+#include "engine/assets/AssetTypes.h"
+
 namespace zorbel {
 
 double GoldenChance(int32_t start_stars) {
@@ -61,6 +65,19 @@ std::optional<int32_t> OddsNumber(std::string_view shiny_str, int32_t stars) {
         return s < 7 ? 200 : 200 * s - 1000;
     }
     return std::nullopt;
+}
+
+std::shared_ptr<const engine::Material> ShinyToMaterial(std::string_view shiny_str, bool arena) {
+    if (shiny_str != "golden" && shiny_str != "diamond" && shiny_str != "iridescent") return nullptr;
+    engine::AssetStore* store = engine::AssetStore::Current();
+    if (store == nullptr) return nullptr;
+    const std::string key = "Assets/Materials/Shiny/" + std::string(shiny_str) + (arena ? " arena" : "") + ".mat.json";
+    auto loaded = store->LoadNow<engine::Material>(key);
+    if (!loaded) {
+        LogError("ERROR - no shiny material " + key + ": " + loaded.error().message);
+        return nullptr;
+    }
+    return *loaded;
 }
 
 }  // namespace zorbel

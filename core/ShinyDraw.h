@@ -3,14 +3,19 @@
 // four counted combinations are regular, the scheduled one is the guaranteed
 // golden, and after it each combination is golden by chance, rarer the more
 // stars it has. Only golden is drawn in play; the other kinds exist in the
-// data.
+// data. Also each kind's display material.
 #include "core/CreatureStats.h"
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+
+namespace engine {
+class Material;
+}
 
 namespace zorbel {
 
@@ -43,5 +48,9 @@ int32_t ShinyBonus(draw_type kind);
 // N of the odds text "1 in N" for a creature shown with `stars` (bonus
 // included); nothing for a text that names no shiny kind.
 std::optional<int32_t> OddsNumber(std::string_view shiny_str, int32_t stars);
+
+// The display material of a shiny kind ("golden", "diamond", "iridescent"),
+// the arena's 3D variant when `arena`; null (drawn plainly) for any other text.
+std::shared_ptr<const engine::Material> ShinyToMaterial(std::string_view shiny_str, bool arena);
 
 }  // namespace zorbel

@@ -128,7 +128,7 @@ void PopupController::ShowShinyCongratsPopup(const std::string& shiny_str) {
     engine::GameObject* dragon = window->Find("circle/dragon");
     if (auto* picture = dragon ? dragon->GetComponent<engine::Image>() : nullptr) {
         if (hub) picture->sprite = hub->result_spr_;
-        const auto shiny = MainController::ShinyToMaterial(shiny_str, false);
+        const auto shiny = ShinyToMaterial(shiny_str, false);
         picture->material = shiny ? std::make_shared<engine::Material>(*shiny) : nullptr;
     }
 }

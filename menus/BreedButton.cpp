@@ -8,6 +8,7 @@
 #include "core/RewardTokens.h"
 #include "core/Roster.h"
 #include "core/SavedCreatureFiles.h"
+#include "core/ShinyDraw.h"
 #include "engine/animation/Animation.h"
 #include "engine/core/World.h"
 #include "engine/graphics/Material.h"
@@ -65,7 +66,7 @@ void SetActive(const engine::Ref<T>& component, bool active) {
 
 // The cell's own copy of the shiny kind's material; none for a plain creature.
 std::shared_ptr<engine::Material> ShinyMaterial(const std::string& shiny_str) {
-    const auto shiny = MainController::ShinyToMaterial(shiny_str, false);
+    const auto shiny = ShinyToMaterial(shiny_str, false);
     return shiny ? std::make_shared<engine::Material>(*shiny) : nullptr;
 }
 

@@ -1,6 +1,7 @@
 #include "multiplayer/OfferSlotGraphics.h"
 
 #include "core/MainController.h"
+#include "core/ShinyDraw.h"
 #include "engine/graphics/Material.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
@@ -25,7 +26,7 @@ void SetChildActive(engine::GameObject& object, const char* path, bool active) {
 void DrawOfferSlot(engine::GameObject& slot, const OfferSlotLook& look) {
     if (auto* picture = ChildComponent<engine::Image>(slot, "Animate/Animal_Img")) {
         picture->sprite = look.picture;
-        const auto shiny = MainController::ShinyToMaterial(look.shiny_str, false);
+        const auto shiny = ShinyToMaterial(look.shiny_str, false);
         picture->material = shiny ? std::make_shared<engine::Material>(*shiny) : nullptr;
     }
     SetChildActive(slot, "Level Bar", look.show_level_bar);

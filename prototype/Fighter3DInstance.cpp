@@ -1,7 +1,7 @@
 #include "prototype/Fighter3DInstance.h"
 
 #include "battle/CameraFacing.h"
-#include "core/MainController.h"
+#include "core/ShinyDraw.h"
 #include "engine/animation/Animation.h"
 #include "engine/scene/Transform.h"
 #include "prototype/Fighter3D.h"
@@ -27,7 +27,7 @@ void Fighter3DInstance::Init(Fighter3D& shown, const std::string& shiny_str) {
     if (engine::GameObject* sized = scaler.get()) sized->transform().SetLocalScale(glm::vec3(shown.scale));
     if (engine::MeshRenderer* renderer = quad_mesh.get()) {
         // The template's material is shared by every copy: each quad tints and fades its own.
-        const auto shiny = MainController::ShinyToMaterial(shiny_str, true);
+        const auto shiny = ShinyToMaterial(shiny_str, true);
         const engine::Material* source = shiny ? shiny.get() : renderer->material.get();
         renderer->material = std::make_shared<engine::Material>(source ? *source : engine::Material());
         renderer->material->SetTexture("_MainTex", shown.animal_img ? shown.animal_img->texture() : nullptr);
