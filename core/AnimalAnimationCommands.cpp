@@ -243,11 +243,8 @@ void AnimalAnimationCommands::LockInStars(int32_t n, const StarCountUpPlan& plan
         rect.SetSizeDelta({bg_size.x - 100, rect.sizeDelta().y});
         rarity->gameObject().SetActive(true);
         if (const auto name = RarityOf(n)) {
-            auto* translations = TranslationControl::Instance.get();
             const std::string english(name->english);
-            const std::string translated =
-                !translations ? english
-                              : (name->shiny_table ? translations->TranslateShiny(english) : translations->TranslateSimple(english));
+            const std::string translated = name->shiny_table ? TranslatedShiny(english) : Translated(english);
             rarity->SetText(translated + " (" + std::to_string(n) + ")");
         }
     }

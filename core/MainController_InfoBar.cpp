@@ -101,11 +101,8 @@ void MainController::DrawInfoBarArea(bool) {
     input.hexA = engine::ToHtmlStringRGB(result_color_A);
     input.hexSub = engine::ToHtmlStringRGB(subtext);
     input.saved_grid = ShowsSavedCreatures(breeder_state);
-    input.translate = [](const std::string& english) { return Translated(english); };
-    input.translate_shiny = [](const std::string& english) {
-        auto* translations = TranslationControl::Instance.get();
-        return translations ? translations->TranslateShiny(english) : english;
-    };
+    input.translate = Translated;
+    input.translate_shiny = TranslatedShiny;
     input.odds = [](const std::string& shiny, int32_t stars) { return GetOddsString(shiny, stars, false); };
     input.shiny_percent = [](const std::string& shiny) { return BattleShared::GetShinyPercent(shiny); };
     auto sections = BuildInfoBarSections(input);

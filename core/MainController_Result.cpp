@@ -100,10 +100,7 @@ void MainController::Inject() {
     ResultInjection injection;
     injection.kind = shiny_type;
     if (shiny_type != draw_type::regular) {
-        auto* translations = TranslationControl::Instance.get();
-        const std::string word(ShinyWord(shiny_type));
-        const std::string label = translations ? translations->TranslateShiny(word) : word;
-        injection.label = Translated(label);
+        injection.label = Translated(TranslatedShiny(std::string(ShinyWord(shiny_type))));
     }
     injection.date_saved = engine::FormatGeneral(engine::Time::LocalNowDateTime());
     injection.animal_a = dad_animal_selected;

@@ -18,12 +18,6 @@
 namespace zorbel {
 namespace {
 
-std::string Shiny(const std::string& english) {
-    auto* translations = TranslationControl::Instance.get();
-    return translations ? translations->TranslateShiny(english) : english;
-}
-
-
 struct ShinyKind {
     draw_type kind;
     const char* plural;
@@ -62,27 +56,30 @@ void SetImageColor(engine::GameObject& window, std::string_view path, engine::Co
 
 void PopupController::ShowShinyPopup() {
     engine::GameObject* window = OpenWindowPopup(popup::shiny, 2000, "Popup - Shiny");
-    ShowHeader(engine::ToUpper(Shiny("NEW FEATURE")), col_game_blue);
+    ShowHeader(engine::ToUpper(TranslatedShiny("NEW FEATURE")), col_game_blue);
     if (window == nullptr) return;
     const ColorSchemeTemplate& scheme = ColorSchemeControl::Current();
-    SetText(*window, "you can now find", Shiny("You can now find:"), scheme.popup_body_text);
+    SetText(*window, "you can now find", TranslatedShiny("You can now find:"), scheme.popup_body_text);
     for (const ShinyKind& kind : kShinyKinds) {
         const std::string name = KindText(kind);
-        const std::string text =
-            "<b>" + Shiny(kind.plural) + "</b>\n" +
-            engine::ReplacedAll(Shiny("Chance to find: ODDS"), "ODDS", MainController::GetOddsString(name, BaseStars(kind), true)) +
-            "\n" + engine::ReplacedAll(Shiny("+3 stars"), "3", BonusText(kind)) + "\n" +
-            engine::ReplacedAll(Shiny("+50% Arena Power"), "50", std::to_string(BattleShared::GetShinyPercent(name)));
+        const std::string odds = MainController::GetOddsString(name, BaseStars(kind), true);
+        const std::string percent = std::to_string(BattleShared::GetShinyPercent(name));
+        const std::string text = "<b>" + TranslatedShiny(kind.plural) + "</b>\n" +
+                                 engine::ReplacedAll(TranslatedShiny("Chance to find: ODDS"), "ODDS", odds) + "\n" +
+                                 engine::ReplacedAll(TranslatedShiny("+3 stars"), "3", BonusText(kind)) + "\n" +
+                                 engine::ReplacedAll(TranslatedShiny("+50% Arena Power"), "50", percent);
         SetText(*window, name + "/text", text, scheme.popup_body_text);
         SetImageColor(*window, name + "/img", scheme.battle_stats_bg_col);
     }
-    if (engine::Text* label = TextAt(*window, "bottom buttons/full rarity table/text")) label->SetText(Shiny("FULL RARITY TABLE"));
+    if (engine::Text* label = TextAt(*window, "bottom buttons/full rarity table/text")) {
+        label->SetText(TranslatedShiny("FULL RARITY TABLE"));
+    }
     if (engine::Text* label = TextAt(*window, "bottom buttons/go back/text")) label->SetText(Translated("CLOSE"));
 }
 
 void PopupController::ShowRarityTablePopup() {
     engine::GameObject* window = OpenWindowPopup(popup::rarity_table, 1950, "Popup - Rarity Table");
-    ShowHeader(engine::ToUpper(Shiny("FULL RARITY TABLE")), col_game_lt_grey);
+    ShowHeader(engine::ToUpper(TranslatedShiny("FULL RARITY TABLE")), col_game_lt_grey);
     ShowOkayButton("OKAY");
     if (window == nullptr) return;
     const ColorSchemeTemplate& scheme = ColorSchemeControl::Current();
@@ -92,12 +89,13 @@ void PopupController::ShowRarityTablePopup() {
         const int32_t base = BaseStars(kind);
         const std::string folder = "scroll-mask/scroll_obj/" + name + "/";
         SetText(*window, folder + "main_text",
-                "<b>" + Shiny(kind.plural) + "</b>\n= " + engine::ReplacedAll(Shiny("Normal stars + 3"), "3", BonusText(kind)),
+                "<b>" + TranslatedShiny(kind.plural) + "</b>\n= " +
+                    engine::ReplacedAll(TranslatedShiny("Normal stars + 3"), "3", BonusText(kind)),
                 scheme.popup_body_text);
-        std::string rows = engine::ReplacedAll(Shiny("9 stars (or fewer)"), "9", std::to_string(base)) + " = " +
+        std::string rows = engine::ReplacedAll(TranslatedShiny("9 stars (or fewer)"), "9", std::to_string(base)) + " = " +
                            MainController::GetOddsString(name, base, false);
         for (int32_t stars = base + 1; stars <= base + 9; ++stars) {
-            rows += "\n" + engine::ReplacedAll(Shiny("10 stars"), "10", std::to_string(stars)) + " = " +
+            rows += "\n" + engine::ReplacedAll(TranslatedShiny("10 stars"), "10", std::to_string(stars)) + " = " +
                     MainController::GetOddsString(name, stars, false);
         }
         SetText(*window, folder + "lower_text", rows, scheme.popup_body_text);
@@ -106,7 +104,7 @@ void PopupController::ShowRarityTablePopup() {
 
 void PopupController::ShowShinyCongratsPopup(const std::string& shiny_str) {
     engine::GameObject* window = OpenWindowPopup(popup::shiny_congrats, 1500, "Popup - Shiny Congrats");
-    ShowHeader(engine::ToUpper(Shiny("SPECIAL ANIMAL")), col_game_lt_grey);
+    ShowHeader(engine::ToUpper(TranslatedShiny("SPECIAL ANIMAL")), col_game_lt_grey);
     ShowOkayButton("OKAY");
     const MainController* hub = MainController::Instance.get();
     const ShinyKind* kind = nullptr;
@@ -117,9 +115,9 @@ void PopupController::ShowShinyCongratsPopup(const std::string& shiny_str) {
     const int32_t stars = engine::ParseInt32(stars_text).value_or(0);
     const std::string odds = MainController::GetOddsString(hub ? hub->GetResultData("Shiny") : "", stars, false);
     // The star count first: the odds text may hold a "12" of its own.
-    std::string text = Shiny("Congrats, you found a 12-star TYPE! The odds of finding this was ODDS");
+    std::string text = TranslatedShiny("Congrats, you found a 12-star TYPE! The odds of finding this was ODDS");
     text = engine::ReplacedAll(std::move(text), "12", std::to_string(stars));
-    text = engine::ReplacedAll(std::move(text), "TYPE", kind ? "<b>" + Shiny(kind->singular) + "</b>" : "");
+    text = engine::ReplacedAll(std::move(text), "TYPE", kind ? "<b>" + TranslatedShiny(kind->singular) + "</b>" : "");
     text = engine::ReplacedAll(std::move(text), "ODDS", odds);
     if (window == nullptr) return;
     const ColorSchemeTemplate& scheme = ColorSchemeControl::Current();

@@ -29,41 +29,31 @@ std::string TranslationControl::Translate(Table table, const std::string& origin
     return loaded->Translate(original_text);
 }
 
-std::string TranslationControl::TranslateSimple(const std::string& t) { return Translate(Table::simple, t); }
-std::string TranslationControl::TranslateAchieves(const std::string& t) { return Translate(Table::achieves, t); }
-std::string TranslationControl::TranslateAnimal(const std::string& t) { return Translate(Table::animals, t); }
-std::string TranslationControl::TranslateArena(const std::string& t) { return Translate(Table::arena, t); }
-std::string TranslationControl::TranslateRewards(const std::string& t) { return Translate(Table::rewards, t); }
-std::string TranslationControl::TranslateShiny(const std::string& t) { return Translate(Table::shiny, t); }
-std::string TranslationControl::TranslateTrade(const std::string& t) { return Translate(Table::trade, t); }
-
-namespace {
-
-std::string TranslatedBy(std::string (TranslationControl::*lookup)(const std::string&), const std::string& english) {
-    TranslationControl* translations = TranslationControl::Instance.get();
-    return translations ? (translations->*lookup)(english) : english;
+std::string TranslationControl::TranslatedIn(Table table, const std::string& english) {
+    TranslationControl* translations = Instance.get();
+    return translations ? translations->Translate(table, english) : english;
 }
 
-}  // namespace
-
-std::string Translated(const std::string& english) { return TranslatedBy(&TranslationControl::TranslateSimple, english); }
+std::string Translated(const std::string& english) {
+    return TranslationControl::TranslatedIn(TranslationControl::Table::simple, english);
+}
 std::string TranslatedAnimal(const std::string& animal) {
-    return TranslatedBy(&TranslationControl::TranslateAnimal, animal);
+    return TranslationControl::TranslatedIn(TranslationControl::Table::animals, animal);
 }
 std::string TranslatedArena(const std::string& english) {
-    return TranslatedBy(&TranslationControl::TranslateArena, english);
+    return TranslationControl::TranslatedIn(TranslationControl::Table::arena, english);
 }
 std::string TranslatedTrade(const std::string& english) {
-    return TranslatedBy(&TranslationControl::TranslateTrade, english);
+    return TranslationControl::TranslatedIn(TranslationControl::Table::trade, english);
 }
 std::string TranslatedShiny(const std::string& english) {
-    return TranslatedBy(&TranslationControl::TranslateShiny, english);
+    return TranslationControl::TranslatedIn(TranslationControl::Table::shiny, english);
 }
 std::string TranslatedAchieves(const std::string& english) {
-    return TranslatedBy(&TranslationControl::TranslateAchieves, english);
+    return TranslationControl::TranslatedIn(TranslationControl::Table::achieves, english);
 }
 std::string TranslatedRewards(const std::string& english) {
-    return TranslatedBy(&TranslationControl::TranslateRewards, english);
+    return TranslationControl::TranslatedIn(TranslationControl::Table::rewards, english);
 }
 
 TranslationTable TranslationControl::LoadFile(std::string_view suffix) {
@@ -96,7 +86,7 @@ void TranslationControl::TryResolveLanguageViaLocale() {
 
 void TranslationControl::TranslateMenuElements() {
     for (const auto& [element, english] : menu_elements_to_translate_original_texts) {
-        if (element) element->SetText(TranslateSimple(english));
+        if (element) element->SetText(Translate(Table::simple, english));
     }
     if (auto* menu = MenuController::Instance.get()) {
         menu->RedrawMusicButton();

@@ -25,14 +25,6 @@ public:
     std::vector<engine::Ref<engine::Text>> menu_elements_to_translate;
     std::unordered_map<engine::Ref<engine::Text>, std::string> menu_elements_to_translate_original_texts;
 
-    std::string TranslateSimple(const std::string& original_text);
-    std::string TranslateAchieves(const std::string& original_text);
-    std::string TranslateAnimal(const std::string& original_text);
-    std::string TranslateArena(const std::string& original_text);
-    std::string TranslateRewards(const std::string& original_text);
-    std::string TranslateShiny(const std::string& original_text);
-    std::string TranslateTrade(const std::string& original_text);
-
     void Init();
     // Takes the device language once it is one the game ships; afterwards
     // the player's own choice is never overridden.
@@ -45,8 +37,19 @@ public:
     static void Reflect(engine::TypeBuilder<TranslationControl>& type);
 
 private:
+    // Texts are looked up only through the free functions below, which also
+    // answer while no translations are bound.
+    friend std::string Translated(const std::string& english);
+    friend std::string TranslatedAnimal(const std::string& animal);
+    friend std::string TranslatedArena(const std::string& english);
+    friend std::string TranslatedTrade(const std::string& english);
+    friend std::string TranslatedShiny(const std::string& english);
+    friend std::string TranslatedAchieves(const std::string& english);
+    friend std::string TranslatedRewards(const std::string& english);
+
     enum class Table { simple, achieves, animals, arena, rewards, shiny, trade, count };
     std::string Translate(Table table, const std::string& original_text);
+    static std::string TranslatedIn(Table table, const std::string& english);
 
     // Not loaded until first needed in the current language.
     std::array<std::optional<TranslationTable>, static_cast<std::size_t>(Table::count)> tables_;

@@ -15,12 +15,6 @@ namespace {
 
 constexpr engine::Color kUnlockedBackground{1, 1, 1, 78.0f / 255};
 
-std::string Achieves(const std::string& english) {
-    auto* translations = TranslationControl::Instance.get();
-    return translations ? translations->TranslateAchieves(english) : english;
-}
-
-
 void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
     if (object) object->SetActive(active);
 }
@@ -103,7 +97,7 @@ void AchievementNib::DrawAchievement(Achievement& achievement) {
     const engine::Color tier = control.TierColor(achievement.difficulty);
     if (auto* image = sparkler ? sparkler->GetComponent<engine::Image>() : nullptr) image->color = tier;
     if (auto* image = ChildComponent<engine::Image>(new_notif, "bg")) image->color = tier;
-    if (auto* label = ChildComponent<engine::Text>(new_notif, "Text")) label->SetText(Achieves("NEW!"));
+    if (auto* label = ChildComponent<engine::Text>(new_notif, "Text")) label->SetText(TranslatedAchieves("NEW!"));
     if (auto* clips = gameObject().GetComponent<engine::Animation>()) clips->Play("Achievements - sparkle nib");
     achievement.viewed = true;
 }
@@ -114,13 +108,13 @@ void AchievementNib::DrawSpacer(const AchievementSpacer& spacer) {
     SetActive(obj_spacer, true);
     const engine::Color tier = control.TierColor(spacer.difficulty);
     if (text_spacer_name) {
-        text_spacer_name->SetText(engine::ReplacedAll(Achieves(spacer.title), "~", "\n"));
+        text_spacer_name->SetText(engine::ReplacedAll(TranslatedAchieves(spacer.title), "~", "\n"));
         text_spacer_name->color = tier;
     }
     if (text_spacer_n_unlocked) {
         const std::string counts = std::to_string(control.UnlockedCount(spacer.difficulty)) + "/" +
                                    std::to_string(control.LoadedCount(spacer.difficulty));
-        text_spacer_n_unlocked->SetText(engine::ReplacedAll(Achieves("XYZ complete"), "XYZ", counts));
+        text_spacer_n_unlocked->SetText(engine::ReplacedAll(TranslatedAchieves("XYZ complete"), "XYZ", counts));
     }
     if (spacer_bar_fill_color) spacer_bar_fill_color->color = tier;
     const char* reward = nullptr;
@@ -142,7 +136,7 @@ void AchievementNib::DrawSpacer(const AchievementSpacer& spacer) {
     SetActive(reward_obj, reward != nullptr);
     if (reward != nullptr) {
         if (auto* label = ChildComponent<engine::Text>(reward_obj, "Text")) {
-            label->SetText(Achieves(reward) + " " +
+            label->SetText(TranslatedAchieves(reward) + " " +
                            (unlock_token ? PopupController::GetRewardTokenEmoji() : PopupController::GetShuffleTokenEmoji()));
         }
     }

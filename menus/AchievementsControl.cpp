@@ -21,17 +21,6 @@
 namespace zorbel {
 namespace {
 
-std::string Achieves(const std::string& english) {
-    auto* translations = TranslationControl::Instance.get();
-    return translations ? translations->TranslateAchieves(english) : english;
-}
-
-std::string Rewards(const std::string& english) {
-    auto* translations = TranslationControl::Instance.get();
-    return translations ? translations->TranslateRewards(english) : english;
-}
-
-
 using Tier = Achievement::difficulty_tier;
 
 constexpr const char* TierName(Tier tier) {
@@ -95,9 +84,10 @@ std::string StatKeyName(size_t stat) { return engine::ToLower(AchievementsContro
 bool Achievement::IsUnlocked() const { return engine::Prefs().GetInt(StoredKey(), 0) == 1; }
 
 std::string Achievement::GetTranslatedDescription() const {
-    if (!is_animal_stars_achievement) return Achieves(description);
+    if (!is_animal_stars_achievement) return TranslatedAchieves(description);
     const std::string stars = std::to_string(animal_stars_max) + (animal_stars_max == 10 ? "" : "+");
-    std::string text = engine::ReplacedAll(Achieves("Create a 999+ star creature with a ANIMAL_NAME"), "999+", stars);
+    std::string text =
+        engine::ReplacedAll(TranslatedAchieves("Create a 999+ star creature with a ANIMAL_NAME"), "999+", stars);
     return engine::ReplacedAll(std::move(text), "ANIMAL_NAME", TranslatedAnimal(animal_stars_animal));
 }
 
@@ -347,11 +337,12 @@ void AchievementsControl::PressAchievementsHeader() {
     } else {
         body = "1) " + quoted(0) + "\n\n 2)" + quoted(1);
         if (n >= 3) {
-            body += "\n\n " + engine::ReplacedAll(Achieves("+999 more achievements"), "+999", "+" + std::to_string(n - 2));
+            const std::string more = "+" + std::to_string(n - 2);
+            body += "\n\n " + engine::ReplacedAll(TranslatedAchieves("+999 more achievements"), "+999", more);
         }
     }
     if (auto* popups = PopupController::Instance.get()) {
-        popups->ShowPopupOkay(Achieves("YOU UNLOCKED"), body, PopupController::popup_color::blue, nullptr, "OKAY");
+        popups->ShowPopupOkay(TranslatedAchieves("YOU UNLOCKED"), body, PopupController::popup_color::blue, nullptr, "OKAY");
     }
 }
 
@@ -411,10 +402,11 @@ void AchievementsControl::CheckTierComplete(difficulty_tier tier, bool show_popu
     if (!show_popup) return;
     std::string icons;
     for (int32_t i = 0; i < reward->amount; ++i) icons += TokenIcon(reward->unlock_token);
-    const std::string body = engine::ReplacedAll(Rewards(reward->unlocked_all), "TOTAL", std::to_string(LoadedCount(tier))) +
-                             "\n\n" + Rewards(reward->received) + " " + icons;
+    const std::string total = std::to_string(LoadedCount(tier));
+    const std::string body = engine::ReplacedAll(TranslatedRewards(reward->unlocked_all), "TOTAL", total) + "\n\n" +
+                             TranslatedRewards(reward->received) + " " + icons;
     if (auto* popups = PopupController::Instance.get()) {
-        popups->ShowPopupOkay(Rewards(reward->header), body, PopupController::popup_color::blue, nullptr, "OKAY");
+        popups->ShowPopupOkay(TranslatedRewards(reward->header), body, PopupController::popup_color::blue, nullptr, "OKAY");
     }
 }
 

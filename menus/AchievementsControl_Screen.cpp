@@ -16,9 +16,8 @@ void AchievementsControl::DelayedGotoAchievementsScreen(float delay) { StartRout
 
 engine::Routine AchievementsControl::GotoAchievementsScreen(float delay) {
     co_await engine::Wait(delay);
-    auto* translations = TranslationControl::Instance.get();
     if (auto* menu = MenuController::Instance.get()) {
-        menu->EnterFullScreen(translations ? translations->TranslateAchieves("ACHIEVEMENTS") : "ACHIEVEMENTS");
+        menu->EnterFullScreen(TranslatedAchieves("ACHIEVEMENTS"));
         menu->ShowMoreStuffMenuButton(MenuController::menu_button_icon::home,
                                       MenuController::menu_button_text_col_t::achievements_orange, [] {
                                           if (auto* achievements = Instance.get()) achievements->ExitAchievementsScreen();

@@ -15,11 +15,6 @@ namespace {
 
 namespace Prefs = engine::PlayerPrefs;
 
-std::string Translate(const std::string& english) {
-    auto* translations = TranslationControl::Instance.get();
-    return translations ? translations->TranslateSimple(english) : english;
-}
-
 }  // namespace
 
 void AdvertControl::Reflect(engine::TypeBuilder<AdvertControl>& type) {
@@ -75,11 +70,11 @@ void AdvertControl::ClickedViewPrivacySettings() {
 void AdvertControl::ShowUninitializedError() {
     auto* popups = PopupController::Instance.get();
     if (popups == nullptr) return;
-    std::string body = Translate(
+    std::string body = Translated(
         "The 'MODULE_NAME' module did not start properly. Please restart the game to fix the issue!");
-    engine::ReplaceAll(body, "MODULE_NAME", Translate("Advertising"));
-    body += "\n\n" + Translate("If restarting the game does not fix the issue, please restart your phone/tablet");
-    popups->ShowPopupNoEscape(Translate("ERROR"), body, PopupController::popup_color::lt_grey);
+    engine::ReplaceAll(body, "MODULE_NAME", Translated("Advertising"));
+    body += "\n\n" + Translated("If restarting the game does not fix the issue, please restart your phone/tablet");
+    popups->ShowPopupNoEscape(Translated("ERROR"), body, PopupController::popup_color::lt_grey);
 }
 
 }  // namespace zorbel

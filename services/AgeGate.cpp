@@ -22,11 +22,6 @@ namespace {
 
 namespace Prefs = engine::PlayerPrefs;
 
-std::string Translate(const std::string& english) {
-    auto* translations = TranslationControl::Instance.get();
-    return translations ? translations->TranslateSimple(english) : english;
-}
-
 void SetText(const engine::Ref<engine::Text>& text, const std::string& value) {
     if (text) text->SetText(value);
 }
@@ -76,7 +71,7 @@ std::optional<AgeGate::SimpleLocationResponse> AgeGate::SimpleLocationResponse::
 
 void AgeGate::Init() {
     if (auto* translations = TranslationControl::Instance.get()) translations->TryResolveLanguageViaLocale();
-    SetText(text_header, Translate("Terms & Conditions"));
+    SetText(text_header, Translated("Terms & Conditions"));
     if (!Prefs::HasKey("age_gate_min_age")) {
         DetermineLocation();
     } else if (Prefs::HasKey("age_gate")) {
@@ -90,7 +85,7 @@ void AgeGate::Init() {
 void AgeGate::DetermineLocation() {
     SetActive(obj_yes_no, false);
     SetActive(obj_loading_spinner, true);
-    SetText(text_body, Translate("Loading - please wait"));
+    SetText(text_body, Translated("Loading - please wait"));
     AdjustWindowHeight();
     StartRoutine(GetLocationData());
 }
@@ -188,10 +183,10 @@ engine::Result<int32_t> AgeGate::LoadMaximumAge() {
 void AgeGate::ShowAgeAsk() {
     const int32_t age = Prefs::GetInt("age_gate_min_age", AgeTable::kLowestAge);
     // The translated questions carry the age as the digits "13".
-    std::string question = Translate("Are you at least 13 years old?");
+    std::string question = Translated("Are you at least 13 years old?");
     engine::ReplaceAll(question, "13", "<b>" + std::to_string(age) + "</b>");
-    SetText(text_yes, Translate("YES"));
-    SetText(text_no, Translate("NO"));
+    SetText(text_yes, Translated("YES"));
+    SetText(text_no, Translated("NO"));
     SetActive(obj_yes_no, true);
     SetActive(obj_loading_spinner, false);
     SetText(text_body, question);

@@ -22,11 +22,6 @@ constexpr const char* kSendingSpinner = "spinner-sending";
 
 namespace Prefs = engine::PlayerPrefs;
 
-std::string Translate(const std::string& english) {
-    auto* translations = TranslationControl::Instance.get();
-    return translations ? translations->TranslateSimple(english) : english;
-}
-
 engine::GameObject* RateStarsWindow() {
     auto* windows = WindowControl::Instance.get();
     return windows ? windows->GetWindow(RateAppControl::rate_stars_window).get() : nullptr;
@@ -68,8 +63,8 @@ void RateAppControl::ShowPopupRate() {
     auto* windows = WindowControl::Instance.get();
     if (popups == nullptr || windows == nullptr) return;
     PlayPopupSound();
-    popups->ShowPopupOkay(Translate("Feedback"),
-                          Translate("How much are you enjoying Zorbel?") + " " + PopupController::GetHappyEmoji(),
+    popups->ShowPopupOkay(Translated("Feedback"),
+                          Translated("How much are you enjoying Zorbel?") + " " + PopupController::GetHappyEmoji(),
                           PopupController::popup_color::blue, nullptr, "OKAY");
     // The stars are the popup's only controls.
     if (popups->popup_okay_button) popups->popup_okay_button->SetActive(false);
@@ -97,11 +92,11 @@ void RateAppControl::ShowPopupRate2() {
     PlayPopupSound();
     const bool android = engine::Application::platform() == engine::PlatformKind::Android;
     const std::string body =
-        Translate(android ? "Please submit a review for us on Google Play! It helps us a lot."
+        Translated(android ? "Please submit a review for us on Google Play! It helps us a lot."
                           : "Please submit a review for us on the App Store! It helps us a lot.") +
         " " + PopupController::GetHappyEmoji();
     engine::Ref<RateAppControl> self(this);
-    popups->ShowPopupYesNo(Translate("REVIEW"), body, Translate("SUBMIT REVIEW"), Translate("NO THANKS"),
+    popups->ShowPopupYesNo(Translated("REVIEW"), body, Translated("SUBMIT REVIEW"), Translated("NO THANKS"),
                            PopupController::popup_color::blue,
                            [self] {
                                if (self) self->ClickYesOnRate();

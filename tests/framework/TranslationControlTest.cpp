@@ -28,31 +28,31 @@ TEST(TranslationControl, LooksUpTheTableOfTheStoredLanguage) {
     // English never reads a file.
     for (const char* english : {"", "english"}) {
         prefs.SetString("lang", english);
-        EXPECT_EQ(translations.TranslateSimple("OKAY"), "OKAY");
+        EXPECT_EQ(Translated("OKAY"), "OKAY");
     }
     EXPECT_EQ(LoadedLines(game.world(), "Languages/French.txt"), 0);
 
     prefs.SetString("lang", "french");
-    EXPECT_EQ(translations.TranslateSimple("OKAY"), "OK");
-    EXPECT_EQ(translations.TranslateSimple("Please wait."), "Patiente un peu.");
-    EXPECT_EQ(translations.TranslateSimple("Please wait. "), "Please wait. ");  // exact match only
-    EXPECT_EQ(translations.TranslateSimple("Not in any table"), "Not in any table");
+    EXPECT_EQ(Translated("OKAY"), "OK");
+    EXPECT_EQ(Translated("Please wait."), "Patiente un peu.");
+    EXPECT_EQ(Translated("Please wait. "), "Please wait. ");  // exact match only
+    EXPECT_EQ(Translated("Not in any table"), "Not in any table");
     // Each lookup has its own table, read once: the trade table has no "OKAY".
-    EXPECT_EQ(translations.TranslateTrade("OKAY"), "OKAY");
-    EXPECT_EQ(translations.TranslateTrade("YES"), "YES");
+    EXPECT_EQ(TranslatedTrade("OKAY"), "OKAY");
+    EXPECT_EQ(TranslatedTrade("YES"), "YES");
     EXPECT_EQ(LoadedLines(game.world(), "Languages/French_trade.txt"), 1);
     EXPECT_EQ(LoadedLines(game.world(), "Languages/French.txt"), 1);
 
     // Loaded tables keep their language until dropped.
     prefs.SetString("lang", "spanish");
-    EXPECT_EQ(translations.TranslateSimple("OKAY"), "OK");
+    EXPECT_EQ(Translated("OKAY"), "OK");
     translations.DeloadLanguage();
-    EXPECT_EQ(translations.TranslateSimple("OKAY"), "VALE");
+    EXPECT_EQ(Translated("OKAY"), "VALE");
 
     // A language the game does not ship shows English.
     prefs.SetString("lang", "german");
     translations.DeloadLanguage();
-    EXPECT_EQ(translations.TranslateSimple("OKAY"), "OKAY");
+    EXPECT_EQ(Translated("OKAY"), "OKAY");
 }
 
 TEST(TranslationControl, DetectsTheDeviceLanguageOnce) {

@@ -134,30 +134,16 @@ struct Lookup {
 };
 constexpr Lookup kLookups[] = {
     {"", "Translated", 0, ""},
-    {"", "TranslateSimple", 0, ""},
     {"", "TranslatedAnimal", 0, "animals"},
-    {"", "TranslateAnimal", 0, "animals"},
     {"", "TranslatedArena", 0, "arena"},
-    {"", "TranslateArena", 0, "arena"},
     {"", "TranslatedTrade", 0, "trade"},
-    {"", "TranslateTrade", 0, "trade"},
     {"", "TranslatedShiny", 0, "shiny"},
-    {"", "TranslateShiny", 0, "shiny"},
     {"", "TranslatedAchieves", 0, "achieves"},
-    {"", "TranslateAchieves", 0, "achieves"},
     {"", "TranslatedRewards", 0, "rewards"},
-    {"", "TranslateRewards", 0, "rewards"},
     {"", "ShowPopupOkay", 4, ""},  // the button label
     {"", "ShowOkayButton", 0, ""},
     {"", "CreateAchievementSpacer", 0, "achieves"},
     // File-local helpers over a lookup.
-    {"services/AdvertControl.cpp", "Translate", 0, ""},
-    {"services/AgeGate.cpp", "Translate", 0, ""},
-    {"services/RateAppControl.cpp", "Translate", 0, ""},
-    {"menus/AchievementNib.cpp", "Achieves", 0, "achieves"},
-    {"menus/AchievementsControl.cpp", "Achieves", 0, "achieves"},
-    {"menus/AchievementsControl.cpp", "Rewards", 0, "rewards"},
-    {"framework/PopupController_Shiny.cpp", "Shiny", 0, "shiny"},
     {"core/InfoPanelText.cpp", "translate", 0, ""},
     {"core/InfoPanelText.cpp", "T", 0, ""},
     {"core/InfoPanelText.cpp", "translate_shiny", 0, "shiny"},
@@ -474,6 +460,22 @@ std::string Joined(const std::multiset<std::string>& parts) {
     std::string out;
     for (const auto& part : parts) out += (out.empty() ? "" : " ") + part;
     return out;
+}
+
+// A lookup the gathering does not know would leave its texts unchecked.
+TEST(TranslationLookups, EveryOneIsGathered) {
+    static const std::regex kDeclaration(R"(^std::string (Translated\w*)\()");
+    std::istringstream header(ReadFile(SourceDir() / "framework" / "TranslationControl.h"));
+    int declared = 0;
+    for (std::string line; std::getline(header, line);) {
+        std::smatch match;
+        if (!std::regex_search(line, match, kDeclaration)) continue;
+        ++declared;
+        EXPECT_TRUE(std::any_of(std::begin(kLookups), std::end(kLookups),
+                                [&](const Lookup& lookup) { return !*lookup.file && lookup.function == match[1].str(); }))
+            << match[1] << " is missing from kLookups";
+    }
+    EXPECT_NE(declared, 0) << "the lookups are no longer declared as this test reads them";
 }
 
 class TranslationCoverage : public ::testing::Test {
