@@ -2,8 +2,7 @@
 
 #include "engine/text/Utf8.h"
 
-#include <algorithm>
-#include <iterator>
+#include <utf8proc.h>
 
 namespace engine {
 namespace {
@@ -26,27 +25,7 @@ std::string MapCharacters(std::string_view text, Map map) {
 
 bool InRange(char32_t c, char32_t first, char32_t last) { return c >= first && c <= last; }
 
-// Blocks where upper and lower case alternate: the upper-case letter sits at
-// an even (or, with odd_upper, odd) code point and its lower case right after.
-struct AlternatingBlock {
-    char32_t first, last;
-    bool odd_upper;
-};
-
-constexpr AlternatingBlock kAlternating[] = {
-    {0x0100, 0x012F, false}, {0x0132, 0x0137, false}, {0x0139, 0x0148, true},  {0x014A, 0x0177, false},
-    {0x0179, 0x017E, true},  {0x01A0, 0x01A1, false}, {0x01AF, 0x01B0, true},  {0x1E00, 0x1E95, false},
-    {0x1EA0, 0x1EFF, false},
-};
-
-const AlternatingBlock* FindAlternating(char32_t c) {
-    for (const auto& block : kAlternating) {
-        if (InRange(c, block.first, block.last)) return &block;
-    }
-    return nullptr;
-}
-
-bool IsUpperInBlock(const AlternatingBlock& block, char32_t c) { return ((c & 1) != 0) == block.odd_upper; }
+bool IsCharacter(char32_t c) { return c <= 0x10FFFF; }
 
 }  // namespace
 
@@ -56,15 +35,20 @@ bool IsWhiteSpace(char32_t c) {
 }
 
 bool IsWordCharacter(char32_t c) {
-    struct Run {
-        char32_t first, last;
-    };
-    static constexpr Run kWordRuns[] = {
-#include "engine/text/WordCharacters.inc"
-    };
-    const auto* run = std::upper_bound(std::begin(kWordRuns), std::end(kWordRuns), c,
-                                       [](char32_t value, const Run& r) { return value < r.first; });
-    return run != std::begin(kWordRuns) && c <= (run - 1)->last;
+    if (!IsCharacter(c)) return false;
+    switch (utf8proc_category(static_cast<utf8proc_int32_t>(c))) {
+        case UTF8PROC_CATEGORY_LU:
+        case UTF8PROC_CATEGORY_LL:
+        case UTF8PROC_CATEGORY_LT:
+        case UTF8PROC_CATEGORY_LM:
+        case UTF8PROC_CATEGORY_LO:
+        case UTF8PROC_CATEGORY_MN:
+        case UTF8PROC_CATEGORY_ND:
+        case UTF8PROC_CATEGORY_PC:
+            return true;
+        default:
+            return false;
+    }
 }
 
 bool IsEmptyOrWhiteSpace(std::string_view text) { return TrimStart(text).empty(); }
@@ -112,30 +96,15 @@ void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
 }
 
 char32_t ToUpper(char32_t c) {
-    if (InRange(c, 'a', 'z')) return c - 32;
-    if (c < 0xE0) return c;
-    if (InRange(c, 0xE0, 0xFE) && c != 0xF7) return c - 32;
-    if (c == 0xFF) return 0x178;
-    if (c == 0x131) return 'I';
-    if (c == 0x17F) return 'S';
-    if (const auto* block = FindAlternating(c)) return IsUpperInBlock(*block, c) ? c : c - 1;
-    if (InRange(c, 0x3B1, 0x3C9)) return c == 0x3C2 ? 0x3A3 : c - 32;  // final sigma is sigma
-    if (InRange(c, 0x430, 0x44F)) return c - 32;
-    if (InRange(c, 0x450, 0x45F)) return c - 80;
-    return c;
+    // Unicode gives sharp s no one-character capital; the library's capital
+    // sharp s would change the word.
+    if (!IsCharacter(c) || c == U'\u00DF') return c;
+    return static_cast<char32_t>(utf8proc_toupper(static_cast<utf8proc_int32_t>(c)));
 }
 
 char32_t ToLower(char32_t c) {
-    if (InRange(c, 'A', 'Z')) return c + 32;
-    if (c < 0xC0) return c;
-    if (InRange(c, 0xC0, 0xDE) && c != 0xD7) return c + 32;
-    if (c == 0x178) return 0xFF;
-    if (c == 0x130) return 'i';
-    if (const auto* block = FindAlternating(c)) return IsUpperInBlock(*block, c) ? c + 1 : c;
-    if (InRange(c, 0x391, 0x3A9) && c != 0x3A2) return c + 32;
-    if (InRange(c, 0x410, 0x42F)) return c + 32;
-    if (InRange(c, 0x400, 0x40F)) return c + 80;
-    return c;
+    if (!IsCharacter(c)) return c;
+    return static_cast<char32_t>(utf8proc_tolower(static_cast<utf8proc_int32_t>(c)));
 }
 
 std::string ToUpper(std::string_view text) { return MapCharacters(text, [](char32_t c) { return ToUpper(c); }); }

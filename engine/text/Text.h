@@ -13,8 +13,8 @@ namespace engine {
 bool IsWhiteSpace(char32_t c);
 
 // What regular expressions count as a word character (\w): letters, non-spacing
-// marks, decimal digits and connector punctuation such as "_" (Unicode 14;
-// tools/make-word-table). A bad UTF-8 byte is none.
+// marks, decimal digits and connector punctuation such as "_", by the
+// character categories of utf8proc's Unicode version. A bad UTF-8 byte is none.
 bool IsWordCharacter(char32_t c);
 
 // True for "" and for text made only of white space.
@@ -37,11 +37,9 @@ inline std::string ReplacedAll(std::string text, std::string_view from, std::str
 // The pieces between every `separator`, empty ones kept: "a,,b" gives "a", "", "b".
 std::vector<std::string_view> SplitAt(std::string_view text, char separator);
 
-// Simple one-to-one case mapping for the scripts the game's names and
-// translations use: ASCII, Latin-1, Latin Extended-A, the Vietnamese letters
-// of Latin Extended-B and Extended Additional, basic Greek and Cyrillic. Other
-// characters (and bad UTF-8 bytes) are kept as they are; no mapping changes
-// the length in characters (so "ß" stays "ß").
+// Unicode's simple one-to-one case mapping (utf8proc's tables), for every
+// script. Characters without a case (and bad UTF-8 bytes) are kept as they
+// are; no mapping changes the length in characters (so "ß" stays "ß").
 char32_t ToUpper(char32_t c);
 char32_t ToLower(char32_t c);
 std::string ToUpper(std::string_view text);
