@@ -22,20 +22,11 @@ namespace {
 
 using request_type = ContentControl::request_type;
 
-// Downloaded text is UTF-8; a broken sequence becomes U+FFFD, as a decoder
-// does, so nothing downstream meets bytes that are not text. A byte-order mark
-// stays: it is the text's first character.
+// Downloaded text is UTF-8; broken bytes become U+FFFD, so nothing
+// downstream meets bytes that are not text. A byte-order mark stays: it is
+// the text's first character.
 std::string DecodeUtf8Body(const engine::Bytes& bytes) {
-    const std::string_view raw(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    std::string text;
-    text.reserve(raw.size());
-    for (size_t at = 0; at < raw.size();) {
-        const auto c = engine::DecodeUtf8(raw, at);
-        if (c.code_point == engine::kInvalidUtf8) engine::AppendUtf8(text, U'\uFFFD');
-        else text.append(raw.substr(at, c.length));
-        at += c.length;
-    }
-    return text;
+    return engine::ReplacedInvalidUtf8(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 void LogFailure(std::string message) { engine::Debug::LogError(std::move(message)); }

@@ -20,4 +20,9 @@ Utf8Char DecodeUtf8(std::string_view text, size_t at);
 
 void AppendUtf8(std::string& out, char32_t code_point);
 
+// The text with each byte that starts no character replaced by U+FFFD, as a
+// decoder reads outside text: a sequence cut short or over-long gives one
+// U+FFFD per byte.
+std::string ReplacedInvalidUtf8(std::string_view text);
+
 }  // namespace engine
