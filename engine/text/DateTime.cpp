@@ -1,48 +1,38 @@
 #include "engine/text/DateTime.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 
 namespace engine {
 namespace {
 
-constexpr int64_t kDaysFrom0001To1970 = 719162;
+using std::chrono::sys_days;
+using std::chrono::year_month_day;
+
+// Ticks count from the first day of the proleptic Gregorian calendar's year 1.
+constexpr sys_days kFirstDay{std::chrono::year(1) / 1 / 1};
+constexpr int64_t kDaysFrom0001To1970 = (sys_days{} - kFirstDay).count();
 constexpr int64_t kMaxTicks = 3'155'378'975'999'999'999;  // 9999-12-31 23:59:59.9999999
 
 struct CivilDate {
     int year, month, day;
 };
 
-// Days from 1970-01-01 to a date of the proleptic Gregorian calendar.
-int64_t DaysFromCivil(int y, int m, int d) {
-    y -= m <= 2;
-    const int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const int64_t yoe = y - era * 400;
-    const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
+// nullopt for a date that does not exist (2023-02-29, 2026-04-31, ...) or
+// lies outside the years 1 to 9999.
+std::optional<year_month_day> CivilOf(int y, int m, int d) {
+    if (y < 1 || y > 9999 || m < 1 || m > 12 || d < 1 || d > 31) return std::nullopt;
+    const year_month_day date{std::chrono::year(y), std::chrono::month(static_cast<unsigned>(m)),
+                              std::chrono::day(static_cast<unsigned>(d))};
+    return date.ok() ? std::optional(date) : std::nullopt;
 }
 
-CivilDate CivilFromDays(int64_t z) {
-    z += 719468;
-    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const int64_t doe = z - era * 146097;
-    const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const int64_t mp = (5 * doy + 2) / 153;
-    const int d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-    const int m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-    return {static_cast<int>(yoe + era * 400 + (m <= 2)), m, d};
+CivilDate DateOf(int64_t ticks) {
+    const year_month_day date{kFirstDay + std::chrono::days(ticks / kTicksPerDay)};
+    return {static_cast<int>(date.year()), static_cast<int>(static_cast<unsigned>(date.month())),
+            static_cast<int>(static_cast<unsigned>(date.day()))};
 }
-
-bool IsLeapYear(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
-
-int DaysInMonth(int y, int m) {
-    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return m == 2 && IsLeapYear(y) ? 29 : kDays[m - 1];
-}
-
-CivilDate DateOf(int64_t ticks) { return CivilFromDays(ticks / kTicksPerDay - kDaysFrom0001To1970); }
 
 std::string Padded(int64_t value, int width) {
     char buffer[24];
@@ -115,14 +105,13 @@ DateTime::DateTime(int64_t ticks, DateTimeKind kind, int utc_offset_minutes)
 
 std::optional<DateTime> DateTime::FromParts(int year, int month, int day, int hour, int minute, int second,
                                             int64_t fraction_ticks, DateTimeKind kind, int utc_offset_minutes) {
-    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month)) {
-        return std::nullopt;
-    }
+    const auto date = CivilOf(year, month, day);
+    if (!date) return std::nullopt;
     if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59 || fraction_ticks < 0 ||
         fraction_ticks >= kTicksPerSecond) {
         return std::nullopt;
     }
-    const int64_t days = DaysFromCivil(year, month, day) + kDaysFrom0001To1970;
+    const int64_t days = (sys_days(*date) - kFirstDay).count();
     const int64_t ticks =
         days * kTicksPerDay + hour * kTicksPerHour + minute * kTicksPerMinute + second * kTicksPerSecond + fraction_ticks;
     return DateTime(ticks, kind, utc_offset_minutes);

@@ -117,6 +117,50 @@ TEST(DateTime, ArithmeticAndConversions) {
     EXPECT_LT(At(2026, 1, 1, 0, 0, 0), At(2026, 1, 1, 0, 0, 1));
 }
 
+// Day numbers (days since 0001-01-01) around leap years and the Unix epoch,
+// and the dates that do not exist.
+TEST(DateTime, CalendarDays) {
+    struct Case {
+        int year, month, day;
+        int64_t day_number;  // -1: no such date
+    };
+    const Case cases[] = {
+        {1, 1, 1, 0},
+        {1969, 12, 31, 719161},
+        {1970, 1, 1, 719162},
+        {1900, 2, 28, 693653},
+        {1900, 2, 29, -1},  // a century is no leap year
+        {1900, 3, 1, 693654},
+        {2000, 2, 29, 730178},  // unless it divides by 400
+        {2000, 3, 1, 730179},
+        {2023, 2, 29, -1},
+        {2024, 2, 29, 738944},
+        {2100, 2, 28, 766702},
+        {2100, 2, 29, -1},
+        {2100, 3, 1, 766703},
+        {2400, 2, 29, 876275},
+        {9999, 12, 31, 3652058},
+        {2026, 4, 31, -1},
+        {2026, 13, 1, -1},
+        {2026, 1, 0, -1},
+        {2026, 1, 32, -1},
+        {2026, 1, 257, -1},
+        {0, 12, 31, -1},
+        {10000, 1, 1, -1},
+    };
+    for (const auto& c : cases) {
+        const auto time = DateTime::FromParts(c.year, c.month, c.day);
+        ASSERT_EQ(time.has_value(), c.day_number >= 0) << c.year << "-" << c.month << "-" << c.day;
+        if (!time) continue;
+        EXPECT_EQ(time->ticks(), c.day_number * engine::kTicksPerDay) << c.year << "-" << c.month << "-" << c.day;
+        EXPECT_EQ(time->year(), c.year);
+        EXPECT_EQ(time->month(), c.month);
+        EXPECT_EQ(time->day(), c.day);
+    }
+    EXPECT_EQ(DateTime::FromUnixSeconds(0).ticks(), 719162 * engine::kTicksPerDay);
+    EXPECT_EQ(engine::FormatRoundTrip(DateTime::FromUnixSeconds(-1)), "1969-12-31T23:59:59.0000000Z");
+}
+
 TEST(DateTime, TimeSpanText) {
     struct Case {
         double seconds;
