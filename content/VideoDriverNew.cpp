@@ -5,6 +5,7 @@
 #include "core/CreatureRecord.h"
 #include "core/LogError.h"
 #include "core/MainController.h"
+#include "core/ShinyKind.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/io/Files.h"
@@ -36,7 +37,7 @@ engine::Result<std::string> SavedCreatureColorString(const std::string& video_pa
     if (!bytes) return engine::Error{bytes.error().message};
     auto record = ReadCreatureRecord(*bytes);
     if (!record) return engine::Error{record.error().message};
-    return record->stats.Get(record->stats.Get("Shiny") == "golden" ? "color_scheme_golden" : "color_scheme");
+    return record->stats.Get(ShinyKindOf(record->stats.Get("Shiny")).colour_scheme);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "content/VideoDriverNew.h"
 #include "core/MainController.h"
 #include "core/RestartClip.h"
+#include "core/ShinyKind.h"
 #include "engine/animation/Animation.h"
 #include "engine/graphics/Gradient.h"
 #include "engine/graphics/Material.h"
@@ -280,7 +281,7 @@ void AnimalAnimationCommands::AfterCountUp() {
     MainController* hub = MainController::Instance.get();
     if (!hub) return;
     const std::string shiny = hub->result_data.Get("Shiny");
-    if (shiny == "golden" || shiny == "diamond" || shiny == "iridescent") {
+    if (IsShiny(shiny)) {
         PlaySfx("achieve_get", 1, 1);
         PlaySfx("clapping", 1, 1);
         if (auto* popups = PopupController::Instance.get()) popups->ShowShinyCongratsPopup(shiny);

@@ -1,5 +1,6 @@
 #include "core/InfoPanelText.h"
 
+#include "core/ShinyKind.h"
 #include "engine/text/Numbers.h"
 #include "engine/text/Text.h"
 #include "engine/ui/RichText.h"
@@ -86,10 +87,8 @@ bool IsInanimate(const CreatureStats& stats) {
 namespace {
 
 std::string ShinyName(const std::string& shiny, const InfoPanelInput& input) {
-    if (shiny == "golden") return input.translate_shiny("Golden Animal");
-    if (shiny == "diamond") return input.translate_shiny("Diamond Animal");
-    if (shiny == "iridescent") return input.translate_shiny("Iridescent Animal");
-    return {};
+    const ShinyKind& kind = ShinyKindOf(shiny);
+    return kind.name.empty() ? std::string() : input.translate_shiny(std::string(kind.name));
 }
 
 std::string Replaced(std::string text, std::string_view from, std::string_view to) {

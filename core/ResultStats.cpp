@@ -13,8 +13,9 @@ void InjectResultStats(CreatureStats& stats, const ResultInjection& injection) {
     const std::optional<int32_t> stars = engine::ParseInt32(stars_text);
     if (!stars) throw std::invalid_argument("Stars is not a whole number: '" + stars_text + "'");
     if (injection.kind != draw_type::regular) {
-        stats.Set("Shiny", std::string(ShinyText(injection.kind)));
-        stats.Set("Stars", std::to_string(*stars + ShinyBonus(injection.kind)));
+        const ShinyKind& kind = ShinyKindOf(injection.kind);
+        stats.Set("Shiny", std::string(kind.word));
+        stats.Set("Stars", std::to_string(*stars + kind.star_bonus));
         if (!injection.label.empty()) stats.Set("Name", stats.Get("Name") + " (" + injection.label + ")");
     }
     stats.TryAdd("Date Saved", injection.date_saved);

@@ -3,7 +3,7 @@
 // name label, and the bookkeeping keys every creature carries. Plain rules;
 // the hub's Inject calls them with its state and translations.
 #include "core/CreatureStats.h"
-#include "core/ShinyDraw.h"
+#include "core/ShinyKind.h"
 
 #include <cstdint>
 #include <string>

@@ -5,6 +5,7 @@
 // stars it has. Only golden is drawn in play; the other kinds exist in the
 // data. Also each kind's display material.
 #include "core/CreatureStats.h"
+#include "core/ShinyKind.h"
 
 #include <cstdint>
 #include <functional>
@@ -18,8 +19,6 @@ class Material;
 }
 
 namespace zorbel {
-
-enum class draw_type : int32_t { regular = 0, golden = 1, diamond = 2, iridescent = 3 };
 
 // What the draw reads from the store.
 struct ShinyDrawCounts {
@@ -38,12 +37,8 @@ draw_type DrawCard(int32_t start_stars, const std::function<double()>& uniform);
 // `uniform` is called only for the random draw.
 draw_type DrawShinyKind(const ShinyDrawCounts& counts, int32_t start_stars, const std::function<double()>& uniform);
 
-// "golden", "diamond" or "iridescent"; "" for regular.
-std::string_view ShinyText(draw_type kind);
 // The upper-case word whose translation labels the kind ("GOLDEN"); "" for regular.
 std::string_view ShinyWord(draw_type kind);
-// The stars a kind adds: golden 3, diamond 5, iridescent 7.
-int32_t ShinyBonus(draw_type kind);
 
 // N of the odds text "1 in N" for a creature shown with `stars` (bonus
 // included); nothing for a text that names no shiny kind.

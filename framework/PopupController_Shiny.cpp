@@ -1,6 +1,5 @@
 // What golden, diamond and iridescent creatures are: the feature popup, the
 // rarity table and the congratulation on finding one.
-#include "battle/rules/BattleShared.h"
 #include "core/MainController.h"
 #include "core/ShinyDraw.h"
 #include "engine/graphics/Material.h"
@@ -18,22 +17,9 @@
 namespace zorbel {
 namespace {
 
-struct ShinyKind {
-    draw_type kind;
-    const char* plural;
-    const char* singular;
-};
-
-constexpr std::array<ShinyKind, 3> kShinyKinds = {{
-    {draw_type::golden, "Golden Animals", "Golden Animal"},
-    {draw_type::diamond, "Diamond Animals", "Diamond Animal"},
-    {draw_type::iridescent, "Iridescent Animals", "Iridescent Animal"},
-}};
-
-std::string KindText(const ShinyKind& kind) { return std::string(ShinyText(kind.kind)); }
-std::string BonusText(const ShinyKind& kind) { return std::to_string(ShinyBonus(kind.kind)); }
+std::string BonusText(const ShinyKind& kind) { return std::to_string(kind.star_bonus); }
 // The most stars at which the kind is found at its best odds (1 in 20, 50, 200).
-int32_t BaseStars(const ShinyKind& kind) { return 6 + ShinyBonus(kind.kind); }
+int32_t BaseStars(const ShinyKind& kind) { return kind.odds.from_stars - 1 + kind.star_bonus; }
 
 engine::Text* TextAt(engine::GameObject& window, std::string_view path) {
     engine::GameObject* object = window.Find(path);
@@ -60,11 +46,11 @@ void PopupController::ShowShinyPopup() {
     if (window == nullptr) return;
     const ColorSchemeTemplate& scheme = ColorSchemeControl::Current();
     SetText(*window, "you can now find", TranslatedShiny("You can now find:"), scheme.popup_body_text);
-    for (const ShinyKind& kind : kShinyKinds) {
-        const std::string name = KindText(kind);
+    for (const ShinyKind& kind : ShinyKinds()) {
+        const std::string name(kind.word);
         const std::string odds = MainController::GetOddsString(name, BaseStars(kind), true);
-        const std::string percent = std::to_string(BattleShared::GetShinyPercent(name));
-        const std::string text = "<b>" + TranslatedShiny(kind.plural) + "</b>\n" +
+        const std::string percent = std::to_string(kind.battle_percent);
+        const std::string text = "<b>" + TranslatedShiny(std::string(kind.plural_name)) + "</b>\n" +
                                  engine::ReplacedAll(TranslatedShiny("Chance to find: ODDS"), "ODDS", odds) + "\n" +
                                  engine::ReplacedAll(TranslatedShiny("+3 stars"), "3", BonusText(kind)) + "\n" +
                                  engine::ReplacedAll(TranslatedShiny("+50% Arena Power"), "50", percent);
@@ -84,12 +70,12 @@ void PopupController::ShowRarityTablePopup() {
     if (window == nullptr) return;
     const ColorSchemeTemplate& scheme = ColorSchemeControl::Current();
     SetImageColor(*window, "bg", scheme.rarity_table_bg);
-    for (const ShinyKind& kind : kShinyKinds) {
-        const std::string name = KindText(kind);
+    for (const ShinyKind& kind : ShinyKinds()) {
+        const std::string name(kind.word);
         const int32_t base = BaseStars(kind);
         const std::string folder = "scroll-mask/scroll_obj/" + name + "/";
         SetText(*window, folder + "main_text",
-                "<b>" + TranslatedShiny(kind.plural) + "</b>\n= " +
+                "<b>" + TranslatedShiny(std::string(kind.plural_name)) + "</b>\n= " +
                     engine::ReplacedAll(TranslatedShiny("Normal stars + 3"), "3", BonusText(kind)),
                 scheme.popup_body_text);
         std::string rows = engine::ReplacedAll(TranslatedShiny("9 stars (or fewer)"), "9", std::to_string(base)) + " = " +
@@ -107,17 +93,15 @@ void PopupController::ShowShinyCongratsPopup(const std::string& shiny_str) {
     ShowHeader(engine::ToUpper(TranslatedShiny("SPECIAL ANIMAL")), col_game_lt_grey);
     ShowOkayButton("OKAY");
     const MainController* hub = MainController::Instance.get();
-    const ShinyKind* kind = nullptr;
-    for (const ShinyKind& known : kShinyKinds) {
-        if (KindText(known) == shiny_str) kind = &known;
-    }
+    const ShinyKind& kind = ShinyKindOf(shiny_str);
     const std::string stars_text = hub ? hub->GetResultData("Stars") : "";
     const int32_t stars = engine::ParseInt32(stars_text).value_or(0);
     const std::string odds = MainController::GetOddsString(hub ? hub->GetResultData("Shiny") : "", stars, false);
     // The star count first: the odds text may hold a "12" of its own.
     std::string text = TranslatedShiny("Congrats, you found a 12-star TYPE! The odds of finding this was ODDS");
     text = engine::ReplacedAll(std::move(text), "12", std::to_string(stars));
-    text = engine::ReplacedAll(std::move(text), "TYPE", kind ? "<b>" + TranslatedShiny(kind->singular) + "</b>" : "");
+    const std::string type = IsShiny(shiny_str) ? "<b>" + TranslatedShiny(std::string(kind.name)) + "</b>" : "";
+    text = engine::ReplacedAll(std::move(text), "TYPE", type);
     text = engine::ReplacedAll(std::move(text), "ODDS", odds);
     if (window == nullptr) return;
     const ColorSchemeTemplate& scheme = ColorSchemeControl::Current();
@@ -137,8 +121,8 @@ ZORBEL_ASSET_CONTRACT(ShinyPopups) {
                                                 {"bottom buttons/full rarity table/text", "Text"},
                                                 {"bottom buttons/go back/text", "Text"}}};
     AssetContract::Lookups table{.children = {{"bg", "Image"}}};
-    for (const ShinyKind& kind : kShinyKinds) {
-        const std::string name = KindText(kind);
+    for (const ShinyKind& kind : ShinyKinds()) {
+        const std::string name(kind.word);
         feature.children.push_back({name + "/text", "Text"});
         feature.children.push_back({name + "/img", "Image"});
         table.children.push_back({"scroll-mask/scroll_obj/" + name + "/main_text", "Text"});

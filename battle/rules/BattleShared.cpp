@@ -8,6 +8,7 @@
 #include "battle/rules/ResolvedEffect.h"
 #include "battle/rules/RulesLog.h"
 #include "battle/rules/RulesMath.h"
+#include "core/ShinyKind.h"
 #include "engine/core/Random.h"
 #include "engine/text/Numbers.h"
 
@@ -82,10 +83,7 @@ int32_t BattleShared::GetStartHP(int32_t level, const creature_skills_& skills) 
 }
 
 int32_t BattleShared::GetShinyPercent(std::string_view shiny_kind) {
-    if (shiny_kind == "golden") return 50;
-    if (shiny_kind == "diamond") return 100;
-    if (shiny_kind == "iridescent") return 200;
-    return 0;
+    return ShinyKindOf(shiny_kind).battle_percent;
 }
 
 float BattleShared::GetShinyMultiplier(std::string_view shiny_kind) {

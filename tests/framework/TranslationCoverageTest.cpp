@@ -5,7 +5,7 @@
 // lists, the ranks and the windows' texts. Each language must have each key,
 // once, keeping the English text's placeholders, and short enough to fit
 // where the English fits.
-#include "core/ShinyDraw.h"
+#include "core/ShinyKind.h"
 #include "core/StarCountUp.h"
 #include "engine/text/Text.h"
 #include "framework/ResourceControl.h"
@@ -168,7 +168,6 @@ struct TextTable {
 const TextTable kTextTables[] = {
     {"framework/PopupController_SortBy.cpp", "kSortOptions{{", "", {2}},
     {"framework/PopupController_BattleStats.cpp", "kBattleStats = {{", "", {0}},
-    {"framework/PopupController_Shiny.cpp", "kShinyKinds = {{", "shiny", {0, 1}},
     {"menus/AchievementsControl.cpp", "kTierRewards = {{", "rewards", {2, 3, 4}},
     {"menus/RewardsControl.cpp", "kTokenSources[] = {", "rewards", {1}},
     {"menus/AchievementNib.cpp", "switch (spacer.difficulty)", "achieves", {}},
@@ -334,8 +333,10 @@ void GatherFromGame(KeySet& keys) {
         const auto name = RarityOf(stars);
         keys[name->shiny_table ? "shiny" : ""].emplace(std::string(name->english), "RarityOf");
     }
-    for (draw_type kind : {draw_type::golden, draw_type::diamond, draw_type::iridescent}) {
-        keys["shiny"].emplace(std::string(ShinyWord(kind)), "ShinyWord");
+    for (const ShinyKind& kind : ShinyKinds()) {
+        for (std::string_view text : {kind.shown_word, kind.plural_name, kind.name}) {
+            keys["shiny"].emplace(std::string(text), "kShinyKinds");
+        }
     }
     using Type = JoinablePlayer::GameType;
     for (Type type : {Type::ARENA, Type::ARENA_NEW, Type::TRADE, Type::TRADE_NEW, Type::RECOMMENDATION}) {

@@ -52,6 +52,7 @@ struct Allowed {
 constexpr Allowed kAllowed[] = {
     {"*", "core/LogError.h", "the game's one diagnostics sink; the header declares nothing else"},
     {"battle/rules/*", "core/CreatureStats.h", "plain data in a header alone, so the rules still link without the game"},
+    {"battle/rules/*", "core/ShinyKind.h", "the shiny kinds' table, plain data in a header alone: a kind's arena power"},
     {"core/MainController*.cpp", "*", "the hub binds every controller at start-up and drives the screens"},
     {"content/ContentControl*", "core/MainController.h",
      "the queue answers the hub: the version check's outcomes, the restart popup, a base video for the pick on show"},
