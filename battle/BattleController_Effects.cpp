@@ -138,36 +138,26 @@ std::string BattleController::GetArrows(SubEffect::length_or_intensity_ intensit
 }
 
 std::string BattleController::EffectTagText(const SubEffect& tag, const LastingEffect& effect) const {
-    const bool repeats = effect.style == style::reapply_every_turn;
-    const auto with_arrows = [&](std::string word, const std::string& arrow) {
-        return word + " " + GetArrows(tag.length_or_intensity, arrow, effect.move_index);
-    };
-    switch (tag.type) {
-        case tag_type::EFF_DEC_HP:
-        case tag_type::EFF_AUTO_DEC_HP: return repeats ? TranslatedArena("Damage") : std::string();
-        case tag_type::EFF_INC_HP: return repeats ? TranslatedArena("Heal") : std::string();
-        case tag_type::EFF_CANCEL: return repeats ? TranslatedArena("Purify") : std::string();
-        case tag_type::EFF_INC_IN_DMG: return with_arrows(Translated("Defense"), down_arrow);
-        case tag_type::EFF_DEC_IN_DMG: return with_arrows(Translated("Defense"), up_arrow);
-        case tag_type::EFF_INC_OUT_DMG: return with_arrows(Translated("Attack"), up_arrow);
-        case tag_type::EFF_DEC_OUT_DMG: return with_arrows(Translated("Attack"), down_arrow);
-        case tag_type::EFF_IMP_HIT: return TranslatedArena("Untouchable");
-        case tag_type::EFF_REF_DMG: return TranslatedArena("Reflect");
-        case tag_type::EFF_INC_ACC: return with_arrows(Translated("Accuracy"), up_arrow);
-        case tag_type::EFF_DEC_ACC: return with_arrows(Translated("Accuracy"), down_arrow);
-        case tag_type::EFF_INC_DG: return with_arrows(Translated("Dodge"), up_arrow);
-        case tag_type::EFF_DEC_DG: return with_arrows(Translated("Dodge"), down_arrow);
-        case tag_type::EFF_LSE_TRN: return TranslatedArena("Stunned");
-        case tag_type::EFF_INC_CRIT: return with_arrows(TranslatedArena("Criticals"), up_arrow);
-        case tag_type::EFF_DEC_CRIT: return with_arrows(TranslatedArena("Criticals"), down_arrow);
-        case tag_type::LAST:
-        case tag_type::LENGTH: return {};
-        case tag_type::unknown:
-        case tag_type::RAND: break;
+    const SubEffectKind& kind = KindOf(tag.type);
+    switch (kind.shown) {
+        case tag_shown::never: return {};
+        case tag_shown::repeating_only:
+            if (effect.style != style::reapply_every_turn) return {};
+            break;
+        case tag_shown::always: break;
+        case tag_shown::unaccounted: {
+            const std::string name(kind.name);
+            engine::Debug::Log("ERROR - UNACCOUNTED FOR TAG '" + name + "'");
+            return name;
+        }
     }
-    const std::string name(SubEffect::TypeName(tag.type));
-    engine::Debug::Log("ERROR - UNACCOUNTED FOR TAG '" + name + "'");
-    return name;
+    const std::string label(kind.label);
+    std::string text = kind.table == tag_table::arena ? TranslatedArena(label) : Translated(label);
+    if (kind.stat) {
+        const std::string& arrow = kind.stat->direction > 0 ? up_arrow : down_arrow;
+        text += " " + GetArrows(tag.length_or_intensity, arrow, effect.move_index);
+    }
+    return text;
 }
 
 void BattleController::CreateEffectTag(const std::string& text, int32_t h, Ally& fighter) {

@@ -25,21 +25,6 @@ bool Alive(const Ally* fighter) { return fighter && fighter->generic_combatant &
 
 bool CanAct(const Ally* fighter) { return Alive(fighter) && !fighter->generic_combatant->IsStunned(); }
 
-bool Helpful(tag_type type) {
-    switch (type) {
-        case tag_type::EFF_INC_HP:
-        case tag_type::EFF_DEC_IN_DMG:
-        case tag_type::EFF_INC_OUT_DMG:
-        case tag_type::EFF_IMP_HIT:
-        case tag_type::EFF_REF_DMG:
-        case tag_type::EFF_INC_ACC:
-        case tag_type::EFF_INC_DG:
-        case tag_type::EFF_INC_CRIT:
-        case tag_type::EFF_CANCEL: return true;
-        default: return false;
-    }
-}
-
 bool AtOwnSide(target aim) { return aim == target::self || aim == target::ally || aim == target::all_allies; }
 
 bool AtOpponents(target aim) { return aim == target::enemy || aim == target::all_enemies; }
@@ -134,7 +119,7 @@ void BattleController::TryAddMoveToPossibleSelection(int32_t id, std::vector<int
     for (const Applicator& applicator : *built) {
         const target aim = applicator.apply_target_;
         for (const SubEffect& tag : BattleShared::SubEffectsOf(*move, applicator.effect_apply)) {
-            if (AtOwnSide(aim) && Helpful(tag.type)) useful = true;
+            if (AtOwnSide(aim) && KindOf(tag.type).helpful) useful = true;
             if (AtOpponents(aim) && BattleShared::IsNegativeEffect(tag, false)) useful = true;
             if (tag.type != tag_type::EFF_INC_HP || AtOpponents(aim)) {
                 pure_heal = false;

@@ -21,25 +21,16 @@ using Style = Applicator::applicator_style;
 
 constexpr std::array<std::string_view, 6> kSkillKeys = {"Vitality", "Attack", "Defense", "Accuracy", "Dodge", "Luck"};
 
-// Failure chances of the four tags that may fail, by intensity low .. high.
+// The failure chance of a tag that may fail, at its intensity.
 std::optional<double> FailureChance(const SubEffect& tag) {
-    static constexpr std::array<double, 5> imp_hit = {0.3, 0.4, 0.5, 0.6, 0.7};
-    static constexpr std::array<double, 5> ref_or_stun = {0.13, 0.23, 0.33, 0.43, 0.53};
-    static constexpr std::array<double, 5> cancel = {0.05, 0.15, 0.25, 0.35, 0.45};
-    const std::array<double, 5>* table = nullptr;
-    switch (tag.type) {
-        case Type::EFF_IMP_HIT: table = &imp_hit; break;
-        case Type::EFF_REF_DMG:
-        case Type::EFF_LSE_TRN: table = &ref_or_stun; break;
-        case Type::EFF_CANCEL: table = &cancel; break;
-        default: return std::nullopt;
-    }
+    const std::optional<TagFailureRow>& row = KindOf(tag.type).failure;
+    if (!row) return std::nullopt;
     switch (tag.length_or_intensity) {
-        case Intensity::low_: return (*table)[0];
-        case Intensity::lowMed_: return (*table)[1];
-        case Intensity::med_: return (*table)[2];
-        case Intensity::medHigh_: return (*table)[3];
-        case Intensity::high_: return (*table)[4];
+        case Intensity::low_: return (*row)[0];
+        case Intensity::lowMed_: return (*row)[1];
+        case Intensity::med_: return (*row)[2];
+        case Intensity::medHigh_: return (*row)[3];
+        case Intensity::high_: return (*row)[4];
         default:
             RulesLog("ERROR - unknown length_or_intensity encountered");
             return 0.0;
@@ -143,31 +134,17 @@ bool BattleShared::ContainsLASTModifier(const MoveText& move, std::string_view e
 
 int32_t BattleShared::NumStatMods(const MoveText&, std::string_view, const std::vector<SubEffect>& tags) {
     return static_cast<int32_t>(std::count_if(tags.begin(), tags.end(), [](const SubEffect& tag) {
-        switch (tag.type) {
-            case Type::EFF_DEC_HP:
-            case Type::EFF_INC_HP:
-            case Type::EFF_CANCEL:
-            case Type::LAST:
-            case Type::LENGTH:
-            case Type::EFF_AUTO_DEC_HP: return false;
-            default: return true;
-        }
+        return KindOf(tag.type).counts_as_stat_change;
     }));
 }
 
 bool BattleShared::IsNegativeEffect(const SubEffect& tag, bool same_side) {
-    switch (tag.type) {
-        case Type::EFF_DEC_HP:
-        case Type::EFF_INC_IN_DMG:
-        case Type::EFF_DEC_OUT_DMG:
-        case Type::EFF_DEC_ACC:
-        case Type::EFF_DEC_DG:
-        case Type::EFF_LSE_TRN:
-        case Type::EFF_DEC_CRIT:
-        case Type::EFF_AUTO_DEC_HP: return true;
-        case Type::EFF_REF_DMG: return !same_side;
-        default: return false;
+    switch (KindOf(tag.type).harm) {
+        case tag_harm::harmless: return false;
+        case tag_harm::harmful: return true;
+        case tag_harm::harmful_when_cast_by_other_side: return !same_side;
     }
+    return false;
 }
 
 BattleShared::hit_miss_dodge BattleShared::GetHitMissDodge(const MoveText& move, std::string_view effect_name,

@@ -45,7 +45,7 @@ public:
         friend bool operator==(const creature_skills_&, const creature_skills_&) = default;
     };
 
-    enum class skill { vitality, attack, defense, accuracy, dodge, luck };
+    using skill = battle_skill;
 
     enum class hit_miss_dodge { undefined = 0, hit = 1, miss = 2, dodge = 3, failed = 4, reflect = 5 };
 

@@ -16,23 +16,6 @@ bool CountsAsStanding(const LastingEffect& effect) {
     return effect.style != Style::trap && effect.style != Style::countdown;
 }
 
-// The skill a stat tag moves, and in which direction.
-std::optional<std::pair<skill, int32_t>> StatChange(Type type) {
-    switch (type) {
-        case Type::EFF_INC_OUT_DMG: return std::pair{skill::attack, 1};
-        case Type::EFF_DEC_OUT_DMG: return std::pair{skill::attack, -1};
-        case Type::EFF_INC_IN_DMG: return std::pair{skill::defense, -1};
-        case Type::EFF_DEC_IN_DMG: return std::pair{skill::defense, 1};
-        case Type::EFF_INC_ACC: return std::pair{skill::accuracy, 1};
-        case Type::EFF_DEC_ACC: return std::pair{skill::accuracy, -1};
-        case Type::EFF_INC_DG: return std::pair{skill::dodge, 1};
-        case Type::EFF_DEC_DG: return std::pair{skill::dodge, -1};
-        case Type::EFF_INC_CRIT: return std::pair{skill::luck, 1};
-        case Type::EFF_DEC_CRIT: return std::pair{skill::luck, -1};
-        default: return std::nullopt;
-    }
-}
-
 std::optional<skill> SkillNamed(std::string_view name) {
     if (name == "vitality") return skill::vitality;
     if (name == "attack") return skill::attack;
@@ -78,10 +61,10 @@ int32_t GenericCombatant::GetSkill(skill which) const {
         for (const auto& effect : lasting_effects_added) {
             if (!CountsAsStanding(*effect)) continue;
             for (const SubEffect& tag : BattleShared::SubEffectsOf(*effect->move_data, effect->effect_name)) {
-                const auto change = StatChange(tag.type);
-                if (!change || change->first != which) continue;
+                const std::optional<TagStatChange>& change = KindOf(tag.type).stat;
+                if (!change || change->skill != which) continue;
                 const int32_t levels = BattleShared::HowManyLevels(tag.length_or_intensity, effect->move_index);
-                value = SaturatingAdd(value, change->second * levels);
+                value = SaturatingAdd(value, change->direction * levels);
             }
         }
     }

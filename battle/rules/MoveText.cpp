@@ -126,19 +126,10 @@ SubEffect ParseTag(std::string_view piece, std::vector<std::string>* diagnostics
 }
 
 bool IsDebuffWithoutDamage(const std::vector<SubEffect>& tags) {
-    using T = SubEffect::type_;
     bool debuff = false;
     for (const SubEffect& tag : tags) {
-        switch (tag.type) {
-            case T::EFF_DEC_HP: return false;
-            case T::EFF_INC_IN_DMG:
-            case T::EFF_DEC_OUT_DMG:
-            case T::EFF_DEC_ACC:
-            case T::EFF_DEC_DG:
-            case T::EFF_LSE_TRN:
-            case T::EFF_DEC_CRIT: debuff = true; break;
-            default: break;
-        }
+        if (tag.type == SubEffect::type_::EFF_DEC_HP) return false;
+        debuff = debuff || KindOf(tag.type).debuff;
     }
     return debuff;
 }

@@ -6,13 +6,6 @@
 namespace zorbel {
 namespace {
 
-constexpr std::array<std::string_view, 21> kTypeNames = {
-    "unknown",        "EFF_DEC_HP",      "EFF_INC_HP",  "EFF_INC_IN_DMG", "EFF_DEC_IN_DMG", "EFF_INC_OUT_DMG",
-    "EFF_DEC_OUT_DMG", "EFF_IMP_HIT",    "EFF_REF_DMG", "EFF_INC_ACC",    "EFF_DEC_ACC",    "EFF_INC_DG",
-    "EFF_DEC_DG",     "EFF_LSE_TRN",     "EFF_INC_CRIT", "EFF_DEC_CRIT",  "EFF_CANCEL",     "LAST",
-    "RAND",           "LENGTH",          "EFF_AUTO_DEC_HP",
-};
-
 constexpr std::array<std::pair<std::string_view, SubEffect::length_or_intensity_>, 9> kWords = {{
     {"short", SubEffect::length_or_intensity_::short_},
     {"low", SubEffect::length_or_intensity_::low_},
@@ -34,8 +27,8 @@ SubEffect::SubEffect(type_ tag, std::string_view argument)
 
 SubEffect::type_ SubEffect::StringToSubEffectType(std::string_view name) {
     // "unknown" itself is no tag name: it stays unknown either way.
-    for (size_t i = 1; i < kTypeNames.size(); ++i) {
-        if (kTypeNames[i] == name) return static_cast<type_>(i);
+    for (size_t i = 1; i < kSubEffectKinds.size(); ++i) {
+        if (kSubEffectKinds[i].name == name) return kSubEffectKinds[i].type;
     }
     return type_::unknown;
 }
@@ -47,6 +40,6 @@ SubEffect::length_or_intensity_ SubEffect::StringToLengthOrIntensity(std::string
     return length_or_intensity_::unknown;
 }
 
-std::string_view SubEffect::TypeName(type_ tag) { return kTypeNames[static_cast<size_t>(tag)]; }
+std::string_view SubEffect::TypeName(type_ tag) { return KindOf(tag).name; }
 
 }  // namespace zorbel

@@ -5,6 +5,7 @@
 // lists, the ranks and the windows' texts. Each language must have each key,
 // once, keeping the English text's placeholders, and short enough to fit
 // where the English fits.
+#include "battle/rules/SubEffect.h"
 #include "core/ShinyKind.h"
 #include "core/StarCountUp.h"
 #include "engine/text/Text.h"
@@ -332,6 +333,10 @@ void GatherFromGame(KeySet& keys) {
     for (int32_t stars = 3; stars <= 22; ++stars) {
         const auto name = RarityOf(stars);
         keys[name->shiny_table ? "shiny" : ""].emplace(std::string(name->english), "RarityOf");
+    }
+    for (const SubEffectKind& kind : kSubEffectKinds) {
+        if (kind.label.empty()) continue;
+        keys[kind.table == tag_table::arena ? "arena" : ""].emplace(std::string(kind.label), "kSubEffectKinds");
     }
     for (const ShinyKind& kind : ShinyKinds()) {
         for (std::string_view text : {kind.shown_word, kind.plural_name, kind.name}) {
