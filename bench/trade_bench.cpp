@@ -1,15 +1,18 @@
 // The whole trade between two games on simulated time, through a relay that
-// loses datagrams both ways: from the second YES to the success popup on the
-// slower device, with every message of the trade on the wire as the game sends
-// it (the acceptance, the three slots, their acknowledgements and
-// "TransferComplete", each way, and the heartbeats beside them). Each device
-// offers one or three creatures with a video of about 200 kB, the size of a
-// saved one. The ratio counter compares the creatures' bytes each way over that
-// time with the pump's ceiling of 4 datagrams of 1015 payload bytes, 50 times a
-// second; wall time only says how long the simulation took.
+// loses datagrams both ways: from the second YES to the commit, and to the
+// success popup, of the slower device, with every message of the trade on the
+// wire as the game sends it (the acceptance, the three slots, their
+// acknowledgements and "TransferComplete", each way, and the heartbeats beside
+// them). Each device offers one or three creatures with a video of about
+// 200 kB, the size of a saved one. The ratio counters compare the creatures'
+// bytes each way over those times with the pump's ceiling of 4 datagrams of
+// 1015 payload bytes, 50 times a second; wall time only says how long the
+// simulation took.
 #include "tests/two_devices/TradeDevices.h"
 
 #include <benchmark/benchmark.h>
+
+#include <atomic>
 
 namespace {
 
@@ -33,6 +36,25 @@ size_t SaveAndOffer(TradeDevice& device, const std::string& prefix, int count, i
     });
 }
 
+// Whether the device's log has shown its commit since this was made.
+class CommitWatch {
+public:
+    explicit CommitWatch(TradeDevice& device) : log_(device.world().log()) {
+        id_ = log_.AddListener([this](engine::LogLevel, const std::string& line) {
+            if (line.starts_with("Trade: committed")) committed_ = true;
+        });
+    }
+    ~CommitWatch() { log_.RemoveListener(id_); }
+    CommitWatch(const CommitWatch&) = delete;
+    CommitWatch& operator=(const CommitWatch&) = delete;
+    bool committed() const { return committed_; }
+
+private:
+    engine::EngineLog& log_;
+    engine::EngineLog::ListenerId id_ = 0;
+    std::atomic<bool> committed_{false};
+};
+
 bool Succeeded() {
     const zorbel::TradeControl& trade = *zorbel::TradeControl::Instance;
     return trade.committed_round == trade.round;
@@ -41,7 +63,7 @@ bool Succeeded() {
 void WholeTrade(benchmark::State& state) {
     const int per_side = static_cast<int>(state.range(0));
     const double loss = static_cast<double>(state.range(1)) / 100.0;
-    double simulated_seconds = 0;
+    double commit_seconds = 0, success_seconds = 0;
     size_t each_way = 0;
     uint32_t seed = 1;
     for (auto _ : state) {
@@ -64,22 +86,30 @@ void WholeTrade(benchmark::State& state) {
         devices.StepSeconds(1);
         // The second YES: the clock starts.
         devices.joiner.Do([] { zorbel::TradeControl::Instance->PressYesOnConfirmationWindow(); });
-        int frames = 0;
+        const CommitWatch host_commit(devices.host), joiner_commit(devices.joiner);
+        int frames = 0, commit_frames = 0;
         while (!(devices.host.Do(Succeeded) && devices.joiner.Do(Succeeded)) && frames < 120 * 60) {
             devices.Step();
             ++frames;
+            if (!commit_frames && host_commit.committed() && joiner_commit.committed()) commit_frames = frames;
         }
         if (frames == 120 * 60) state.SkipWithError("the trade did not end");
-        simulated_seconds += frames * frame_seconds;
+        commit_seconds += commit_frames * frame_seconds;
+        success_seconds += frames * frame_seconds;
     }
-    const double rate = static_cast<double>(each_way) * static_cast<double>(state.iterations()) / simulated_seconds;
+    const double iterations = static_cast<double>(state.iterations());
+    const auto ratio = [&](double seconds) {
+        return static_cast<double>(each_way) * iterations / seconds / ceiling_bytes_per_second;
+    };
     state.counters["bytes_each_way"] = static_cast<double>(each_way);
-    state.counters["simulated_s"] = simulated_seconds / static_cast<double>(state.iterations());
-    state.counters["ratio_to_ceiling"] = rate / ceiling_bytes_per_second;
+    state.counters["commit_s"] = commit_seconds / iterations;
+    state.counters["commit_ratio"] = ratio(commit_seconds);
+    state.counters["success_s"] = success_seconds / iterations;
+    state.counters["success_ratio"] = ratio(success_seconds);
 }
 
 // One for one and three for three, clean and with 20 % of the datagrams lost
-// each way. Goals: a ratio of at least 0.9 clean and 0.5 at 20 % loss.
+// each way. Goals: a commit ratio of at least 0.9 clean and 0.5 at 20 % loss.
 BENCHMARK(WholeTrade)
     ->ArgNames({"creatures", "loss_percent"})
     ->Args({1, 0})

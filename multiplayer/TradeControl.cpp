@@ -121,18 +121,24 @@ void TradeControl::ProcessReceiveData(const PacketCollection& collection) {
 
 // ---------------------------------------------------------------- rounds and sending
 
-// Which trade messages may overtake the ones sent before them. The offers,
-// refusals, rounds, leaving and the three slots keep their order: a slot
-// comes after the "AcceptTrade" the friend must have taken first. The
-// acknowledgements come after this device's slots, in any order among
-// themselves, so that a friend holding one has every slot of this device in
-// hand and carries the trade out at once. "TransferComplete" leaves only once
-// every acknowledgement is in and is counted by a flag, so it waits for
-// nothing.
+// Which trade messages may overtake the ones sent before them.
+// - The offers, refusals, rounds, "AnimalSelectionComplete" and "AcceptTrade"
+//   keep their order: each round answers the one before it.
+// - The three slots, sent one after another, make one step of the order: all
+//   come after the "AcceptTrade" the friend must have taken first (a slot
+//   before it is dropped), in any order among themselves.
+// - The three acknowledgements make the next step: a friend holding one has
+//   every slot of this device in hand and carries the trade out at once.
+// - "Leave" comes after them: a friend told of the leave before it holds an
+//   acknowledgement would save this device's creatures and keep its own too.
+// - "TransferComplete" leaves only once every acknowledgement is in and is
+//   counted by a flag, so it waits for nothing.
 namespace {
-UdpDelivery TradeDelivery(const std::string& type) {
-    if (type == "TransferAck") return UdpDelivery::after_ordered;
+UdpDelivery TradeDelivery(const PacketCollection& message) {
+    const std::string type = message.GetString("type");
     if (type == "TransferComplete") return UdpDelivery::unordered;
+    if ((type == "TransferCreature" || type == "TransferAck") && message.GetInt("index") > 0)
+        return UdpDelivery::ordered_with_previous;
     return UdpDelivery::ordered;
 }
 }  // namespace
@@ -140,7 +146,7 @@ UdpDelivery TradeDelivery(const std::string& type) {
 void TradeControl::Send(PacketCollection message) {
     UdpUtilities* channel = UdpUtilities::Instance.get();
     if (!channel) return;
-    if (engine::Status sent = channel->SendData(message, TradeDelivery(message.GetString("type"))); !sent) {
+    if (engine::Status sent = channel->SendData(message, TradeDelivery(message)); !sent) {
         LogError("ERROR: trade message \"" + message.GetString("type") + "\" not sent: " + sent.error().message);
         return;
     }

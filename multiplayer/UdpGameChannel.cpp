@@ -110,8 +110,7 @@ void UdpGameChannel::EndAllRoutines() {
     ordered_in_flight_.clear();
     ordered_bytes_in_flight_ = 0;
     ordered_waiting_.clear();
-    ordered_handed_ = ordered_finished_ = 0;
-    after_ordered_held_.clear();
+    last_order_step_ = 0;
 }
 
 engine::Status UdpGameChannel::SendData(const PacketCollection& collection, UdpDelivery delivery) {
@@ -123,21 +122,13 @@ engine::Status UdpGameChannel::SendBody(std::span<const uint8_t> body, UdpDelive
         return engine::Error{"message body of " + std::to_string(body.size()) +
                              " bytes is too large for the game channel (at most 65535 chunks of 1015 bytes)"};
     }
-    switch (delivery) {
-    case UdpDelivery::unordered: StartMessage(body); break;
-    case UdpDelivery::ordered:
-        ++ordered_handed_;
-        ordered_waiting_.emplace_back(body.begin(), body.end());
-        StartWaitingOrdered();
-        break;
-    case UdpDelivery::after_ordered: {
-        const int32_t id = StartMessage(body);
-        if (ordered_finished_ == ordered_handed_) break;
-        HoldLastChunk(currently_sending_.at(id));
-        after_ordered_held_.push_back({id, ordered_handed_});
-        break;
+    if (delivery == UdpDelivery::unordered) {
+        StartMessage(body);
+        return {};
     }
-    }
+    if (delivery == UdpDelivery::ordered || last_order_step_ == 0) ++last_order_step_;
+    ordered_waiting_.push_back({ByteArray(body.begin(), body.end()), last_order_step_});
+    StartWaitingOrdered();
     return {};
 }
 
@@ -149,33 +140,38 @@ int32_t UdpGameChannel::StartMessage(std::span<const uint8_t> body) {
 
 void UdpGameChannel::StartWaitingOrdered() {
     while (!ordered_waiting_.empty()) {
-        const size_t bytes = ordered_waiting_.front().size();
+        const OrderedWaiting& next = ordered_waiting_.front();
+        const size_t bytes = next.body.size();
         if (!ordered_in_flight_.empty() && (ordered_in_flight_.size() >= max_ordered_in_flight ||
                                             ordered_bytes_in_flight_ + bytes > max_ordered_bytes_in_flight)) {
             return;
         }
-        const int32_t id = StartMessage(ordered_waiting_.front());
+        const int32_t id = StartMessage(next.body);
+        const OrderStep step = next.step;
         ordered_waiting_.pop_front();
-        if (!ordered_in_flight_.empty()) HoldLastChunk(currently_sending_.at(id));
-        ordered_in_flight_.push_back({id, bytes});
+        if (!ordered_in_flight_.empty() && ordered_in_flight_.front().step != step) HoldLastChunk(currently_sending_.at(id));
+        ordered_in_flight_.push_back({id, bytes, step});
         ordered_bytes_in_flight_ += bytes;
     }
 }
 
 void UdpGameChannel::FinishedOrdered(int32_t message_id) {
-    // Only the first in flight has its last chunk out, so only it can finish.
-    if (ordered_in_flight_.empty() || ordered_in_flight_.front().message_id != message_id) return;
-    ordered_bytes_in_flight_ -= ordered_in_flight_.front().body_bytes;
-    ordered_in_flight_.pop_front();
-    ++ordered_finished_;
-    // The peer has handed over every ordered message before these: their last
-    // chunks go next.
-    if (!ordered_in_flight_.empty()) ReleaseLastChunk(currently_sending_.at(ordered_in_flight_.front().message_id));
-    std::erase_if(after_ordered_held_, [&](const AfterOrdered& held) {
-        if (held.after > ordered_finished_) return false;
-        ReleaseLastChunk(currently_sending_.at(held.message_id));
-        return true;
-    });
+    // Only the first step in flight has its last chunks out, so only its
+    // messages can finish.
+    auto it = std::find_if(ordered_in_flight_.begin(), ordered_in_flight_.end(),
+                           [&](const OrderedInFlight& entry) { return entry.message_id == message_id; });
+    if (it == ordered_in_flight_.end()) return;
+    const OrderStep step = it->step;
+    ordered_bytes_in_flight_ -= it->body_bytes;
+    ordered_in_flight_.erase(it);
+    // The step is done once its last message is: the peer has handed over
+    // every ordered message before the next step, whose last chunks go next.
+    if (!ordered_in_flight_.empty() && ordered_in_flight_.front().step != step) {
+        const OrderStep next = ordered_in_flight_.front().step;
+        for (const OrderedInFlight& entry : ordered_in_flight_) {
+            if (entry.step == next) ReleaseLastChunk(currently_sending_.at(entry.message_id));
+        }
+    }
     StartWaitingOrdered();
 }
 

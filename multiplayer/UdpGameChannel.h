@@ -48,20 +48,19 @@ inline constexpr size_t max_chunk_payload = 1015;
 inline constexpr size_t max_datagram_size = UdpChunkHeader::size + max_chunk_payload;
 
 // How a message keeps its place among the others. The channel delivers each
-// message once but promises no order; ordered messages arrive in the order
-// they were sent. The order is kept by the sender alone, so the wire is the
+// message once but promises no order; ordered messages arrive in steps, each
+// step after the whole step before it. A step is an `ordered` message and
+// those sent `ordered_with_previous` just after it, which arrive in any order
+// among themselves. The order is kept by the sender alone, so the wire is the
 // same for both: the receiver hands a message over when its last missing
 // chunk arrives and acknowledges that chunk only after handing it over, and
 // the sender holds back the last chunk of an ordered message until every
-// ordered message sent before it is wholly acknowledged. Every other chunk of
-// the later ones travels meanwhile, so several ordered messages are in flight
-// together and each costs the round trip of its last chunk alone.
-// A message sent after the ordered ones arrives after every ordered message
-// sent before it, its last chunk held back the same way, but nothing waits for
-// it: a few such messages travel together and arrive in any order among
-// themselves, each only one round trip behind the ordered one before them.
+// message of the steps before its own is wholly acknowledged. Every other
+// chunk of the later ones travels meanwhile, so several ordered messages are
+// in flight together and each step costs the round trip of its last chunks
+// alone.
 // Heartbeats stay unordered, so that they never wait behind a large body.
-enum class UdpDelivery { unordered, ordered, after_ordered };
+enum class UdpDelivery { unordered, ordered, ordered_with_previous };
 
 // Milliseconds on the clock the channel's stopwatches read.
 using MillisecondClock = std::function<double()>;
@@ -213,9 +212,16 @@ public:
 private:
     enum class SendStep { sent, stop_tick };
 
+    // A step of the order: messages of one step may arrive in any order.
+    using OrderStep = uint64_t;
+    struct OrderedWaiting {
+        ByteArray body;
+        OrderStep step = 0;
+    };
     struct OrderedInFlight {
         int32_t message_id = 0;
         size_t body_bytes = 0;
+        OrderStep step = 0;
     };
 
     void RunTick(double now);
@@ -262,20 +268,11 @@ private:
     engine::RateLimitedLog unhandled_;
     std::map<int32_t, UdpMessageSend> currently_sending_;
     // The ordered messages in flight and the bodies waiting to start, oldest
-    // first; only the first in flight has its last chunk out.
+    // first; only those of the first step in flight have their last chunk out.
     std::deque<OrderedInFlight> ordered_in_flight_;
     size_t ordered_bytes_in_flight_ = 0;
-    std::deque<ByteArray> ordered_waiting_;
-    // Ordered bodies handed to the channel and wholly acknowledged since it
-    // started; a message sent after the ordered ones holds its last chunk
-    // until the second count reaches the first as it was when it was sent.
-    struct AfterOrdered {
-        int32_t message_id = 0;
-        uint64_t after = 0;
-    };
-    uint64_t ordered_handed_ = 0;
-    uint64_t ordered_finished_ = 0;
-    std::vector<AfterOrdered> after_ordered_held_;
+    std::deque<OrderedWaiting> ordered_waiting_;
+    OrderStep last_order_step_ = 0;
     double heartbeat_started_ = 0;
 
     bool running_ = false;

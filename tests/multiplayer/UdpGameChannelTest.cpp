@@ -391,6 +391,46 @@ TEST(UdpGameChannel, OrderedBodiesArriveInTheOrderSent) {
     }
 }
 
+// Each step of the order arrives after the whole step before it, through a
+// link that loses, repeats and swaps datagrams; on a clean link a small
+// message overtakes the large one sent before it in its step.
+TEST(UdpGameChannel, StepsOfTheOrderArriveOneAfterAnother) {
+    struct Case {
+        test::LinkFaults faults;
+        uint32_t seed;
+    } cases[] = {{{0.0, 0.0, 0.0}, 8}, {{0.2, 0.1, 0.3}, 9}, {{0.0, 0.3, 0.5}, 10}};
+    // The body sizes of each step.
+    const std::vector<std::vector<size_t>> steps = {{10}, {40000, 10, 20000}, {10}, {30000, 10}};
+    for (const auto& c : cases) {
+        ChannelPair pair(c.faults, c.seed);
+        std::map<ByteArray, size_t> step_of;
+        for (size_t step = 0; step < steps.size(); ++step) {
+            for (size_t i = 0; i < steps[step].size(); ++i) {
+                PacketCollection message = Message("Body");
+                message.AddInt("step", static_cast<int32_t>(step));
+                message.AddByteArray("data", Body(steps[step][i], static_cast<uint8_t>(i)));
+                const ByteArray bytes = message.ConvertForOutgoing();
+                step_of[bytes] = step;
+                const UdpDelivery delivery = i == 0 ? UdpDelivery::ordered : UdpDelivery::ordered_with_previous;
+                ASSERT_TRUE(pair.a.channel.SendBody(bytes, delivery).ok());
+            }
+        }
+        ASSERT_TRUE(pair.RunUntil([&] { return pair.b.delivered.size() >= step_of.size() && pair.Idle(); }, 60))
+            << c.seed;
+        pair.RunUntil([] { return false; }, 5);  // late copies must not deliver again
+        ASSERT_EQ(pair.b.delivered.size(), step_of.size()) << c.seed;
+        std::vector<size_t> arrived;
+        for (const ByteArray& body : pair.b.delivered) arrived.push_back(step_of.at(body));
+        EXPECT_TRUE(std::is_sorted(arrived.begin(), arrived.end())) << c.seed;
+        EXPECT_EQ(std::set<ByteArray>(pair.b.delivered.begin(), pair.b.delivered.end()).size(), step_of.size());
+        if (c.faults.drop == 0 && c.faults.duplicate == 0) {
+            PacketCollection second;
+            ASSERT_TRUE(second.ConstructFromIncoming(pair.b.delivered[1]).ok());
+            EXPECT_EQ(second.GetByteArray("data").size(), 10u);
+        }
+    }
+}
+
 // Bodies of three chunks sent to a scripted peer, each known on the wire by
 // its first payload byte: which chunks went out, and acks by body and chunk.
 struct ChunkWatch {
@@ -448,26 +488,28 @@ TEST(UdpGameChannel, OrderedMessagesTravelTogetherAndHoldBackTheirLastChunk) {
     EXPECT_EQ(watch.script.device.channel.ordered_in_flight(), 0u);
 }
 
-// Messages sent after an ordered one wait for it alone: not for one another,
-// and an ordered message sent later does not wait for them.
-TEST(UdpGameChannel, MessagesAfterTheOrderedOnesWaitOnlyForThose) {
+// A message ordered with the previous one travels as one step with it: both
+// wait for the step before, not for each other, and the next step waits for both.
+TEST(UdpGameChannel, MessagesOrderedWithThePreviousOneMakeOneStep) {
     ChunkWatch watch;
     watch.script.device.join_succeeded = false;
     watch.Send(1, UdpDelivery::ordered);
-    watch.Send(2, UdpDelivery::after_ordered);
-    watch.Send(3, UdpDelivery::after_ordered);
+    watch.Send(2, UdpDelivery::ordered);
+    watch.Send(3, UdpDelivery::ordered_with_previous);
     watch.Send(4, UdpDelivery::ordered);
     EXPECT_EQ(watch.Run(4), (Chunks{{1, 0}, {1, 1}, {1, 2}, {2, 0}, {2, 1}, {3, 0}, {3, 1}, {4, 0}, {4, 1}}));
     watch.Ack(1, {0, 1, 2});
     for (int body : {2, 3, 4}) watch.Ack(body, {0, 1});
-    EXPECT_EQ(watch.Run(3), (Chunks{{2, 2}, {3, 2}, {4, 2}}));
-    // The later ordered one is done while the two before it are not.
+    EXPECT_EQ(watch.Run(3), (Chunks{{2, 2}, {3, 2}}));
+    watch.Ack(3, {2});
+    EXPECT_FALSE(watch.Run(3).contains({4, 2}));
+    watch.Ack(2, {2});
+    EXPECT_TRUE(watch.Run(3).contains({4, 2}));
     watch.Ack(4, {2});
     watch.script.StepFrame();
-    EXPECT_EQ(watch.script.device.channel.ordered_in_flight(), 0u);
-    EXPECT_EQ(watch.script.device.channel.currently_sending().size(), 2u);
-    // With no ordered message unacknowledged, one goes whole at once.
-    watch.Send(5, UdpDelivery::after_ordered);
+    EXPECT_TRUE(watch.script.device.channel.currently_sending().empty());
+    // With nothing ordered before it, the first of a step goes whole at once.
+    watch.Send(5, UdpDelivery::ordered_with_previous);
     EXPECT_TRUE(watch.Run(3).contains({5, 2}));
 }
 
