@@ -384,7 +384,7 @@ engine::Status UdpGameChannel::HandleData(const UdpChunkHeader& header, std::spa
         it->second.started_receiving_at = clock_();
     }
     UdpMessageReceive& record = it->second;
-    engine::Status delivered;
+    std::optional<ByteArray> complete;
     auto [slot, is_new] = record.received_chunks.try_emplace(header.chunk_index);
     if (is_new) {
         slot->second.data.assign(payload.begin(), payload.end());
@@ -392,21 +392,27 @@ engine::Status UdpGameChannel::HandleData(const UdpChunkHeader& header, std::spa
         bytes_in_reception_ += payload.size();
         ++record.total_received;
         if (record.total_received == header.chunk_count) {
-            ByteArray body = record.Concat();
+            complete = record.Concat();
             ForgetReceiving(it);
-            // Recorded before the handler runs: a copy that arrives while it
-            // runs, or after it failed, is not handed over a second time.
-            if (RememberExecuted(header.message_id, clock_())) {
-                delivered = Deliver(body);
-                if (generation_ != generation) return {};
-            }
         }
     }
-    // Every data chunk is acknowledged, duplicates too. A body whose handler
-    // failed is acknowledged as well: it reached this device, the failure is
-    // local and is reported here, and a resend would only fail again.
-    if (auto acked = SendAck(header); !acked) return acked;
-    return delivered;
+    // Every data chunk is acknowledged, duplicates too, and before its message
+    // is handed over: the peer starts the next step of its order only on this
+    // acknowledgement, so that step comes in later datagrams and is handed
+    // over after this message however long the handler takes, and a slow
+    // handler (a trade writing what it received) does not hold the peer up. A
+    // body whose handler fails is acknowledged as well: it reached this device,
+    // the failure is local and is reported here, and a resend would only fail
+    // again.
+    const engine::Status acked = SendAck(header);
+    // Recorded before the handler runs: a copy that arrives while it runs, or
+    // after it failed, is not handed over a second time.
+    if (complete && RememberExecuted(header.message_id, clock_())) {
+        const engine::Status delivered = Deliver(*complete);
+        if (generation_ != generation) return {};
+        if (acked) return delivered;
+    }
+    return acked;
 }
 
 bool UdpGameChannel::Admit(const UdpChunkHeader& header, bool new_message, size_t payload_bytes) {

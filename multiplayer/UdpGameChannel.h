@@ -53,12 +53,11 @@ inline constexpr size_t max_datagram_size = UdpChunkHeader::size + max_chunk_pay
 // those sent `ordered_with_previous` just after it, which arrive in any order
 // among themselves. The order is kept by the sender alone, so the wire is the
 // same for both: the receiver hands a message over when its last missing
-// chunk arrives and acknowledges that chunk only after handing it over, and
-// the sender holds back the last chunk of an ordered message until every
-// message of the steps before its own is wholly acknowledged. Every other
-// chunk of the later ones travels meanwhile, so several ordered messages are
-// in flight together and each step costs the round trip of its last chunks
-// alone.
+// chunk arrives, before it reads another datagram, and the sender holds back
+// the last chunk of an ordered message until every message of the steps
+// before its own is wholly acknowledged. Every other chunk of the later ones
+// travels meanwhile, so several ordered messages are in flight together and
+// each step costs the round trip of its last chunks alone.
 // Heartbeats stay unordered, so that they never wait behind a large body.
 enum class UdpDelivery { unordered, ordered, ordered_with_previous };
 

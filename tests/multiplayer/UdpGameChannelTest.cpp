@@ -610,6 +610,24 @@ TEST(UdpGameChannel, APeerSendingOnlyWhatCannotBeHandledCostsALineASecond) {
     EXPECT_EQ(counted + 1, static_cast<size_t>(frames));
 }
 
+// A message's last chunk is acknowledged before its handler runs, so that a
+// slow handler does not hold up the peer's next step of the order.
+TEST(UdpGameChannel, TheLastChunkIsAcknowledgedBeforeTheHandlerRuns) {
+    ScriptedPeer script;
+    script.device.join_succeeded = false;
+    std::vector<ByteArray> on_the_wire;
+    script.device.on_body = [&](std::span<const uint8_t>) {
+        on_the_wire = script.Drain();
+        return engine::Status();
+    };
+    const ByteArray body = Message("Body").ConvertForOutgoing();
+    script.Send(Datagram(UdpDatagramKind::data, 1, 0, 2, body));
+    script.Send(Datagram(UdpDatagramKind::data, 1, 1, 2));
+    script.StepFrame();
+    const ByteArray last_ack = Datagram(UdpDatagramKind::ack, 1, 1, 2);
+    EXPECT_EQ(std::count(on_the_wire.begin(), on_the_wire.end(), last_ack), UdpGameChannel::acks_per_chunk);
+}
+
 TEST(UdpGameChannel, EndingTheChannelInsideADeliveryStopsThePassSafely) {
     ScriptedPeer script;
     script.device.on_body = [&](std::span<const uint8_t>) {
