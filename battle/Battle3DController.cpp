@@ -4,6 +4,7 @@
 #include "battle/BattleController.h"
 #include "battle/BillboardCreature.h"
 #include "content/VideoDriverNew.h"
+#include "core/LogError.h"
 #include "core/MainController.h"
 #include "core/ShinyDraw.h"
 #include "engine/core/Random.h"
@@ -67,7 +68,7 @@ int32_t Battle3DController::GetRandomArenaBg() {
 void Battle3DController::SetUp3dElements() {
     engine::GameObject* stage = StageWindow();
     if (stage == nullptr) {
-        MainController::LogError("ERROR - SetUp3dElements without the window \"Battle - 3D Elements\"");
+        LogError("ERROR - SetUp3dElements without the window \"Battle - 3D Elements\"");
         return;
     }
     VideoDriverNew* video = VideoDriverNew::Instance.get();

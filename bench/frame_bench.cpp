@@ -5,7 +5,7 @@
 //
 // Read the "frame" counter: seconds of CPU per frame.
 #include "content/ContentControl.h"
-#include "core/MainController.h"
+#include "core/BreedControl.h"
 #include "engine/net/HttpClient.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
@@ -83,9 +83,9 @@ struct DadPick {
         zorbel::ContentControl& content = *zorbel::ContentControl::Instance;
         content.frontdoor_prefix = host.base_url();
         content.client->set_poll_wait(std::chrono::milliseconds(10));
-        zorbel::MainController& hub = *zorbel::MainController::Instance;
-        hub.GoToDadScreen(1.1f);
-        if (!game->StepUntil([&] { return hub.breeder_state == zorbel::breeder_state_t::pick_a_dad; })) return false;
+        zorbel::BreedControl& breed = *zorbel::BreedControl::Instance;
+        breed.GoToDadScreen(1.1f);
+        if (!game->StepUntil([&] { return breed.breeder_state == zorbel::breeder_state_t::pick_a_dad; })) return false;
         game->world().StepSeconds(3);  // the jump-in and the pictures are done
         content.client->set_poll_wait(std::chrono::milliseconds(0));
         return true;
@@ -116,12 +116,12 @@ void DadPickGridJumpIn(benchmark::State& state) {
         return;
     }
     engine::World& world = pick.game->world();
-    zorbel::MainController& hub = *zorbel::MainController::Instance;
+    zorbel::BreedControl& breed = *zorbel::BreedControl::Instance;
     constexpr int frames = 45;
     for (auto _ : state) {
         state.PauseTiming();
-        hub.ResetBreedButtons();
-        hub.BlobbleAllButtons();
+        breed.ResetBreedButtons();
+        breed.BlobbleAllButtons();
         state.ResumeTiming();
         world.Step(frames);
     }

@@ -1,6 +1,7 @@
 #include "content/ContentControl.h"
 
 #include "content/WebPTextureLoader.h"
+#include "core/LogError.h"
 #include "engine/assets/PackSettings.h"
 #include "core/MainController.h"
 #include "engine/core/Log.h"
@@ -120,12 +121,12 @@ void ContentControl::Update() {
 // ---- Set-up ------------------------------------------------------------------
 
 void ContentControl::Init() {
-    if (frontdoor_prefix.empty()) MainController::LogError("ERROR: no content host is set (frontdoor_prefix)");
+    if (frontdoor_prefix.empty()) LogError("ERROR: no content host is set (frontdoor_prefix)");
     std::string user_agent = game_name + "App" + "/" + "1.0";
     if (auto system = engine::ReadHttpSystemInfo()) {
         user_agent += " (" + system->engine_name + " " + system->engine_version + "; " + system->os_description + ")";
     } else {
-        MainController::LogError(system.error().message);
+        LogError(system.error().message);
     }
     client = std::make_unique<engine::HttpClient>();
     client->set_user_agent(user_agent);
@@ -137,7 +138,7 @@ void ContentControl::Init() {
     shiny_cache_videos_folder = cache / "ShinyHunterVid";
     temp_result_video_path = cache / "temp_result_video.mp4";
     for (const auto& folder : {base_animal_videos_folder, new_data_saver_folder, shiny_cache_videos_folder}) {
-        if (auto made = engine::CreateDirectories(folder); !made) MainController::LogError(made.error().message);
+        if (auto made = engine::CreateDirectories(folder); !made) LogError(made.error().message);
     }
     InitBaseVideos();
     shiny_hunter_cache.set_folder(shiny_cache_videos_folder);
@@ -201,7 +202,7 @@ engine::Routine ContentControl::ProcessDownloads() {
             try {
                 co_await HandleDownload(std::move(item));
             } catch (const std::exception& error) {
-                MainController::LogError(error.what());
+                LogError(error.what());
             }
         }
         co_await engine::EndOfFrame();
@@ -254,7 +255,7 @@ engine::Routine ContentControl::HandleDownload(queued_download item) {
             auto texture = WebPTextureLoader::LoadTexture(bytes, true, true);
             if (!texture && item.type == request_type::result_mini_sprite) AbandonResult("its picture does not decode");
             if (!texture && EnemySlotOf(item.type) >= 0) {
-                MainController::LogError("cannot decode the picture from " + item.url + ": " + texture.error().message);
+                LogError("cannot decode the picture from " + item.url + ": " + texture.error().message);
                 ReceiveEnemySprite(EnemySlotOf(item.type), nullptr, bytes);
                 break;
             }
@@ -268,7 +269,7 @@ engine::Routine ContentControl::HandleDownload(queued_download item) {
             break;
         }
     } catch (const std::exception& error) {
-        MainController::LogError(error.what());
+        LogError(error.what());
     }
 }
 
@@ -392,7 +393,7 @@ void ContentControl::ReceiveVersion(const std::string& text) {
     if (!host_version) {
         // A version file that does not parse is a failed check, never a
         // connecting screen that stays up.
-        MainController::LogError("The content version \"" + text + "\" is not a whole number");
+        LogError("The content version \"" + text + "\" is not a whole number");
         if (hub) {
             hub->HideConnectingsScreen();
             hub->VersionCheckFailed();
@@ -407,7 +408,7 @@ void ContentControl::ReceiveVersion(const std::string& text) {
 }
 
 void ContentControl::NoReceiver(request_type t) {
-    MainController::LogError("No receiver takes the download of kind " + std::to_string(static_cast<int32_t>(t)));
+    LogError("No receiver takes the download of kind " + std::to_string(static_cast<int32_t>(t)));
     if (const auto flag = RowOf(t).awaited) this->*flag = false;
 }
 

@@ -3,7 +3,8 @@
 #include "content/ContentControl.h"
 
 #include "content/BaseVideoRequests.h"
-#include "core/MainController.h"
+#include "core/BreedControl.h"
+#include "core/LogError.h"
 
 namespace zorbel {
 
@@ -12,8 +13,8 @@ void ContentControl::InitBaseVideos() {
 }
 
 static std::optional<int32_t> CatalogueVersion(const std::string& animal_name) {
-    const MainController* hub = MainController::Instance.get();
-    const LiveAnimal* animal = hub ? hub->GetLiveAnimalByName(animal_name) : nullptr;
+    const BreedControl* breed = BreedControl::Instance.get();
+    const LiveAnimal* animal = breed ? breed->GetLiveAnimalByName(animal_name) : nullptr;
     if (!animal) return std::nullopt;
     return animal->cache_version;
 }
@@ -40,7 +41,7 @@ void ContentControl::TakeBaseVideoArrival(const std::string& animal_name, BaseVi
             ReceivedBaseAnimalVideo(animal_name, false);
             break;
         case BaseVideoRequests::Arrival::unknown:
-            MainController::LogError("ERROR: base video file for '" + animal_name + "' that nobody asked for");
+            LogError("ERROR: base video file for '" + animal_name + "' that nobody asked for");
             break;
         case BaseVideoRequests::Arrival::waiting:
             break;
@@ -48,23 +49,23 @@ void ContentControl::TakeBaseVideoArrival(const std::string& animal_name, BaseVi
 }
 
 void ContentControl::ReceiveBaseCreatureVideo(const std::string& animal_name, const engine::Bytes& bytes) {
-    TakeBaseVideoArrival(animal_name, base_videos.ReceiveVideo(animal_name, bytes, show_seed, MainController::LogError));
+    TakeBaseVideoArrival(animal_name, base_videos.ReceiveVideo(animal_name, bytes, show_seed, LogError));
 }
 
 void ContentControl::ReceiveBaseCreatureSeed(const std::string& animal_name, const std::string& text) {
-    TakeBaseVideoArrival(animal_name, base_videos.ReceiveSeed(animal_name, text, show_seed, MainController::LogError));
+    TakeBaseVideoArrival(animal_name, base_videos.ReceiveSeed(animal_name, text, show_seed, LogError));
 }
 
 void ContentControl::ReceivedBaseAnimalVideo(const std::string& animal_name, bool update_cache) {
     if (update_cache) {
         if (const auto version = CatalogueVersion(animal_name)) {
             if (engine::Status written = base_videos.WriteVersion(animal_name, *version); !written) {
-                MainController::LogError(written.error().message);
+                LogError(written.error().message);
             }
         }
     }
-    MainController* hub = MainController::Instance.get();
-    if (hub && hub->prev_clicked_breeder_animal == animal_name) hub->ShowPickedAnimal(animal_name, 0);
+    BreedControl* breed = BreedControl::Instance.get();
+    if (breed && breed->prev_clicked_breeder_animal == animal_name) breed->ShowPickedAnimal(animal_name, 0);
 }
 
 }  // namespace zorbel

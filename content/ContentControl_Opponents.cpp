@@ -4,7 +4,8 @@
 // last has come, whatever their order; the screen checks them.
 #include "content/ContentControl.h"
 
-#include "core/MainController.h"
+#include "core/BreedControl.h"
+#include "core/LogError.h"
 #include "core/StatsText.h"
 #include "menus/JournalControl.h"
 #include "multiplayer/ArenaControl.h"
@@ -21,7 +22,7 @@ void Guarded(Fn&& receive) {
     try {
         receive();
     } catch (const std::exception& error) {
-        MainController::LogError(error.what());
+        LogError(error.what());
     }
 }
 
@@ -44,10 +45,10 @@ bool ContentControl::EnemySlotAwaiting(int32_t slot) const {
 void ContentControl::DownloadEnemy(int32_t slot, const std::string& attempt_animal_a,
                                    const std::string& attempt_animal_b) {
     ArenaControl* arena = ArenaControl::Instance.get();
-    MainController* hub = MainController::Instance.get();
-    if (arena == nullptr || hub == nullptr) return;
+    BreedControl* breed = BreedControl::Instance.get();
+    if (arena == nullptr || breed == nullptr) return;
     std::string a, b;
-    hub->GetCrosses(attempt_animal_a, attempt_animal_b, a, b);
+    breed->GetCrosses(attempt_animal_a, attempt_animal_b, a, b);
     const enemy_request_kinds& kinds = enemy_kinds.at(slot);
     for (request_type kind : {kinds.sprite, kinds.text_translated, kinds.text_SHARED}) *AwaitedFlag(kind) = true;
     CreatureStats stats;
@@ -114,10 +115,10 @@ void ContentControl::CancelEnemyDownloads() {
 // ---- The journal's full picture ----------------------------------------------
 
 void ContentControl::RequestHiResJournalEntry(const std::string& animalA, const std::string& animalB) {
-    MainController* hub = MainController::Instance.get();
-    if (hub == nullptr) return;
+    BreedControl* breed = BreedControl::Instance.get();
+    if (breed == nullptr) return;
     std::string a, b;
-    hub->GetCrosses(animalA, animalB, a, b);
+    breed->GetCrosses(animalA, animalB, a, b);
     awaiting_journal_image = true;
     awaiting_journal_SHARED = true;
     RequestFile(request_type::journal_image, a, b);

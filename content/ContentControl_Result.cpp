@@ -5,6 +5,8 @@
 
 #include "content/ResultChecks.h"
 #include "core/AnimalAnimationCommands.h"
+#include "core/BreedControl.h"
+#include "core/LogError.h"
 #include "core/MainController.h"
 #include "core/StatsText.h"
 #include "engine/core/Log.h"
@@ -23,7 +25,7 @@ MainController* Hub() { return MainController::Instance.get(); }
 
 int32_t StarsOf(const CreatureStats& stats) { return engine::ParseInt32(stats.Get("Stars")).value_or(0); }
 
-std::string PairName(const MainController& hub) { return hub.dad_animal_selected + " x " + hub.mom_animal_selected; }
+std::string PairName(const BreedControl& breed) { return breed.dad_animal_selected + " x " + breed.mom_animal_selected; }
 
 }  // namespace
 
@@ -77,12 +79,13 @@ void ContentControl::AbandonResult(const std::string& reason) {
 
 void ContentControl::SendRequestResult(const std::string& attempt_animal_a, const std::string& attempt_animal_b) {
     MainController* hub = Hub();
+    BreedControl* breed = BreedControl::Instance.get();
     if (attempt_animal_a.empty() || attempt_animal_b.empty() || !hub) {
-        MainController::LogError("Error: blank animalA or animalB requested");
+        LogError("Error: blank animalA or animalB requested");
         return;
     }
     ClearResultRequests();
-    hub->GetCrosses(attempt_animal_a, attempt_animal_b, result_pair.first, result_pair.second);
+    breed->GetCrosses(attempt_animal_a, attempt_animal_b, result_pair.first, result_pair.second);
 
     if (const ShinyHunterCacheEntry* hit = GetFromShinyHunterCache(attempt_animal_a, attempt_animal_b)) {
         hub->result_spr_ = hit->animal_data.image_sprite;
@@ -151,8 +154,8 @@ void ContentControl::ReceivedResultTextFilesAndMiniSprite() {
     const std::string seed = ExtractSeeds(hub->result_data, 1);
     if (hex != seed) {
         if (show_seed) {
-            MainController::LogError("DANGER! mini_img_middle_bytes != seed (" + hex + " != " + seed + ") for '" +
-                                     PairName(*hub) + "'");
+            LogError("DANGER! mini_img_middle_bytes != seed (" + hex + " != " + seed + ") for '" +
+                                     PairName(*BreedControl::Instance) + "'");
         }
         return AbandonResult("its picture does not match its seed");
     }
@@ -170,7 +173,7 @@ void ContentControl::RequestResultVideo() {
         case MainController::draw_type::regular: tail = kVideoTail; break;
         case MainController::draw_type::golden: tail = kGoldenVideoTail; break;
         default:
-            MainController::LogError("Unsupported Shiny Type");
+            LogError("Unsupported Shiny Type");
             return AbandonResult("no video is made for its shiny kind");
     }
     const auto& [a, b] = result_pair;
@@ -182,10 +185,10 @@ void ContentControl::ReceiveResultVideo(const engine::Bytes& bytes) {
     MainController* hub = Hub();
     if (!hub) return;
     const bool golden = hub->shiny_type == MainController::draw_type::golden;
-    const auto failures = ResultVideoFailures(bytes, ExtractSeeds(hub->result_data, golden ? 3 : 2), PairName(*hub));
+    const auto failures = ResultVideoFailures(bytes, ExtractSeeds(hub->result_data, golden ? 3 : 2), PairName(*BreedControl::Instance));
     if (!failures.empty()) {
         if (show_seed) {
-            for (const std::string& failure : failures) MainController::LogError(failure);
+            for (const std::string& failure : failures) LogError(failure);
         }
         return AbandonResult("its video fails its checks");
     }
@@ -199,8 +202,9 @@ void ContentControl::ReceiveResultVideo(const engine::Bytes& bytes) {
 void ContentControl::ReceivedResultAll() {
     MainController* hub = Hub();
     if (!hub) return;
+    BreedControl* breed = BreedControl::Instance.get();
     hub->all_result_files_received = true;
-    AnimalAnimationCommands* reveal = hub->animal_animation_commands.get();
+    AnimalAnimationCommands* reveal = breed->animal_animation_commands.get();
     if (reveal && reveal->show_result_on_received) {
         reveal->show_result_on_received = false;
         hub->ShowResult();
@@ -217,12 +221,13 @@ const ShinyHunterCacheEntry* ContentControl::GetFromShinyHunterCache(const std::
 void ContentControl::TryCacheForShinyHunters(const CreatureStats& downloaded_stats) {
     MainController* hub = Hub();
     if (!hub) return;
+    BreedControl* breed = BreedControl::Instance.get();
     if (hub->shiny_type != MainController::draw_type::regular) {
         engine::Debug::Log("don't cache: special material!");
         return;
     }
     shiny_hunter_cache.Add(AnimalImageStatsPair(hub->result_spr_, downloaded_stats, hub->result_mini_spr_bytes, -1),
-                           hub->dad_animal_selected, hub->mom_animal_selected, temp_result_video_path,
+                           breed->dad_animal_selected, breed->mom_animal_selected, temp_result_video_path,
                            [](std::string line) { engine::Debug::Log(std::move(line)); });
 }
 

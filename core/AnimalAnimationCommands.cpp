@@ -1,6 +1,7 @@
 #include "core/AnimalAnimationCommands.h"
 
 #include "content/VideoDriverNew.h"
+#include "core/BreedControl.h"
 #include "core/MainController.h"
 #include "core/RestartClip.h"
 #include "core/ShinyKind.h"
@@ -63,9 +64,9 @@ constexpr const char* kStarSparkles = "sparkles_custom";
 // The sounds of the fusion and of the reveal.
 constexpr std::array<const char*, 6> kSounds = {"Whoosh 03", "collide", "merge1", "star", "achieve_get", "clapping"};
 
-std::string PickedPair(const MainController& hub) {
+std::string PickedPair(const BreedControl& breed) {
     // The catalogue's names are downloaded: shown as they are, never as markup.
-    return engine::EscapeRichText(TranslatedAnimal(hub.dad_animal_selected) + " + " + TranslatedAnimal(hub.mom_animal_selected));
+    return engine::EscapeRichText(TranslatedAnimal(breed.dad_animal_selected) + " + " + TranslatedAnimal(breed.mom_animal_selected));
 }
 
 // UI objects stand at anchored positions, others at local ones.
@@ -107,20 +108,20 @@ void AnimalAnimationCommands::HideAnimalImages() {
 }
 
 void AnimalAnimationCommands::MomToDadTransitionComplete() {
-    if (auto* hub = MainController::Instance.get()) hub->MomToDadTransitionComplete();
+    if (BreedControl* breed = BreedControl::Instance.get()) breed->MomToDadTransitionComplete();
 }
 
 void AnimalAnimationCommands::MomCancelTransitionComplete() {
-    if (auto* hub = MainController::Instance.get()) hub->MomCancelTransitionComplete();
+    if (BreedControl* breed = BreedControl::Instance.get()) breed->MomCancelTransitionComplete();
 }
 
 void AnimalAnimationCommands::MergeParticlesAppeared() {
-    MainController* hub = MainController::Instance.get();
-    if (!hub) return;
-    const engine::Color col = hub->GetHeaderCol(ScreenResolutionUtils::is_tablet()
+    BreedControl* breed = BreedControl::Instance.get();
+    if (!breed) return;
+    const engine::Color col = breed->GetHeaderCol(ScreenResolutionUtils::is_tablet()
                                                     ? header_text_col_t::white_header_text
                                                     : header_text_col_t::dark_header_text);
-    hub->FullShowHeader(Translated("GENERATING RESULT"), col, PickedPair(*hub));
+    breed->FullShowHeader(Translated("GENERATING RESULT"), col, PickedPair(*breed));
     if (auto* videos = VideoDriverNew::Instance.get()) {
         videos->StopDadAnimalVideo(true);
         videos->StopMomAnimalVideo(true);
@@ -148,11 +149,12 @@ void AnimalAnimationCommands::StopMakeThemWait() {
 void AnimalAnimationCommands::ShowHeaderOnResult() {
     MainController* hub = MainController::Instance.get();
     if (!hub) return;
-    const engine::Color white = hub->GetHeaderCol(header_text_col_t::white_header_text);
+    BreedControl* breed = BreedControl::Instance.get();
+    const engine::Color white = breed->GetHeaderCol(header_text_col_t::white_header_text);
     // The name comes from the content host: shown as it is, never as markup.
-    hub->SetOverheadText(engine::EscapeRichText(engine::ToUpper(hub->GetResultData("Name"))), white);
-    hub->SetOverheadSubtext(PickedPair(*hub), white);
-    RestartClip(hub->animal_name ? hub->animal_name->gameObject().parent() : nullptr, "Animal Name - Appear");
+    breed->SetOverheadText(engine::EscapeRichText(engine::ToUpper(hub->GetResultData("Name"))), white);
+    breed->SetOverheadSubtext(PickedPair(*breed), white);
+    RestartClip(breed->animal_name ? breed->animal_name->gameObject().parent() : nullptr, "Animal Name - Appear");
 }
 
 void AnimalAnimationCommands::ShowStars() { DoShowStars(reveal_speed, false); }
@@ -329,7 +331,8 @@ void AnimalAnimationCommands::TryShowVariousParticles() {
 
 ZORBEL_ASSET_CONTRACT(ResultReveal) {
     const MainController& hub = *MainController::Instance;
-    const AnimalAnimationCommands* reveal = hub.animal_animation_commands.get();
+    const BreedControl& breed = *BreedControl::Instance;
+    const AnimalAnimationCommands* reveal = breed.animal_animation_commands.get();
     if (!reveal) return;
     contract.Reference("AnimalAnimationCommands.result_animal_img", reveal->result_animal_img);
     contract.Reference("AnimalAnimationCommands.result_animal_img_large", reveal->result_animal_img_large);

@@ -1,6 +1,6 @@
 #include "core/Blobblable.h"
 
-#include "core/MainController.h"
+#include "core/BreedControl.h"
 #include "engine/animation/Animation.h"
 #include "engine/core/Random.h"
 #include "engine/scene/GameObject.h"
@@ -39,8 +39,8 @@ void Blobblable::FixedUpdate() {
     if (blobble_parent_2) blobble_parent_2->transform().Rotate({0, 0, -rot_rate});
     p += blobble_rate;
     if (p >= 3) p -= 3;
-    const MainController* hub = MainController::Instance.get();
-    const float squash = hub ? hub->idle_blobble.Evaluate(p) : 1.0f;
+    const BreedControl* breed = BreedControl::Instance.get();
+    const float squash = breed ? breed->idle_blobble.Evaluate(p) : 1.0f;
     blobble_parent_1->transform().SetLocalScale({1, squash, 1});
 }
 
@@ -75,12 +75,12 @@ void Blobblable::Update() {
         SetLocalXY(blobble_animation_end);
         return;
     }
-    const MainController* hub = MainController::Instance.get();
-    if (!hub) return;
-    SetLocalXY(blobble_animation_end + (blobble_animation_start - blobble_animation_end) * hub->blobble_curve_position.Evaluate(t));
-    const float scale = 0.85f * hub->blobble_curve_scale.Evaluate(t);
+    const BreedControl* breed = BreedControl::Instance.get();
+    if (!breed) return;
+    SetLocalXY(blobble_animation_end + (blobble_animation_start - blobble_animation_end) * breed->blobble_curve_position.Evaluate(t));
+    const float scale = 0.85f * breed->blobble_curve_scale.Evaluate(t);
     transform().SetLocalScale({scale, scale, scale});
-    if (auto* group = GetComponent<engine::CanvasGroup>()) group->alpha = hub->blobble_curve_opacity.Evaluate(t);
+    if (auto* group = GetComponent<engine::CanvasGroup>()) group->alpha = breed->blobble_curve_opacity.Evaluate(t);
 }
 
 void Blobblable::CancelBlobbleIfNecessary() {

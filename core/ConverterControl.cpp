@@ -1,5 +1,6 @@
 #include "core/ConverterControl.h"
 
+#include "core/LogError.h"
 #include "core/MainController.h"
 #include "engine/core/World.h"
 #include "engine/io/KeyValueStore.h"
@@ -17,7 +18,7 @@ void ConverterControl::StartUpdating() {
         // No conversion from any other format exists. Staying on the
         // connecting screen would lock the player out, so the state is read as
         // the current format and the stored number is left for a later fix.
-        MainController::LogError("ERROR: unknown update_version " + std::to_string(version) +
+        LogError("ERROR: unknown update_version " + std::to_string(version) +
                                  ", going on as version " + std::to_string(current_update_version));
     }
     if (auto* hub = MainController::Instance.get()) {

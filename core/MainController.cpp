@@ -3,6 +3,7 @@
 #include "battle/BattleController.h"
 #include "content/ContentControl.h"
 #include "content/VideoDriverNew.h"
+#include "core/BreedControl.h"
 #include "core/AnimationCommandsInfobar.h"
 #include "core/ConverterControl.h"
 #include "core/InstanceBinding.h"
@@ -55,7 +56,6 @@ void InitIfBound(void (T::*init)()) {
 }  // namespace
 
 void MainController::Reflect(engine::TypeBuilder<MainController>& type) {
-    ReflectBreed(type);
     ReflectLayout(type);
     ReflectResult(type);
     ReflectInfoBar(type);
@@ -153,6 +153,7 @@ engine::Routine MainController::InitControllersOnePerFrame() {
 void MainController::BindInstances() {
     Instance = this;
     engine::GameObject& hub = gameObject();
+    BindInstance<BreedControl>(hub);
     BindInstance<PopupController>(hub);
     BindInstance<TranslationControl>(hub);
     BindInstance<ContentControl>(hub);
@@ -205,7 +206,7 @@ void MainController::Init() {
     LoadAllQuickFacts();
     StartRoutine(LoadSavedButtonGraphics());
     // The catalogue, the current roster and its countdown, and the animal grid.
-    InitBreeder();
+    InitIfBound(&BreedControl::InitBreeder);
 }
 
 void MainController::HideConnectingsScreen() {
@@ -213,7 +214,7 @@ void MainController::HideConnectingsScreen() {
 }
 
 void MainController::SetupComplete() {
-    check_for_roster_expire = true;
+    if (auto* breed = BreedControl::Instance.get()) breed->check_for_roster_expire = true;
     IncrementRewardsStreak();
 
     // At most one start-up popup: the first check that reports true ends the search.

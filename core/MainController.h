@@ -2,21 +2,18 @@
 // The hub of the game scene "Game": it carries every controller of the game
 // as a component on the same object, runs the staged start-up that binds and
 // initialises them, and offers the services most screens share (the error
-// log, the restart popup, the store page). Later topics of the hub (roster,
-// combining, saving, the version check) live in MainController_<Topic>.cpp.
+// log, the restart popup, the store page). The combining screen is a component
+// of its own on the same object (core/BreedControl.h); the hub's other topics
+// (result, saving, the version check) live in MainController_<Topic>.cpp.
 #include "core/AnimalImageStatsPair.h"
-#include "core/BreederState.h"
 #include "core/CreatureStats.h"
 #include "core/ErrorLog.h"
-#include "core/HeaderText.h"
 #include "core/InfoPanelText.h"
-#include "core/LiveAnimal.h"
 #include "core/SavedAnimalCache.h"
 #include "core/SavedCreatureStore.h"
 #include "core/ShinyDraw.h"
 #include "engine/core/Result.h"
 #include "engine/core/WorldLocal.h"
-#include "engine/graphics/AnimationCurve.h"
 #include "engine/graphics/Color.h"
 #include "engine/scene/Component.h"
 #include "engine/text/DateTime.h"
@@ -42,8 +39,6 @@ struct Color;
 
 namespace zorbel {
 
-class AnimalAnimationCommands;
-class BreedButton;
 class ScrollRegion;
 
 class MainController : public engine::Component {
@@ -60,7 +55,6 @@ public:
     // Trimmed from the start of downloaded stats texts: U+FEFF, U+200B to U+200F, space, tab.
     static constexpr std::array<std::string_view, 8> LeadingJunk = {
         "\xEF\xBB\xBF", "\xE2\x80\x8B", "\xE2\x80\x8C", "\xE2\x80\x8D", "\xE2\x80\x8E", "\xE2\x80\x8F", " ", "\t"};
-    static constexpr int32_t level_row_spacing = 30;
 
     static constexpr float delayed_start_time = 0.5f;
     static constexpr float quick_transition_length = 0.1f;
@@ -76,8 +70,6 @@ public:
 
     std::string saved_animals_folder;
     std::string saved_videos_folder;
-    // While false the roster countdown never declares the roster expired.
-    bool check_for_roster_expire = false;
     std::function<void()> on_version_check_complete;
     std::function<void()> on_version_check_failed;
 
@@ -134,139 +126,10 @@ public:
     bool TryShowShuffleStreakPopup();
     void TryUnlockRewardsStreakToken();
 
-    // --- Catalogue and timed roster (MainController_Roster.cpp).
-    std::vector<LiveAnimal> all_live_animals;
-    // The catalogue in file order; looked up by name, never reordered.
-    std::vector<LiveAnimal> all_live_animals_quick_lookup;
-    std::vector<std::string> roster_animals;
-    bool man_woman_roster = false;
-    engine::DateTime next_roster_at;
-    bool showing_countdown_subtext = false;
-    engine::RoutineHandle update_countdowns;
-
-    void LoadAllAnimals();
-    void TryLoadNextRoster();
-    void LoadNextRoster();
-    void LoadSpecificRoster(const std::string& roster_to_play);
-    bool PrevRosterIsExpired();
-    void ParseExpiryDateTime();
-    std::string GetNextExpiryString() const;
-    void ShuffleMe(std::vector<std::string>& list);
-    engine::Routine UpdateCountdowns();
-    void RestartCountdown();
-    std::string GetCountdownStr(const std::string& color) const;
-    void ShowCountdownSubtext();
-    void HideCountdownSubtext();
-    void RedrawCountdownSubtext();
-    bool CurrAnimalIsLocked() const;
-    void ShowNewAnimalsPopup();
-    void Shuffle();
-    void PressMediaRefresh();
-    const LiveAnimal* GetLiveAnimalByName(const std::string& name) const;
-    void GetCrosses(const std::string& attempt_animal_a, const std::string& attempt_animal_b,
-                    std::string& actual_animal_a, std::string& actual_animal_b) const;
-
-    // --- Combining screen, header and animal grid (MainController_Breed.cpp).
-    using breeder_state_t = zorbel::breeder_state_t;
-    breeder_state_t breeder_state = breeder_state_t::none;
-    std::string prev_clicked_breeder_animal;
-    engine::Ref<engine::GameObject> prev_clicked_breeder_button;
-    std::string dad_animal_selected;
-    std::string mom_animal_selected;
-    bool main_graphic_greyed_out = false;
+    // --- The combination under way, until its result is on show.
     bool all_result_files_received = false;
     bool already_pressed_save = false;
-    engine::Ref<engine::GameObject> breed_dad_graphic_;
-    engine::Ref<engine::GameObject> breed_mom_graphic;
-    engine::Ref<engine::Image> dad_animal_;
-    engine::Ref<engine::Image> mom_animal;
-    engine::Ref<engine::GameObject> loading_dad_spinner;
-    engine::Ref<engine::GameObject> loading_mom_spinner;
-    std::shared_ptr<const engine::Sprite> spr_no_animal_set;
-    engine::Ref<engine::GameObject> bg_circle;
-    glm::vec3 bg_circle_start_pos{0};
-    glm::vec3 dad_graphic_start_position_{0};
-    engine::Ref<engine::Animation> switch_breed_states_animation;
     engine::Ref<engine::GameObject> create_more_bottom_buttons;
-
-    engine::Ref<engine::Text> animal_name;
-    engine::Ref<engine::Text> animal_name2;
-    engine::Ref<engine::Image> animal_name_bg;
-    engine::Ref<engine::Image> animal_name_bg2;
-
-    engine::Ref<ScrollRegion> breed_scroll_region;
-    engine::Ref<engine::GameObject> breed_buttons_parent;
-    engine::Ref<engine::Image> mask_fade_upper;
-    engine::Ref<engine::Image> mask_fade_lower;
-    std::shared_ptr<const engine::Sprite> sprite_locked_dad;
-    std::shared_ptr<const engine::Sprite> sprite_locked_mom;
-    std::shared_ptr<const engine::Sprite> breed_button_bg_white;
-    std::shared_ptr<const engine::Sprite> breed_button_bg_fighter_selected;
-    std::vector<std::string> saved_animal_ids;
-    // The grid buttons' wobble over its phase 0 to 3, and their jump-in over its time 0 to 1.
-    engine::AnimationCurve idle_blobble{{{0, 1, 0, 0}, {1.5f, 0.96f, 0, 0}, {3, 1, 0, 0}}};
-    engine::AnimationCurve blobble_curve_position = engine::AnimationCurve::Linear(0, 1, 1, 0);
-    engine::AnimationCurve blobble_curve_scale = engine::AnimationCurve::Linear(0, 0.6f, 1, 1);
-    engine::AnimationCurve blobble_curve_opacity = engine::AnimationCurve::Linear(0, 0, 0.5f, 1);
-
-    void InitBreeder();
-    void GoToDadScreen(float delay);
-    engine::Routine DelayedGoToDadScreen(float delay);
-    void EnterDadScreen();
-    void ShowDadElements();
-    void MomToDadTransitionComplete();
-    void MomCancelTransitionComplete();
-    void PressNext();
-    void PressCancelOnPickMom();
-    void HideBreedElements();
-    engine::Routine DelayedGotoMom();
-    engine::Routine DelayedGotoResult();
-    engine::Routine DelayedGoBackToDad();
-    engine::Routine DelayedCancelDad();
-    void CreateNextButton();
-    void ShowNextButton();
-    bool NotFirstFusion() const;
-    void CheckVersionFailedOnDadScreen();
-    // The way back to the menu: the pick screen's objects hidden, no grid state left.
-    void HideBreedButtonsAndClearSavedAnimals();
-    void ReleaseResultSprite();
-    // The picked animal on its big image, the NEXT button, its name and sound.
-    void ShowPickedAnimal(const std::string& animal, float sfx_delay);
-    // The big picture of the grid's selection in every grid state (MainController_BigPicture.cpp).
-    void ShowCreatureImageOrVideo(const std::string& animal_name, std::shared_ptr<const engine::Sprite> sprite_image,
-                                  const std::string& shiny_str);
-    void ShowPickVideo(const std::string& animal_name);
-    void ShowSavedVideo(const std::string& animal_name);
-    void ShowInPreviewSlots(const std::string& animal_name, std::shared_ptr<const engine::Sprite> sprite_image,
-                            const std::string& shiny_str);
-    // The white splash behind the saved list's big picture has been hidden.
-    bool white_hidden = false;
-    engine::Ref<engine::GameObject> loading_saved_spinner;
-    void StopPickVideo(breeder_state_t state);
-
-    engine::Color GetHeaderCol(header_text_col_t header_text_col) const;
-    void SetOverheadText(const std::string& str, engine::Color col);
-    void SetOverheadSubtext(const std::string& str_2, engine::Color col);
-    void TrySetSubtext(const std::string& str_2);
-    void FullShowHeader(const std::string& str, const std::string& str2);
-    void FullShowHeader(const std::string& str, engine::Color col, const std::string& str2);
-    engine::Routine DelayedSetOverheadTextBG();
-    engine::Routine DelayedSetOverheadSubtextBG();
-
-    void RandomizeAnimals(breeder_state_t state);
-    void ResetBreedButtons();
-    bool RowHasLevelShowing(int32_t button_index_1, int32_t button_index_2, int32_t button_index_3,
-                            int32_t button_index_4) const;
-    void RecolorAllButtons(std::shared_ptr<const engine::Sprite> new_sprite);
-    void BlobbleAllButtons();
-    void PopAllBreedButtons(bool pop_sfx);
-    void ShowButtonMaskEdgeFades();
-    void SetScrollFaders(float lerp);
-    void DeselectCurrButton();
-    void LoadMiniButtonGraphic(const std::string& animal);
-    // The grid cell showing that animal now, or null.
-    BreedButton* FindBreedButton(const std::string& animal) const;
-    static void ReflectBreed(engine::TypeBuilder<MainController>& type);
 
     // --- The combination's result (MainController_Result.cpp, MainController_Shiny.cpp).
     using draw_type = zorbel::draw_type;
@@ -336,10 +199,8 @@ public:
     // --- What the background, the colour scheme and the layout place or paint (MainController_Layout.cpp).
     engine::Ref<engine::Image> background_gradient_img;
     std::shared_ptr<const engine::Material> mat_animated_gradient;
-    engine::Ref<engine::GameObject> breed_buttons_mask;
     engine::Ref<engine::GameObject> infobar_bg;
     float infobar_bg_max_height_ = 690;
-    engine::Ref<AnimalAnimationCommands> animal_animation_commands;
     // The big result picture in the phone and the tablet layout, and their masks.
     engine::Ref<engine::GameObject> breed_result_graphic;
     engine::Ref<engine::GameObject> breed_result_graphic_tablet;

@@ -4,6 +4,7 @@
 #include "core/MainController.h"
 
 #include "battle/rules/BattleShared.h"
+#include "core/BreedControl.h"
 #include "core/ResultStats.h"
 #include "engine/core/World.h"
 #include "engine/graphics/Color.h"
@@ -100,7 +101,7 @@ void MainController::DrawInfoBarArea(bool) {
     input.stats = &result_data;
     input.hexA = engine::ToHtmlStringRGB(result_color_A);
     input.hexSub = engine::ToHtmlStringRGB(subtext);
-    input.saved_grid = ShowsSavedCreatures(breeder_state);
+    input.saved_grid = ShowsSavedCreatures(BreedControl::Instance->breeder_state);
     input.translate = Translated;
     input.translate_shiny = TranslatedShiny;
     input.odds = [](const std::string& shiny, int32_t stars) { return GetOddsString(shiny, stars, false); };
@@ -138,7 +139,7 @@ engine::Routine MainController::DrawInfoBarAreaRoutine(std::vector<InfoSection> 
     // The level bar goes with the first section only, and only where it tells something.
     const int32_t level = StatNumber(result_data, "level", 1, true);
     const std::string sort_by = engine::World::Current().prefs().GetString("sort_by", "");
-    bool level_bar_wanted = InfoBarShowsLevelBar(breeder_state == breeder_state_t::show_results, level, sort_by);
+    bool level_bar_wanted = InfoBarShowsLevelBar(BreedControl::Instance->breeder_state == breeder_state_t::show_results, level, sort_by);
 
     float y = 0;
     for (const auto& [key, text] : text_elements) {

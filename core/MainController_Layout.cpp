@@ -1,10 +1,10 @@
 // What the background, the colour scheme and the layout routines place or
-// paint on the hub's screens: the background image, the grid's mask, the info
-// panel's background, the big result picture and its masks.
+// paint on the hub's screens: the background image, the info panel's
+// background, the big result picture and its masks.
 #include "core/MainController.h"
 
-#include "core/AnimalAnimationCommands.h"
 #include "engine/graphics/Material.h"
+#include "engine/ui/Image.h"
 #include "engine/text/Text.h"
 #include "framework/MaskUtil.h"
 #include "framework/ScreenResolutionUtils.h"
@@ -18,9 +18,7 @@ namespace zorbel {
 void MainController::ReflectLayout(engine::TypeBuilder<MainController>& type) {
     type.Field("background_gradient_img", &MainController::background_gradient_img)
         .Field("mat_animated_gradient", &MainController::mat_animated_gradient)
-        .Field("breed_buttons_mask", &MainController::breed_buttons_mask)
         .Field("infobar_bg", &MainController::infobar_bg)
-        .Field("animal_animation_commands", &MainController::animal_animation_commands)
         .Field("breed_result_graphic", &MainController::breed_result_graphic)
         .Field("breed_result_graphic_tablet", &MainController::breed_result_graphic_tablet)
         .Field("result_mask", &MainController::result_mask)

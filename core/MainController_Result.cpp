@@ -6,6 +6,7 @@
 #include "content/ContentControl.h"
 #include "content/VideoDriverNew.h"
 #include "core/AnimalAnimationCommands.h"
+#include "core/BreedControl.h"
 #include "core/RestartClip.h"
 #include "core/InfoPanelText.h"
 #include "core/ResultStats.h"
@@ -55,8 +56,8 @@ constexpr const char* kHideSound = "Whoosh 13";
 constexpr std::array<const char*, 2> kAccentIcons = {"Battle_stats/icon", "Create More/icon"};
 constexpr const char* kSaveLabel = "Save/Text";
 
-void PlayHeaderClip(const MainController& hub, const std::string& clip) {
-    RestartClip(hub.animal_name ? hub.animal_name->gameObject().parent() : nullptr, clip);
+void PlayHeaderClip(const BreedControl& breed, const std::string& clip) {
+    RestartClip(breed.animal_name ? breed.animal_name->gameObject().parent() : nullptr, clip);
 }
 
 // The creature's two colours when its stats carry none that parse: the ends
@@ -71,6 +72,7 @@ void DefaultResultColors(engine::Color& first, engine::Color& second) {
 
 void MainController::ReflectResult(engine::TypeBuilder<MainController>& type) {
     type.Field("result_animal", &MainController::result_animal)
+        .Field("create_more_bottom_buttons", &MainController::create_more_bottom_buttons)
         .Method("PressCreateMore", &MainController::PressCreateMore)
         .Method("PressBackToMenu", &MainController::PressBackToMenu)
         .Method("PressSaveCreature", &MainController::PressSaveCreature)
@@ -94,6 +96,7 @@ void MainController::LoadResultColorScheme(const std::string& colors_str) {
 // Showing the result.
 
 void MainController::Inject() {
+    BreedControl& breed = *BreedControl::Instance;
     // The recent results keep the stats as downloaded, so a repeat of the
     // pair is dated and ordered anew by the Inject of its own reveal.
     const CreatureStats downloaded = result_data;
@@ -103,14 +106,15 @@ void MainController::Inject() {
         injection.label = Translated(TranslatedShiny(std::string(ShinyWord(shiny_type))));
     }
     injection.date_saved = engine::FormatGeneral(engine::Time::LocalNowDateTime());
-    injection.animal_a = dad_animal_selected;
-    injection.animal_b = mom_animal_selected;
+    injection.animal_a = breed.dad_animal_selected;
+    injection.animal_b = breed.mom_animal_selected;
     InjectResultStats(result_data, injection);
     if (auto* content = ContentControl::Instance.get()) content->TryCacheForShinyHunters(downloaded);
 }
 
 void MainController::ShowResult() {
-    breeder_state = breeder_state_t::show_results;
+    BreedControl& breed = *BreedControl::Instance;
+    breed.breeder_state = breeder_state_t::show_results;
     // The download side let only a whole star count from 1 to 22 through.
     const int32_t stars = engine::ParseInt32(result_data.Get("Stars")).value_or(0);
     try {
@@ -138,13 +142,13 @@ void MainController::ShowResult() {
         result_animal->material = shiny ? std::make_shared<engine::Material>(*shiny) : nullptr;
     }
     if (auto* videos = VideoDriverNew::Instance.get()) videos->PlayVideoResultAnimal();
-    PlayHeaderClip(*this, "Animal Name - Disappear");
+    PlayHeaderClip(breed, "Animal Name - Disappear");
     const std::string clip = ScreenResolutionUtils::is_tablet() ? kShowResultTablet : kShowResult;
-    engine::Animation* transitions = switch_breed_states_animation.get();
+    engine::Animation* transitions = breed.switch_breed_states_animation.get();
     if (transitions && transitions->GetClip(clip)) {
         transitions->Stop();
         transitions->Play(clip);
-    } else if (AnimalAnimationCommands* reveal = animal_animation_commands.get()) {
+    } else if (AnimalAnimationCommands* reveal = breed.animal_animation_commands.get()) {
         // Without the clip its two events come at once.
         reveal->ShowHeaderOnResult();
         reveal->ShowStars();
@@ -154,7 +158,7 @@ void MainController::ShowResult() {
     }
     if (auto* audio = AudioControl::Instance.get()) audio->PlayRevealSfx();
     if (auto* journal = JournalControl::Instance.get()) {
-        journal->AttemptSaveMiniImage(dad_animal_selected, mom_animal_selected, JournalName(result_data.Get("Name")), stars,
+        journal->AttemptSaveMiniImage(breed.dad_animal_selected, breed.mom_animal_selected, JournalName(result_data.Get("Name")), stars,
                                       result_spr_ ? result_spr_->texture() : nullptr);
     }
 }
@@ -163,11 +167,12 @@ void MainController::ShowResult() {
 // A result that cannot be made.
 
 void MainController::ResultCouldNotBeMade() {
-    if (AnimalAnimationCommands* reveal = animal_animation_commands.get()) reveal->StopMakeThemWait();
-    if (engine::Animation* transitions = switch_breed_states_animation.get()) transitions->Stop();
+    BreedControl& breed = *BreedControl::Instance;
+    if (AnimalAnimationCommands* reveal = breed.animal_animation_commands.get()) reveal->StopMakeThemWait();
+    if (engine::Animation* transitions = breed.switch_breed_states_animation.get()) transitions->Stop();
     // Moving the background on ends the fuse cycle.
     if (auto* gradients = GradientController::Instance.get()) gradients->SetTargetGradientDad(1);
-    breeder_state = breeder_state_t::none;
+    breed.breeder_state = breeder_state_t::none;
     all_result_files_received = false;
     result_data = CreatureStats{};
     result_spr_ = nullptr;
@@ -180,10 +185,10 @@ void MainController::ResultCouldNotBeMade() {
                           PopupController::popup_color::undefined, [] {
                               MainController* hub = Instance.get();
                               if (!hub) return;
-                              RestartClip(hub->switch_breed_states_animation ? &hub->switch_breed_states_animation->gameObject()
+                              RestartClip(BreedControl::Instance->switch_breed_states_animation ? &BreedControl::Instance->switch_breed_states_animation->gameObject()
                                                                         : nullptr,
                                      ScreenResolutionUtils::is_tablet() ? kBackToBreederTablet : kBackToBreeder);
-                              hub->GoToDadScreen(0);
+                              BreedControl::Instance->GoToDadScreen(0);
                           },
                           "OKAY");
 }
@@ -192,7 +197,8 @@ void MainController::ResultCouldNotBeMade() {
 // The result screen's exits.
 
 void MainController::ShowCreateMoreButtons() {
-    if (ShowsSavedCreatures(breeder_state)) return;
+    BreedControl& breed = *BreedControl::Instance;
+    if (ShowsSavedCreatures(breed.breeder_state)) return;
     engine::GameObject* buttons = create_more_bottom_buttons.get();
     if (!buttons) return;
     buttons->SetActive(true);
@@ -215,12 +221,13 @@ void MainController::ShowCreateMoreButtons() {
 }
 
 void MainController::PressCreateMore() {
+    BreedControl& breed = *BreedControl::Instance;
     const auto* popups = PopupController::Instance.get();
     if (popups && popups->curr_popup != PopupController::popup::none) return;
     if (auto* adverts = AdvertControl::Instance.get()) adverts->TryAd(AdvertControl::ad_context::fuse_creatures);
     HideCreateMore();
     if (auto* gradients = GradientController::Instance.get()) gradients->SetTargetGradientDad(1);
-    GoToDadScreen(0.9f);
+    breed.GoToDadScreen(0.9f);
 }
 
 void MainController::PressBackToMenu() {
@@ -231,13 +238,14 @@ void MainController::PressBackToMenu() {
 }
 
 void MainController::HideCreateMore() {
+    BreedControl& breed = *BreedControl::Instance;
     if (create_more_bottom_buttons) create_more_bottom_buttons->SetActive(false);
-    RestartClip(switch_breed_states_animation ? &switch_breed_states_animation->gameObject() : nullptr,
+    RestartClip(breed.switch_breed_states_animation ? &breed.switch_breed_states_animation->gameObject() : nullptr,
            ScreenResolutionUtils::is_tablet() ? kBackToBreederTablet : kBackToBreeder);
     if (auto* audio = AudioControl::Instance.get()) audio->PlaySFX(kHideSound, 1, 1, 0);
-    AnimalAnimationCommands* reveal = animal_animation_commands.get();
+    AnimalAnimationCommands* reveal = breed.animal_animation_commands.get();
     if (reveal) reveal->HideVariousParticles();
-    PlayHeaderClip(*this, "Animal Name - Disappear");
+    PlayHeaderClip(breed, "Animal Name - Disappear");
     HideAndResetInfobar();
     // The next combination starts clean: nothing of this result is kept or awaited.
     result_data = CreatureStats{};
@@ -258,8 +266,9 @@ void MainController::HideCreateMore() {
 }
 
 engine::Routine MainController::DelayedDestroyStars() {
+    BreedControl& breed = *BreedControl::Instance;
     co_await engine::Wait(0.8f);
-    AnimalAnimationCommands* reveal = animal_animation_commands.get();
+    AnimalAnimationCommands* reveal = breed.animal_animation_commands.get();
     if (!reveal) co_return;
     if (reveal->stars_parent) reveal->stars_parent->SetActive(false);
     reveal->DestroyStars();
@@ -270,12 +279,13 @@ engine::Routine MainController::DelayedDestroyStars() {
 
 ZORBEL_ASSET_CONTRACT(ResultScreen) {
     const MainController& hub = *MainController::Instance;
+    const BreedControl& breed = *BreedControl::Instance;
     contract.Reference("MainController.result_animal", hub.result_animal);
     contract.Reference("MainController.breed_result_graphic", hub.breed_result_graphic);
     contract.Reference("MainController.breed_result_graphic_tablet", hub.breed_result_graphic_tablet);
     contract.Reference("MainController.result_mask", hub.result_mask);
     contract.Reference("MainController.result_mask_tablet", hub.result_mask_tablet);
-    if (const engine::Animation* transitions = hub.switch_breed_states_animation.get()) {
+    if (const engine::Animation* transitions = breed.switch_breed_states_animation.get()) {
         contract.Object("the transition clips' object", &transitions->gameObject(),
                         {.clips = {kShowResult, kShowResultTablet, kBackToBreeder, kBackToBreederTablet}});
     }
@@ -283,7 +293,7 @@ ZORBEL_ASSET_CONTRACT(ResultScreen) {
     for (const char* icon : kAccentIcons) buttons.children.push_back({icon, "Image"});
     buttons.children.push_back({kSaveLabel, "Text"});
     contract.Object("MainController.create_more_bottom_buttons", hub.create_more_bottom_buttons.get(), buttons);
-    if (const AnimalAnimationCommands* reveal = hub.animal_animation_commands.get()) {
+    if (const AnimalAnimationCommands* reveal = breed.animal_animation_commands.get()) {
         contract.Object("the star row", reveal->stars_anm.get(), {.clips = {kHideStars}});
     }
     contract.Asset(ResourceControl::SoundKey(kHideSound));

@@ -4,6 +4,7 @@
 // 0.15 s for the cells that wait for their picture.
 #include "core/MainController.h"
 
+#include "core/BreedControl.h"
 #include "core/SavedCreatureFiles.h"
 #include "core/SavedList.h"
 #include "engine/animation/Animation.h"
@@ -51,12 +52,13 @@ bool IsPicked(breeder_state_t state, const std::string& id) {
 // ---------------------------------------------------------------- the list
 
 void MainController::LoadListOfSavedCreatures(load_saved_context context) {
+    BreedControl& breed = *BreedControl::Instance;
     auto files = ListSavedCreatureIds(saved_creatures.saved_animals_folder());
     if (!files) LogError("ERROR: cannot list the saved creatures: " + files.error().message);
     const std::vector<int32_t> ids = files ? std::move(*files) : std::vector<int32_t>{};
     const std::string sort_by = engine::World::Current().prefs().GetString("sort_by", "newest");
-    saved_animal_ids = BuildSavedCreatureList(ids, saved_creatures.loaded_quick_facts_, sort_by, search_phrase);
-    if (!saved_animal_ids.empty()) {
+    breed.saved_animal_ids = BuildSavedCreatureList(ids, saved_creatures.loaded_quick_facts_, sort_by, search_phrase);
+    if (!breed.saved_animal_ids.empty()) {
         if (auto* windows = WindowControl::Instance.get()) windows->DestroyWindow(MenuController::none_saved_window);
         return;
     }
@@ -83,16 +85,18 @@ const CreatureStats& MainController::GetSavedAnimalStats(const std::string& anim
 }
 
 void MainController::AddSavedAnimalToCache(const std::string& animal_name, AnimalImageStatsPair saved) {
+    BreedControl& breed = *BreedControl::Instance;
     // Only a saved grid evicts, and never what is on show or picked.
-    const bool grid = ShowsSavedCreatures(breeder_state);
-    cached_saved_animals_.Add(animal_name, std::move(saved), [this, grid](const std::string& key) {
-        return grid && key != prev_clicked_breeder_animal && !AnyButtonCurrentlyUsing(key) &&
-               !IsPicked(breeder_state, key);
+    const bool grid = ShowsSavedCreatures(breed.breeder_state);
+    cached_saved_animals_.Add(animal_name, std::move(saved), [this, &breed, grid](const std::string& key) {
+        return grid && key != breed.prev_clicked_breeder_animal && !AnyButtonCurrentlyUsing(key) &&
+               !IsPicked(breed.breeder_state, key);
     });
 }
 
 bool MainController::AnyButtonCurrentlyUsing(const std::string& animal_name) const {
-    return FindBreedButton(animal_name) != nullptr;
+    BreedControl& breed = *BreedControl::Instance;
+    return breed.FindBreedButton(animal_name) != nullptr;
 }
 
 void MainController::RemoveSavedAnimal(const std::string& animal) {
@@ -105,7 +109,8 @@ void MainController::RemoveAllSavedAnimals() { cached_saved_animals_.RemoveAll()
 void MainController::BumpSavedAnimalToFrontOfList(const std::string& animal) { cached_saved_animals_.Bump(animal); }
 
 void MainController::ClearSavedAnimals() {
-    saved_animal_ids.clear();
+    BreedControl& breed = *BreedControl::Instance;
+    breed.saved_animal_ids.clear();
     RemoveAllSavedAnimals();
     saved_animals_to_load.clear();
 }
@@ -113,24 +118,25 @@ void MainController::ClearSavedAnimals() {
 // ---------------------------------------------------------------- lazy loading
 
 engine::Routine MainController::LoadSavedButtonGraphics() {
+    BreedControl& breed = *BreedControl::Instance;
     while (true) {
         co_await engine::Wait(saved_load_interval);
-        if (!ShowsSavedCreatures(breeder_state) || saved_animals_to_load.empty()) continue;
+        if (!ShowsSavedCreatures(breed.breeder_state) || saved_animals_to_load.empty()) continue;
         const std::string id = saved_animals_to_load.front();
         saved_animals_to_load.erase(saved_animals_to_load.begin());
         try {
             AddSavedAnimalToCache(id, LoadSavedAnimal(id));
             const AnimalImageStatsPair* saved = cached_saved_animals_.Find(id);
             if (!saved) continue;
-            if (BreedButton* cell = FindBreedButton(id)) {
+            if (BreedButton* cell = breed.FindBreedButton(id)) {
                 // A record that cannot be read shows the empty picture, not a spinner for ever.
                 const auto picture = saved->image_sprite ? std::shared_ptr<const engine::Sprite>(saved->image_sprite)
-                                                         : spr_no_animal_set;
+                                                         : breed.spr_no_animal_set;
                 cell->SetGraphicOnLoaded(picture, engine::ParseInt32(saved->stats.Get("Stars")).value_or(-1),
                                          engine::ParseInt32(saved->stats.Get("level")).value_or(-1),
                                          saved->stats.Get("Shiny"));
             }
-            if (id == prev_clicked_breeder_animal) ShowSavedCreature(id, 0);
+            if (id == breed.prev_clicked_breeder_animal) ShowSavedCreature(id, 0);
         } catch (const std::exception& error) {
             LogError(error.what());
         }
@@ -138,23 +144,24 @@ engine::Routine MainController::LoadSavedButtonGraphics() {
 }
 
 void MainController::ShowSavedCreature(const std::string& id, float sfx_delay) {
+    BreedControl& breed = *BreedControl::Instance;
     const AnimalImageStatsPair* saved = cached_saved_animals_.Find(id);
     if (!saved) return;
     // The picture area reads the colours of the creature on show.
     result_data = saved->stats;
-    ShowCreatureImageOrVideo(id, saved->image_sprite, result_data.Get("Shiny"));
-    const bool saved_view = breeder_state == breeder_state_t::saved_animals_view_;
+    breed.ShowCreatureImageOrVideo(id, saved->image_sprite, result_data.Get("Shiny"));
+    const bool saved_view = breed.breeder_state == breeder_state_t::saved_animals_view_;
     const engine::Color colour =
-        GetHeaderCol(saved_view ? header_text_col_t::white_header_text : header_text_col_t::dark_header_text);
-    if (breeder_state == breeder_state_t::trade_animals && TradeControl::Instance &&
-        TradeControl::Instance->NumAddedAnimals() == TradeControl::slots && !IsPicked(breeder_state, id)) {
+        breed.GetHeaderCol(saved_view ? header_text_col_t::white_header_text : header_text_col_t::dark_header_text);
+    if (breed.breeder_state == breeder_state_t::trade_animals && TradeControl::Instance &&
+        TradeControl::Instance->NumAddedAnimals() == TradeControl::slots && !IsPicked(breed.breeder_state, id)) {
         // The offer is full: the header says what to do rather than who this is.
-        SetOverheadText(TradeControl::GetCreaturesFullStr(), colour);
-        SetOverheadSubtext("", colour);
+        breed.SetOverheadText(TradeControl::GetCreaturesFullStr(), colour);
+        breed.SetOverheadSubtext("", colour);
     } else {
         // Names come from the content host and from trade peers: shown as typed, never as markup.
-        SetOverheadText(engine::EscapeRichText(engine::ToUpper(result_data.Get("Name"))), colour);
-        SetOverheadSubtext(engine::EscapeRichText(TranslatedAnimal(result_data.Get("animal_a")) + " + " +
+        breed.SetOverheadText(engine::EscapeRichText(engine::ToUpper(result_data.Get("Name"))), colour);
+        breed.SetOverheadSubtext(engine::EscapeRichText(TranslatedAnimal(result_data.Get("animal_a")) + " + " +
                                                   TranslatedAnimal(result_data.Get("animal_b"))),
                            colour);
     }
@@ -167,17 +174,19 @@ void MainController::ShowSavedCreature(const std::string& id, float sfx_delay) {
 // ---------------------------------------------------------------- the saved view's look
 
 void MainController::DrawSavedCreaturesHeader() {
-    const engine::Color colour = GetHeaderCol(ScreenResolutionUtils::is_tablet() ? header_text_col_t::white_header_text
+    BreedControl& breed = *BreedControl::Instance;
+    const engine::Color colour = breed.GetHeaderCol(ScreenResolutionUtils::is_tablet() ? header_text_col_t::white_header_text
                                                                                  : header_text_col_t::dark_header_text);
-    SetOverheadText(Translated("SAVED CREATURES"), colour);
-    SetOverheadSubtext("", colour);
+    breed.SetOverheadText(Translated("SAVED CREATURES"), colour);
+    breed.SetOverheadSubtext("", colour);
 }
 
 void MainController::ResetSavedScreen() {
+    BreedControl& breed = *BreedControl::Instance;
     DrawSavedCreaturesHeader();
     auto* menu = MenuController::Instance.get();
     if (menu) menu->SetOpacityOnViewDetailsButton(0.4f);
-    if (engine::Animation* transitions = switch_breed_states_animation.get()) {
+    if (engine::Animation* transitions = breed.switch_breed_states_animation.get()) {
         transitions->Stop();
         transitions->Play(ScreenResolutionUtils::is_tablet() ? "Animal Graphics - Restore None Selected (tablet)"
                                                              : "Animal Graphics - Restore None Selected");
@@ -185,7 +194,7 @@ void MainController::ResetSavedScreen() {
     if (auto* gradients = GradientController::Instance.get()) {
         gradients->SetTargetGradient(ColorSchemeControl::Current().base_gradient_backup, 0.1f, true);
     }
-    white_hidden = false;
+    breed.white_hidden = false;
     if (menu) {
         menu->RecolorSortAndSearchButtons();
         menu->RecolorViewDetailsButton();

@@ -1,6 +1,7 @@
 // The content version check that guards the combining screen and the arena:
 // the host's version file against the version this build understands.
 #include "core/MainController.h"
+#include "core/BreedControl.h"
 #include "framework/AssetContract.h"
 
 #include "content/ContentControl.h"
@@ -36,11 +37,12 @@ void MainController::CheckVersion(std::function<void()> on_complete, std::functi
 void MainController::VersionCheckSucceed() {
     auto* content = ContentControl::Instance.get();
     if (content) content->needs_to_check_version = false;
+    BreedControl* breed = BreedControl::Instance.get();
     if (content && content->needs_to_change_roster) {
-        LoadNextRoster();
+        if (breed) breed->LoadNextRoster();
         content->needs_to_change_roster = false;
     }
-    RestartCountdown();
+    if (breed) breed->RestartCountdown();
     if (on_version_check_complete) on_version_check_complete();
 }
 

@@ -10,9 +10,9 @@
 // player's screen.
 //
 //     ZORBEL_ASSET_CONTRACT(CombiningScreen) {
-//         const MainController& hub = *MainController::Instance;
-//         contract.Reference("MainController.bg_circle", hub.bg_circle);
-//         contract.Object("the dad picture", hub.breed_dad_graphic_.get(), {.clips = {"Animal Graphic - Initial Appear"}});
+//         const BreedControl& breed = *BreedControl::Instance;
+//         contract.Reference("BreedControl.bg_circle", breed.bg_circle);
+//         contract.Object("the dad picture", breed.breed_dad_graphic_.get(), {.clips = {"Animal Graphic - Initial Appear"}});
 //         contract.Window("Breed - Next w back", {.children = {{"Next Button/Text", "Text"}}});
 //     }
 #include "engine/scene/Object.h"

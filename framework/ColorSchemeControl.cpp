@@ -1,6 +1,8 @@
 #include "framework/ColorSchemeControl.h"
 
 #include "core/AnimalAnimationCommands.h"
+#include "core/BreedControl.h"
+#include "core/LogError.h"
 #include "core/MainController.h"
 #include "engine/graphics/Material.h"
 #include "engine/io/KeyValueStore.h"
@@ -48,7 +50,7 @@ void ColorSchemeControl::Init() {
 void ColorSchemeControl::LoadColorScheme() {
     const int32_t count = static_cast<int32_t>(color_schemes.size());
     if (curr_color_scheme_index < 0 || curr_color_scheme_index >= count) {
-        MainController::LogError("ERROR: unknown colour scheme " + std::to_string(curr_color_scheme_index) + ", using " +
+        LogError("ERROR: unknown colour scheme " + std::to_string(curr_color_scheme_index) + ", using " +
                                  color_schemes[0]);
         curr_color_scheme_index = 0;
     }
@@ -64,7 +66,7 @@ void ColorSchemeControl::LoadColorScheme() {
         }
     }
     if (!curr_scheme) {
-        MainController::LogError("ERROR: colour scheme " + name + " could not be loaded, using the built-in scheme");
+        LogError("ERROR: colour scheme " + name + " could not be loaded, using the built-in scheme");
         curr_scheme = MakeBuiltInScheme();
     }
 }
@@ -102,8 +104,8 @@ void ColorSchemeControl::Colorize() {
             }
         }
     }
-    if (MainController* hub = MainController::Instance.get()) {
-        if (const AnimalAnimationCommands* reveal = hub->animal_animation_commands.get()) {
+    if (BreedControl* breed = BreedControl::Instance.get()) {
+        if (const AnimalAnimationCommands* reveal = breed->animal_animation_commands.get()) {
             Paint(reveal->stars_bg, scheme.stars_area_bg);
         }
     }

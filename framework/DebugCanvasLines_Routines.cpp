@@ -10,6 +10,7 @@
 #include "battle/BattleController.h"
 #include "core/AnimalAnimationCommands.h"
 #include "core/AnimationCommandsInfobar.h"
+#include "core/BreedControl.h"
 #include "core/MainController.h"
 #include "engine/scene/GameObject.h"
 #include "framework/PopupController.h"
@@ -243,11 +244,11 @@ void DebugCanvasLines::ReArrangeBreederNextButton() {
 }
 
 void DebugCanvasLines::ReArrangeBreederButtons() {
-    MainController& hub = Hub();
-    engine::GameObject* grid = hub.breed_buttons_parent.get();
+    BreedControl& breed = *BreedControl::Instance;
+    engine::GameObject* grid = breed.breed_buttons_parent.get();
     if (!grid) return;
     float span = screenPercentageTop - screenPercentageMiddle;
-    const bool side_states = In(hub.breeder_state, {breeder_state_t::pick_a_dad, breeder_state_t::pick_a_mom,
+    const bool side_states = In(breed.breeder_state, {breeder_state_t::pick_a_dad, breeder_state_t::pick_a_mom,
                                                     breeder_state_t::saved_animals_view_});
     if (Utils::is_tablet() && side_states) {
         SideColumn(*grid, Utils::GetBreedButtonsY());
@@ -256,16 +257,16 @@ void DebugCanvasLines::ReArrangeBreederButtons() {
         PhoneReset(*grid, &DebugCanvasLines::CenterBetweenMiddleAndTop);
     }
     const float m = span / 27 * 680;
-    SetHeight(hub.breed_buttons_mask.get(), m);
-    if (hub.mask_fade_lower) {
-        engine::GameObject& strip = hub.mask_fade_lower->gameObject();
+    SetHeight(breed.breed_buttons_mask.get(), m);
+    if (breed.mask_fade_lower) {
+        engine::GameObject& strip = breed.mask_fade_lower->gameObject();
         SetAnchoredY(strip, Height(strip) * 0.5f - m * 0.5f);
     }
-    if (hub.mask_fade_upper) {
-        engine::GameObject& strip = hub.mask_fade_upper->gameObject();
+    if (breed.mask_fade_upper) {
+        engine::GameObject& strip = breed.mask_fade_upper->gameObject();
         SetAnchoredY(strip, m * 0.5f - Height(strip) * 0.5f);
     }
-    hub.SetScrollFaders(1);
+    breed.SetScrollFaders(1);
 }
 
 void DebugCanvasLines::ReArrangeCreateMoreButtons() {
@@ -277,10 +278,11 @@ void DebugCanvasLines::ReArrangeCreateMoreButtons() {
 
 void DebugCanvasLines::ReArrangeInfoBar() {
     MainController& hub = Hub();
+    BreedControl& breed = *BreedControl::Instance;
     engine::GameObject* bar = hub.infobar.get();
     if (!bar) return;
     float h = (screenPercentageTop - screenPercentageMiddle - 24.5f) * 24.8f + 550;
-    if (Utils::is_tablet() && In(hub.breeder_state, {breeder_state_t::saved_animals_view_, breeder_state_t::show_results})) {
+    if (Utils::is_tablet() && In(breed.breeder_state, {breeder_state_t::saved_animals_view_, breeder_state_t::show_results})) {
         SideColumn(*bar, Utils::GetInfoBarY());
         h = 512.8f;
     } else {
@@ -328,7 +330,7 @@ void DebugCanvasLines::ReArrangeShuffleButton() {
 void DebugCanvasLines::ReArrageSortAndSearch() {
     engine::GameObject* window = Window("Saved - Sort By");
     if (!window) return;
-    if (Utils::is_tablet() && Hub().breeder_state == breeder_state_t::saved_animals_view_) {
+    if (Utils::is_tablet() && BreedControl::Instance->breeder_state == breeder_state_t::saved_animals_view_) {
         SideColumn(*window, Utils::GetSortAndSearchY());
     } else {
         AtOrigin(*window);
@@ -336,20 +338,20 @@ void DebugCanvasLines::ReArrageSortAndSearch() {
 }
 
 void DebugCanvasLines::ReArrangeHeader() {
-    MainController& hub = Hub();
-    engine::GameObject* plate = hub.animal_name ? hub.animal_name->gameObject().parent() : nullptr;
+    BreedControl& breed = *BreedControl::Instance;
+    engine::GameObject* plate = breed.animal_name ? breed.animal_name->gameObject().parent() : nullptr;
     if (!plate) return;
-    PlaceX(*plate, Utils::is_tablet() && In(hub.breeder_state, {breeder_state_t::saved_animals_view_,
+    PlaceX(*plate, Utils::is_tablet() && In(breed.breeder_state, {breeder_state_t::saved_animals_view_,
                                                                  breeder_state_t::pick_a_dad, breeder_state_t::pick_a_mom,
                                                                  breeder_state_t::fuse, breeder_state_t::show_results}));
 }
 
 void DebugCanvasLines::ReArrangeStars() {
-    MainController& hub = Hub();
-    const AnimalAnimationCommands* reveal = hub.animal_animation_commands.get();
+    BreedControl& breed = *BreedControl::Instance;
+    const AnimalAnimationCommands* reveal = breed.animal_animation_commands.get();
     engine::GameObject* stars = reveal ? reveal->stars_parent.get() : nullptr;
     if (!stars) return;
-    if (Utils::is_tablet() && In(hub.breeder_state, {breeder_state_t::saved_animals_view_, breeder_state_t::show_results})) {
+    if (Utils::is_tablet() && In(breed.breeder_state, {breeder_state_t::saved_animals_view_, breeder_state_t::show_results})) {
         SideColumn(*stars, Utils::GetStarsY());
     } else {
         AtOrigin(*stars);
@@ -357,12 +359,12 @@ void DebugCanvasLines::ReArrangeStars() {
 }
 
 void DebugCanvasLines::ReArrangeBreederGraphics() {
-    MainController& hub = Hub();
-    AnimalAnimationCommands* reveal = hub.animal_animation_commands.get();
+    BreedControl& breed = *BreedControl::Instance;
+    AnimalAnimationCommands* reveal = breed.animal_animation_commands.get();
     if (!reveal) return;
     const auto* menu = MenuController::Instance.get();
     const bool big = (menu && menu->menu_open) ||
-                     In(hub.breeder_state, {breeder_state_t::saved_animals_view_, breeder_state_t::show_results,
+                     In(breed.breeder_state, {breeder_state_t::saved_animals_view_, breeder_state_t::show_results,
                                             breeder_state_t::pick_a_dad, breeder_state_t::pick_a_mom});
     engine::Transform& graphics = reveal->transform();
     if (Utils::is_tablet() && big) {

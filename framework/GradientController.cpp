@@ -1,6 +1,8 @@
 #include "framework/GradientController.h"
 
 #include "content/VideoDriverNew.h"
+#include "core/BreedControl.h"
+#include "core/LogError.h"
 #include "core/MainController.h"
 #include "engine/graphics/Sprite.h"
 #include "framework/ColorSchemeControl.h"
@@ -80,7 +82,7 @@ void GradientController::FixedUpdate() {
     if (std::fabs(f - last_draw_gradient_percentage) > 0.01f) {
         const float drawn = std::clamp(f, 0.0f, 1.0f);
         if (engine::Material* material = BackgroundMaterial()) material->SetFloat("_Lerp", drawn);
-        if (MainController* hub = MainController::Instance.get()) hub->SetScrollFaders(drawn);
+        if (BreedControl* breed = BreedControl::Instance.get()) breed->SetScrollFaders(drawn);
         last_draw_gradient_percentage = drawn;
     }
     if (f >= 1) animate_gradient_now = false;
@@ -96,7 +98,7 @@ void GradientController::SetTargetGradientMenu() {
             menu = GetGradientFromColors(a, b);
         } catch (const std::exception& error) {
             // The scheme's own menu gradient stands in for a clip without colours.
-            MainController::LogError(error.what());
+            LogError(error.what());
         }
     }
     SetTargetGradient(menu, 1, true);

@@ -1,6 +1,7 @@
 #include "framework/PopupController.h"
 
 #include "core/AnimalAnimationCommands.h"
+#include "core/BreedControl.h"
 #include "core/MainController.h"
 #include "engine/core/World.h"
 #include "engine/graphics/Sprite.h"
@@ -38,8 +39,8 @@ void SetText(const engine::Ref<engine::Text>& text, const std::string& value) {
 }
 
 AnimalAnimationCommands* RevealAnimations() {
-    const MainController* hub = MainController::Instance.get();
-    return hub ? hub->animal_animation_commands.get() : nullptr;
+    const BreedControl* breed = BreedControl::Instance.get();
+    return breed ? breed->animal_animation_commands.get() : nullptr;
 }
 
 // What tearing a popup kind down hides or destroys.

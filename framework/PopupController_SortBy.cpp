@@ -3,6 +3,7 @@
 // offer pick alike.
 #include "framework/PopupController.h"
 
+#include "core/BreedControl.h"
 #include "core/MainController.h"
 #include "engine/core/World.h"
 #include "engine/io/KeyValueStore.h"
@@ -121,16 +122,17 @@ void PopupController::FinishedSearchEditString() {
 void PopupController::SortCreatures() {
     MainController* hub = MainController::Instance.get();
     if (!hub) return;
-    hub->DeselectCurrButton();
-    if (hub->breeder_state == breeder_state_t::saved_animals_view_) hub->ResetSavedScreen();
-    if (hub->breeder_state == breeder_state_t::trade_animals) {
+    BreedControl* breed = BreedControl::Instance.get();
+    breed->DeselectCurrButton();
+    if (breed->breeder_state == breeder_state_t::saved_animals_view_) hub->ResetSavedScreen();
+    if (breed->breeder_state == breeder_state_t::trade_animals) {
         if (TradeControl* trade = TradeControl::Instance.get()) trade->RedrawAfterSort();
     }
     // The arena's pick redraws its own slots and buttons around the new order.
-    hub->saved_animal_ids.clear();
+    breed->saved_animal_ids.clear();
     hub->LoadListOfSavedCreatures(MainController::load_saved_context::on_sort);
-    hub->ResetBreedButtons();
-    hub->BlobbleAllButtons();
+    breed->ResetBreedButtons();
+    breed->BlobbleAllButtons();
 }
 
 }  // namespace zorbel

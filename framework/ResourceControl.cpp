@@ -1,6 +1,7 @@
 #include "framework/ResourceControl.h"
 
-#include "core/MainController.h"
+#include "core/BreedControl.h"
+#include "core/LogError.h"
 #include "engine/core/World.h"
 #include "engine/scene/GameObject.h"
 #include "engine/text/Numbers.h"
@@ -52,7 +53,7 @@ void ResourceControl::GenericTryLoad(LoadMaps<Asset, Consumer>& maps, const std:
                                      std::function<void()> on_load_failed) {
     engine::AssetStore* store = Store();
     if (store == nullptr) {
-        MainController::LogError("ERROR: no asset store for (" + key + ")");
+        LogError("ERROR: no asset store for (" + key + ")");
         return;
     }
     auto entry = maps.loaded_or_midLoad.find(key);
@@ -69,7 +70,7 @@ void ResourceControl::GenericTryLoad(LoadMaps<Asset, Consumer>& maps, const std:
         if (control == nullptr) return;
         if (load.status() != engine::AssetStatus::Succeeded) {
             const double now = engine::World::Current().clock().time();
-            MainController::LogError(engine::DoubleToString(now) + " ... could not load (" + key + ")");
+            LogError(engine::DoubleToString(now) + " ... could not load (" + key + ")");
             auto held = maps.loaded_or_midLoad.find(key);
             if (held != maps.loaded_or_midLoad.end() && held->second.shared().get() == &load) {
                 if (auto* store_now = Store()) store_now->Release(held->second);
@@ -133,12 +134,12 @@ void ResourceControl::LoadAndAssignSprite(const std::string& sprite_path, const 
                 case sprite_type::button_sprite:
                     // The grid cell that shows the animal now, if any (cells are recycled).
                     try {
-                        MainController* hub = MainController::Instance.get();
-                        if (BreedButton* cell = hub ? hub->FindBreedButton(animal_name) : nullptr) {
+                        BreedControl* breed = BreedControl::Instance.get();
+                        if (BreedButton* cell = breed ? breed->FindBreedButton(animal_name) : nullptr) {
                             cell->SetGraphicOnLoaded(std::move(sprite), -1, -1, "");
                         }
                     } catch (const std::exception& error) {
-                        MainController::LogError(error.what());
+                        LogError(error.what());
                     }
                     break;
             }
@@ -184,7 +185,7 @@ std::shared_ptr<const T> LoadNowOrLog(engine::AssetStore& store, const std::stri
     auto loaded = store.LoadNow<T>(key);
     if (loaded) return *loaded;
     if (store.catalog().Contains(key)) {
-        MainController::LogError("ERROR - CANNOT LOAD \"" + key + "\": " + loaded.error().message);
+        LogError("ERROR - CANNOT LOAD \"" + key + "\": " + loaded.error().message);
     }
     return nullptr;
 }
@@ -219,7 +220,7 @@ std::shared_ptr<const engine::ObjectTemplate> ResourceControl::TemplateOrEmpty(c
                                                                                const std::string& name,
                                                                                const char* what) {
     if (auto found = LoadTemplateSynchronously(key)) return found;
-    MainController::LogError(std::string("ERROR - CANNOT LOCATE ") + what + " TEMPLATE (" + name + ")");
+    LogError(std::string("ERROR - CANNOT LOCATE ") + what + " TEMPLATE (" + name + ")");
     return std::make_shared<const engine::ObjectTemplate>(engine::GameObject::CreateTemplate(name));
 }
 
@@ -264,7 +265,7 @@ ZORBEL_ASSET_CONTRACT(AssetLoader) {
     contract.Reference("ResourceControl.null_image", ResourceControl::Instance->null_image);
     contract.Asset(std::string(ResourceControl::probe_key));
     // Every animal of the catalogue has its grid picture.
-    for (const LiveAnimal& animal : MainController::Instance->all_live_animals_quick_lookup) {
+    for (const LiveAnimal& animal : BreedControl::Instance->all_live_animals_quick_lookup) {
         contract.Asset(ResourceControl::ButtonSpriteKey(animal.animal_name));
     }
 }

@@ -1,5 +1,6 @@
 #include "framework/ScreenResolutionUtils.h"
 
+#include "core/BreedControl.h"
 #include "core/MainController.h"
 #include "engine/animation/Animation.h"
 #include "engine/core/Log.h"
@@ -28,8 +29,8 @@ void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
 }
 
 // Plays the splash clip of a layout flip; a pack without the clip leaves the graphics as they are.
-void PlaySplash(MainController& hub, std::string_view clip, bool tablet) {
-    engine::Animation* animation = hub.switch_breed_states_animation.get();
+void PlaySplash(BreedControl& breed, std::string_view clip, bool tablet) {
+    engine::Animation* animation = breed.switch_breed_states_animation.get();
     if (!animation) return;
     const std::string name = std::string(clip) + (tablet ? " (tablet)" : "");
     animation->Stop();
@@ -83,11 +84,11 @@ void ScreenResolutionUtils::Update() {
 }
 
 void ScreenResolutionUtils::RecolorNames(bool white) {
-    MainController* hub = MainController::Instance.get();
-    if (!hub) return;
-    const engine::Color color = hub->GetHeaderCol(white ? MenuController::header_text_col_t::white_header_text
+    BreedControl* breed = BreedControl::Instance.get();
+    if (!breed) return;
+    const engine::Color color = breed->GetHeaderCol(white ? MenuController::header_text_col_t::white_header_text
                                                         : MenuController::header_text_col_t::dark_header_text);
-    for (const auto* name : {&hub->animal_name, &hub->animal_name2}) {
+    for (const auto* name : {&breed->animal_name, &breed->animal_name2}) {
         if (*name) (*name)->color = color;
     }
 }
@@ -101,18 +102,19 @@ void ScreenResolutionUtils::HandleResolutionChanged(int32_t width, int32_t heigh
     }
     const bool landscape = IsTablet(width, height);
     MainController* hub = MainController::Instance.get();
-    const auto state = hub ? hub->breeder_state : breeder_state_t::none;
+    BreedControl* breed = BreedControl::Instance.get();
+    const auto state = hub ? breed->breeder_state : breeder_state_t::none;
     const bool picking = state == breeder_state_t::pick_a_dad || state == breeder_state_t::pick_a_mom;
     const bool saved_view = state == breeder_state_t::saved_animals_view_;
 
     Run({"ReArrangeHeader", "ReArrangeMenuBottom", "ReArrangeMenuTop", "ReArrangeViewDetails", "ReArrageSortAndSearch",
          "ReArrangeNoneSaved", "ReArrangeDeleteEtc", "ReArrangeInfoBar", "ReArrangeStars"});
-    if (saved_view) RecolorNames(landscape || static_cast<bool>(hub->prev_clicked_breeder_button));
+    if (saved_view) RecolorNames(landscape || static_cast<bool>(breed->prev_clicked_breeder_button));
     Run({"ReArrangeBreederNextButton", "ReArrangeShuffleButton", "ReArrangeCreateMoreButtons"});
     if (picking) RecolorNames(landscape);
     Run({"ReArrangeArenaBackground", "ReArrangeBreederButtons"});
     if (hub && (picking || saved_view)) {
-        for (const auto* strip : {&hub->mask_fade_lower, &hub->mask_fade_upper}) {
+        for (const auto* strip : {&breed->mask_fade_lower, &breed->mask_fade_upper}) {
             if (*strip) (*strip)->gameObject().SetActive(!landscape);
         }
     }
@@ -128,8 +130,8 @@ void ScreenResolutionUtils::HandleResolutionChanged(int32_t width, int32_t heigh
             // The splash plays only when the layout kind actually flips.
             if (landscape != is_tablet_prev) {
                 const bool selected_or_result =
-                    menu_open || static_cast<bool>(hub->prev_clicked_breeder_button) || state == breeder_state_t::show_results;
-                PlaySplash(*hub, selected_or_result ? kHideSplash : kRestoreNoneSelected, landscape);
+                    menu_open || static_cast<bool>(breed->prev_clicked_breeder_button) || state == breeder_state_t::show_results;
+                PlaySplash(*breed, selected_or_result ? kHideSplash : kRestoreNoneSelected, landscape);
             }
         }
     }

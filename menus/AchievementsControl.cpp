@@ -1,5 +1,6 @@
 #include "menus/AchievementsControl.h"
 
+#include "core/BreedControl.h"
 #include "core/LogError.h"
 #include "core/MainController.h"
 #include "core/RewardTokens.h"
@@ -194,11 +195,12 @@ Achievement* AchievementsControl::Find(const std::string& key) {
 
 void AchievementsControl::CheckAchievements() {
     const MainController* hub = MainController::Instance.get();
+    const BreedControl* breed = BreedControl::Instance.get();
     if (hub == nullptr) return;
     Creation creation;
     creation.stars = engine::ParseInt32(hub->GetResultData("Stars")).value_or(0);
-    creation.dad = hub->dad_animal_selected;
-    creation.mom = hub->mom_animal_selected;
+    creation.dad = breed->dad_animal_selected;
+    creation.mom = breed->mom_animal_selected;
     for (size_t stat = 0; stat < graded_stats.size(); ++stat) {
         creation.grade_points[stat] = hub->GetGradePoints(graded_stats[stat]);
     }

@@ -3,6 +3,7 @@
 #include "content/ContentControl.h"
 #include "content/VideoDriverNew.h"
 #include "core/Blobblable.h"
+#include "core/BreedControl.h"
 #include "core/LiveAnimal.h"
 #include "core/MainController.h"
 #include "core/RewardTokens.h"
@@ -78,28 +79,28 @@ int32_t BreedButton::ListIndex() const {
 }
 
 void BreedButton::OnButtonIndexChanged() {
-    if (MainController* hub = MainController::Instance.get()) {
-        if (hub->prev_clicked_breeder_button.get() == &gameObject()) hub->prev_clicked_breeder_button = nullptr;
+    if (BreedControl* breed = BreedControl::Instance.get()) {
+        if (breed->prev_clicked_breeder_button.get() == &gameObject()) breed->prev_clicked_breeder_button = nullptr;
     }
     Redraw();
 }
 
 void BreedButton::Redraw() {
-    MainController* hub = MainController::Instance.get();
+    BreedControl* breed = BreedControl::Instance.get();
     const int32_t index = ListIndex();
-    if (!hub || index < 0) return RedrawAsInvisible();
+    if (!breed || index < 0) return RedrawAsInvisible();
     const auto at = static_cast<size_t>(index);
-    if (ShowsSavedCreatures(hub->breeder_state)) {
-        if (at >= hub->saved_animal_ids.size()) return RedrawAsInvisible();
-        animal_name = hub->saved_animal_ids[at];
+    if (ShowsSavedCreatures(breed->breeder_state)) {
+        if (at >= breed->saved_animal_ids.size()) return RedrawAsInvisible();
+        animal_name = breed->saved_animal_ids[at];
         return RedrawNormally(false);
     }
-    if (at >= hub->all_live_animals.size()) return RedrawAsInvisible();
-    animal_name = hub->all_live_animals[at].animal_name;
-    if (!MayPick(hub->breeder_state, animal_name, hub->man_woman_roster, hub->dad_animal_selected)) {
+    if (at >= breed->all_live_animals.size()) return RedrawAsInvisible();
+    animal_name = breed->all_live_animals[at].animal_name;
+    if (!MayPick(breed->breeder_state, animal_name, breed->man_woman_roster, breed->dad_animal_selected)) {
         return RedrawAsInvisible();
     }
-    const auto& roster = hub->roster_animals;
+    const auto& roster = breed->roster_animals;
     RedrawNormally(std::find(roster.begin(), roster.end(), animal_name) != roster.end());
 }
 
@@ -139,47 +140,49 @@ bool BreedButton::IsLocked(bool is_roster_animal) const {
 void BreedButton::RedrawNormally(bool is_roster_animal) {
     MainController* hub = MainController::Instance.get();
     if (!hub) return;
+    BreedControl* breed = BreedControl::Instance.get();
     const ColorSchemeTemplate* scheme = &ColorSchemeControl::Current();
-    const bool picked = IsPickedCreature(*hub);
-    if (background_image) background_image->sprite = picked ? hub->breed_button_bg_fighter_selected : hub->breed_button_bg_white;
-    const bool selected = animal_name == hub->prev_clicked_breeder_animal;
+    const bool picked = IsPickedCreature(*breed);
+    if (background_image) background_image->sprite = picked ? breed->breed_button_bg_fighter_selected : breed->breed_button_bg_white;
+    const bool selected = animal_name == breed->prev_clicked_breeder_animal;
     const float scale = selected ? kScaleSelected : kScaleDeselected;
     transform().SetLocalScale({scale, scale, scale});
     if (background_image && scheme) {
         background_image->color = selected || picked ? scheme->button_selected : scheme->button_deselected;
     }
-    if (selected) hub->prev_clicked_breeder_button = &gameObject();
+    if (selected) breed->prev_clicked_breeder_button = &gameObject();
 
     SetActive(stars, false);
     SetActive(level_number, false);
     SetActive(selected_check, false);
-    if (ShowsSavedCreatures(hub->breeder_state)) return RedrawSavedCreature(*hub, picked);
+    if (ShowsSavedCreatures(breed->breeder_state)) return RedrawSavedCreature(*hub, picked);
     ShowOnly(true, false, true);
     ReleaseGraphic();
     if (label) {
         label->SetText(engine::EscapeRichText(engine::ToUpper(TranslatedAnimal(animal_name))));
         label->gameObject().SetActive(true);
     }
-    hub->LoadMiniButtonGraphic(animal_name);
+    breed->LoadMiniButtonGraphic(animal_name);
     const bool locked = IsLocked(is_roster_animal);
     SetActive(reward_icon, IsSpecialUnlocked(animal_name));
     SetActive(locked_, locked);
     if (transparency_on_locked) transparency_on_locked->alpha = locked ? kLockedAlpha : 1.0f;
 }
 
-bool BreedButton::IsPickedCreature(const MainController& hub) const {
+bool BreedButton::IsPickedCreature(const BreedControl& breed) const {
     const auto id = ParseSavedId(animal_name);
     if (!id) return false;
     std::array<int32_t, 3> picked{-1, -1, -1};
-    if (hub.breeder_state == breeder_state_t::saved_animals_pick_fighters && ArenaControl::Instance) {
+    if (breed.breeder_state == breeder_state_t::saved_animals_pick_fighters && ArenaControl::Instance) {
         picked = ArenaControl::Instance->added_fighters;
-    } else if (hub.breeder_state == breeder_state_t::trade_animals && TradeControl::Instance) {
+    } else if (breed.breeder_state == breeder_state_t::trade_animals && TradeControl::Instance) {
         picked = TradeControl::Instance->added_animals;
     }
     return std::find(picked.begin(), picked.end(), *id) != picked.end();
 }
 
 void BreedButton::RedrawSavedCreature(MainController& hub, bool picked) {
+    const BreedControl& breed = *BreedControl::Instance;
     SetActive(locked_, false);
     SetActive(reward_icon, false);
     if (transparency_on_locked) transparency_on_locked->alpha = 1;
@@ -197,7 +200,7 @@ void BreedButton::RedrawSavedCreature(MainController& hub, bool picked) {
     ShowOnly(true, true, false);
     if (animal_image) {
         animal_image->sprite = saved->image_sprite ? std::shared_ptr<const engine::Sprite>(saved->image_sprite)
-                                                   : hub.spr_no_animal_set;
+                                                   : breed.spr_no_animal_set;
         animal_image->material = ShinyMaterial(saved->stats.Get("Shiny"));
     }
     if (auto stars_count = engine::ParseInt32(saved->stats.Get("Stars"))) RedrawStars(*stars_count);
@@ -226,7 +229,8 @@ void BreedButton::LabelSavedCreature(const MainController& hub) {
 
 bool BreedButton::ShowsUnreadableRecord() const {
     const MainController* hub = MainController::Instance.get();
-    return hub && ShowsSavedCreatures(hub->breeder_state) && hub->cached_saved_animals_.HoldsUnreadable(animal_name);
+    const BreedControl* breed = BreedControl::Instance.get();
+    return hub && ShowsSavedCreatures(breed->breeder_state) && hub->cached_saved_animals_.HoldsUnreadable(animal_name);
 }
 
 void BreedButton::RedrawStars(int32_t n_stars) {
@@ -238,19 +242,19 @@ void BreedButton::RedrawStars(int32_t n_stars) {
     auto* text = text_object ? text_object->GetComponent<engine::Text>() : nullptr;
     if (!text) return;
     text->SetText(std::to_string(n_stars));
-    const MainController* hub = MainController::Instance.get();
+    const BreedControl* breed = BreedControl::Instance.get();
     const MenuController* menu = MenuController::Instance.get();
-    if (!hub || !menu) return;
-    if (hub->breeder_state == breeder_state_t::saved_animals_pick_fighters) text->color = menu->sort_stars_col_fighers;
-    if (hub->breeder_state == breeder_state_t::saved_animals_view_ || hub->breeder_state == breeder_state_t::trade_animals) {
+    if (!breed || !menu) return;
+    if (breed->breeder_state == breeder_state_t::saved_animals_pick_fighters) text->color = menu->sort_stars_col_fighers;
+    if (breed->breeder_state == breeder_state_t::saved_animals_view_ || breed->breeder_state == breeder_state_t::trade_animals) {
         text->color = menu->sort_stars_col_saved;
     }
 }
 
 void BreedButton::RedrawLevel(int32_t level) {
     const std::string sort_by = engine::World::Current().prefs().GetString("sort_by", "");
-    const MainController* hub = MainController::Instance.get();
-    const bool fighter_pick = hub && hub->breeder_state == breeder_state_t::saved_animals_pick_fighters;
+    const BreedControl* breed = BreedControl::Instance.get();
+    const bool fighter_pick = breed && breed->breeder_state == breeder_state_t::saved_animals_pick_fighters;
     const bool shown = sort_by.empty() ? (level != 1 || fighter_pick)
                                        : (sort_by == "highest_level" || sort_by == "lowest_level");
     SetActive(level_number, shown);
@@ -278,52 +282,55 @@ void BreedButton::SetGraphicOnLoaded(std::shared_ptr<const engine::Sprite> image
         RedrawLevel(level);
     }
     MainController* hub = MainController::Instance.get();
-    if (hub && ShowsSavedCreatures(hub->breeder_state)) LabelSavedCreature(*hub);
+    BreedControl* breed = BreedControl::Instance.get();
+    if (hub && ShowsSavedCreatures(breed->breeder_state)) LabelSavedCreature(*hub);
 }
 
 void BreedButton::OnClickSucceed() {
     if (const auto* blob = GetComponent<Blobblable>(); blob && blob->is_popping) return;
     MainController* hub = MainController::Instance.get();
+    BreedControl* breed = BreedControl::Instance.get();
     if (!hub || animal_name.empty()) return;
     if (auto* audio = AudioControl::Instance.get()) audio->PlaySfxClickAnimal();
-    hub->DeselectCurrButton();
+    breed->DeselectCurrButton();
     if (auto* animation = GetComponent<engine::Animation>()) {
         animation->Stop();
         animation->Play(click_clip);
     }
     gameObject().SetAsLastSibling();
-    hub->prev_clicked_breeder_button = &gameObject();
-    hub->prev_clicked_breeder_animal = animal_name;
+    breed->prev_clicked_breeder_button = &gameObject();
+    breed->prev_clicked_breeder_animal = animal_name;
     if (background_image) background_image->color = ColorSchemeControl::Current().button_selected;
-    if (ShowsSavedCreatures(hub->breeder_state)) return ClickSavedCreature(*hub);
+    if (ShowsSavedCreatures(breed->breeder_state)) return ClickSavedCreature(*hub);
     ClickRosterAnimal();
 }
 
 void BreedButton::ClickSavedCreature(MainController& hub) {
-    if (hub.breeder_state == breeder_state_t::saved_animals_view_) {
+    BreedControl& breed = *BreedControl::Instance;
+    if (breed.breeder_state == breeder_state_t::saved_animals_view_) {
         if (auto* videos = VideoDriverNew::Instance.get()) videos->StopSavedAnimalVideo(false);
     }
     if (!hub.SavedAnimalInCache(animal_name)) {
         // The lazy loader shows whichever creature is selected when it arrives.
-        if (hub.main_graphic_greyed_out) return;
-        hub.main_graphic_greyed_out = true;
-        if (hub.breeder_state == breeder_state_t::saved_animals_view_) SetActive(hub.loading_saved_spinner, true);
+        if (breed.main_graphic_greyed_out) return;
+        breed.main_graphic_greyed_out = true;
+        if (breed.breeder_state == breeder_state_t::saved_animals_view_) SetActive(breed.loading_saved_spinner, true);
         return;
     }
     hub.ShowSavedCreature(animal_name, 0.1f);
 }
 
 void BreedButton::ClickRosterAnimal() {
-    MainController* hub = MainController::Instance.get();
-    const bool dad = hub->breeder_state == breeder_state_t::pick_a_dad;
-    const bool mom = hub->breeder_state == breeder_state_t::pick_a_mom;
+    BreedControl* breed = BreedControl::Instance.get();
+    const bool dad = breed->breeder_state == breeder_state_t::pick_a_dad;
+    const bool mom = breed->breeder_state == breeder_state_t::pick_a_mom;
     if (dad || mom) {
-        auto& picture = dad ? hub->dad_animal_ : hub->mom_animal;
+        auto& picture = dad ? breed->dad_animal_ : breed->mom_animal;
         if (picture) picture->color = {1, 1, 1, 0.333f};
-        hub->StopPickVideo(hub->breeder_state);
-        if (!hub->main_graphic_greyed_out) {
-            hub->main_graphic_greyed_out = true;
-            SetActive(dad ? hub->loading_dad_spinner : hub->loading_mom_spinner, true);
+        breed->StopPickVideo(breed->breeder_state);
+        if (!breed->main_graphic_greyed_out) {
+            breed->main_graphic_greyed_out = true;
+            SetActive(dad ? breed->loading_dad_spinner : breed->loading_mom_spinner, true);
         }
     }
     ContentControl* content = ContentControl::Instance.get();
@@ -331,12 +338,12 @@ void BreedButton::ClickRosterAnimal() {
         content->TryDownloadCreatureGraphic(animal_name);
         return;
     }
-    hub->ShowPickedAnimal(animal_name, 0.1f);
+    breed->ShowPickedAnimal(animal_name, 0.1f);
 }
 
 // The cell the grid copies for every place in it, and what a cell finds in itself.
 ZORBEL_ASSET_CONTRACT(GridCell) {
-    const ScrollRegion* grid = MainController::Instance->breed_scroll_region.get();
+    const ScrollRegion* grid = BreedControl::Instance->breed_scroll_region.get();
     if (!grid) return;  // the combining screen's list reports the missing grid
     contract.Reference("ScrollRegion.scroll_parent_", grid->scroll_parent_);
     contract.Reference("ScrollRegion.dynamic_nib_template", grid->dynamic_nib_template);

@@ -20,6 +20,7 @@ class Sprite;
 
 namespace zorbel {
 
+class BreedControl;
 class MainController;
 
 class BreedButton : public engine::Component {
@@ -67,7 +68,7 @@ private:
     void ClickRosterAnimal();
     void ClickSavedCreature(MainController& hub);
     // In the arena's fighter pick or the trade's offer: one of the three picked.
-    bool IsPickedCreature(const MainController& hub) const;
+    bool IsPickedCreature(const BreedControl& breed) const;
     void RedrawSavedCreature(MainController& hub, bool picked);
     // The creature's name and stars, which the terminal taps it by.
     void LabelSavedCreature(const MainController& hub);

@@ -1,7 +1,7 @@
 #include "menus/JournalControl.h"
 
+#include "core/BreedControl.h"
 #include "core/LogError.h"
-#include "core/MainController.h"
 #include "engine/core/Application.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -49,8 +49,8 @@ namespace {
 // The pair in the order every list of the game names it.
 std::pair<std::string, std::string> CrossOrder(const std::string& animal_a, const std::string& animal_b) {
     std::pair<std::string, std::string> order{animal_a, animal_b};
-    if (const MainController* hub = MainController::Instance.get()) {
-        hub->GetCrosses(animal_a, animal_b, order.first, order.second);
+    if (const BreedControl* breed = BreedControl::Instance.get()) {
+        breed->GetCrosses(animal_a, animal_b, order.first, order.second);
     }
     return order;
 }

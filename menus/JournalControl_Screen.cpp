@@ -3,8 +3,8 @@
 // full picture, which waits a little so that it never flashes past.
 #include "content/ContentControl.h"
 #include "core/AnimalAnimationCommands.h"
+#include "core/BreedControl.h"
 #include "core/LogError.h"
-#include "core/MainController.h"
 #include "core/StatsText.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
@@ -287,9 +287,9 @@ void JournalControl::ShowHiRes() {
 }
 
 void JournalControl::ShowStars(engine::GameObject* window) {
-    const MainController* hub = MainController::Instance.get();
+    const BreedControl* breed = BreedControl::Instance.get();
     engine::GameObject* parent = window ? window->Find("stars") : nullptr;
-    const AnimalAnimationCommands* reveal = hub ? hub->animal_animation_commands.get() : nullptr;
+    const AnimalAnimationCommands* reveal = breed ? breed->animal_animation_commands.get() : nullptr;
     if (parent == nullptr || reveal == nullptr || !reveal->star_template) return;
     std::vector<engine::Ref<engine::GameObject>> stars;
     const engine::Color color = ColorSchemeControl::Current().journal_stars_col;

@@ -1,7 +1,7 @@
 #include "menus/JournalNib.h"
 
+#include "core/BreedControl.h"
 #include "core/LogError.h"
-#include "core/MainController.h"
 #include "engine/animation/Animation.h"
 #include "engine/graphics/Sprite.h"
 #include "engine/graphics/Texture2D.h"
@@ -127,8 +127,8 @@ void JournalNib::ShowThumbnail(const JournalEntry& entry) {
         animal_img->sprite = engine::Sprite::Create(picture);
         can_delete_spr = true;
     } catch (const std::exception& error) {
-        const MainController* hub = MainController::Instance.get();
-        animal_img->sprite = hub ? hub->spr_no_animal_set : nullptr;
+        const BreedControl* breed = BreedControl::Instance.get();
+        animal_img->sprite = breed ? breed->spr_no_animal_set : nullptr;
         LogError("ERROR: the journal's thumbnail of " + entry.animal_a + " + " + entry.animal_b +
                  " cannot be shown: " + error.what());
     }

@@ -1,6 +1,7 @@
 #include "menus/MenuController.h"
 
 #include "content/VideoDriverNew.h"
+#include "core/BreedControl.h"
 #include "core/MainController.h"
 #include "engine/animation/Animation.h"
 #include "engine/core/Application.h"
@@ -36,8 +37,8 @@ void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
 
 // Stops the object's clip and plays `clip`, its "(tablet)" form on a screen wider than tall.
 void PlayPictureAreaClip(const std::string& clip) {
-    auto* hub = MainController::Instance.get();
-    engine::Animation* animation = hub ? hub->switch_breed_states_animation.get() : nullptr;
+    BreedControl* breed = BreedControl::Instance.get();
+    engine::Animation* animation = breed ? breed->switch_breed_states_animation.get() : nullptr;
     if (!animation) return;
     animation->Stop();
     animation->Play(ScreenResolutionUtils::is_tablet() ? clip + " (tablet)" : clip);
@@ -257,8 +258,9 @@ void MenuController::RecolorMenuElementsOnVideoChanged(engine::Color color_A, en
 
 void MenuController::RedrawCountdownText() {
     auto* hub = MainController::Instance.get();
+    BreedControl* breed = BreedControl::Instance.get();
     if (!countdown_text || !hub) return;
-    countdown_text->SetText(hub->GetCountdownStr("#ffffff"));
+    countdown_text->SetText(breed->GetCountdownStr("#ffffff"));
     countdown_text->clock = true;
 }
 
@@ -273,18 +275,18 @@ void MenuController::LeaveMenu(const engine::Gradient& gradient) {
 void MenuController::PressCreateCreatures() {
     if (!menu_buttons_can_be_pressed) return;
     LeaveMenu(ColorSchemeControl::Current().dad_gradient);
-    if (auto* hub = MainController::Instance.get()) hub->GoToDadScreen(hand_over_delay);
+    if (BreedControl* breed = BreedControl::Instance.get()) breed->GoToDadScreen(hand_over_delay);
 }
 
 void MenuController::PressViewSavedCreatures() {
     if (!menu_buttons_can_be_pressed) return;
     LeaveMenu(ColorSchemeControl::Current().base_gradient_backup);
-    auto* hub = MainController::Instance.get();
-    if (!hub) return;
+    BreedControl* breed = BreedControl::Instance.get();
+    if (!breed) return;
     const header_text_col_t colour = ScreenResolutionUtils::is_tablet() ? header_text_col_t::white_header_text
                                                                          : header_text_col_t::dark_header_text;
     ShowSavedCreatures(hand_over_delay, Translated("SAVED CREATURES"), [this] { ShowStatsButtons(); },
-                       breeder_state_t::saved_animals_view_, hub->GetHeaderCol(colour));
+                       breeder_state_t::saved_animals_view_, breed->GetHeaderCol(colour));
 }
 
 void MenuController::PressTrade() {
@@ -362,11 +364,11 @@ void MenuController::DelayedReturnToMenu(float delay) { StartRoutine(ReturnToMen
 
 engine::Routine MenuController::ReturnToMenu(float delay) {
     co_await engine::Wait(delay);
-    if (auto* hub = MainController::Instance.get()) {
-        SetActive(hub->bg_circle, false);
-        if (hub->animal_name) hub->animal_name->gameObject().parent()->SetActive(false);
-        SetActive(hub->breed_dad_graphic_, false);
-        hub->HideBreedButtonsAndClearSavedAnimals();
+    if (BreedControl* breed = BreedControl::Instance.get()) {
+        SetActive(breed->bg_circle, false);
+        if (breed->animal_name) breed->animal_name->gameObject().parent()->SetActive(false);
+        SetActive(breed->breed_dad_graphic_, false);
+        breed->HideBreedButtonsAndClearSavedAnimals();
     }
     auto* videos = VideoDriverNew::Instance.get();
     if (videos) videos->StopSavedAnimalVideo(true);
@@ -421,8 +423,8 @@ void MenuController::HideMenuBehindScreen() {
 
 void MenuController::EnterFullScreen(const std::string& header) {
     HideMenuBehindScreen();
-    if (auto* hub = MainController::Instance.get()) {
-        hub->FullShowHeader(header, hub->GetHeaderCol(header_text_col_t::white_header_text), "");
+    if (BreedControl* breed = BreedControl::Instance.get()) {
+        breed->FullShowHeader(header, breed->GetHeaderCol(header_text_col_t::white_header_text), "");
     }
 }
 
@@ -444,8 +446,8 @@ void MenuController::LeaveScreenForMenu(float delay) {
 }
 
 void MenuController::PlayHeaderDisappear() {
-    auto* hub = MainController::Instance.get();
-    engine::GameObject* header = hub && hub->animal_name ? hub->animal_name->gameObject().parent() : nullptr;
+    BreedControl* breed = BreedControl::Instance.get();
+    engine::GameObject* header = breed && breed->animal_name ? breed->animal_name->gameObject().parent() : nullptr;
     auto* animation = header ? header->GetComponent<engine::Animation>() : nullptr;
     if (!animation) return;
     animation->Stop();
@@ -481,11 +483,11 @@ ZORBEL_ASSET_CONTRACT(MainMenu) {
     }
     contract.Object("the shared back button", menu.generic_back_to_menu_button.get(),
                     {.children = {{"Back/Image", "Image"}, {"Back/Back To Menu", "Text"}}});
-    const MainController& hub = *MainController::Instance;
-    contract.Object("the picture area", hub.switch_breed_states_animation ? &hub.switch_breed_states_animation->gameObject() : nullptr,
+    const BreedControl& breed = *BreedControl::Instance;
+    contract.Object("the picture area", breed.switch_breed_states_animation ? &breed.switch_breed_states_animation->gameObject() : nullptr,
                     {.clips = {"Animal Graphics - Menu Appear", "Animal Graphics - Menu Appear (tablet)",
                                "Animal Graphics - Exit Save Screen", "Animal Graphics - Exit Save Screen (tablet)"}});
-    contract.Object("the header", hub.animal_name ? hub.animal_name->gameObject().parent() : nullptr,
+    contract.Object("the header", breed.animal_name ? breed.animal_name->gameObject().parent() : nullptr,
                     {.clips = {"Animal Name - Disappear"}});
     AssetContract::Lookups more_stuff;
     for (const char* button : {"Menu Button - More apps", "Menu Button - Transfer", "Menu Button - Shiny",

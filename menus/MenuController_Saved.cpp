@@ -5,6 +5,8 @@
 // and the way back to the menu.
 #include "content/VideoDriverNew.h"
 #include "core/AnimalAnimationCommands.h"
+#include "core/BreedControl.h"
+#include "core/LogError.h"
 #include "core/MainController.h"
 #include "core/SavedCreatureFiles.h"
 #include "engine/animation/Animation.h"
@@ -76,18 +78,18 @@ void PlacedAt(float top_line, std::initializer_list<std::string_view> routines) 
 }
 
 // Stops the picture area's clip and plays `clip`, its "(tablet)" form on a screen wider than tall.
-void PlayPictureAreaClip(MainController& hub, const std::string& clip) {
-    engine::Animation* animation = hub.switch_breed_states_animation.get();
+void PlayPictureAreaClip(BreedControl& breed, const std::string& clip) {
+    engine::Animation* animation = breed.switch_breed_states_animation.get();
     if (!animation) return;
     animation->Stop();
     animation->Play(ScreenResolutionUtils::is_tablet() ? clip + " (tablet)" : clip);
 }
 
-void SetGridScrolling(MainController& hub, bool enabled) {
-    if (ScrollRegion* grid = hub.breed_scroll_region.get()) grid->set_scroll_enabled(enabled);
+void SetGridScrolling(BreedControl& breed, bool enabled) {
+    if (ScrollRegion* grid = breed.breed_scroll_region.get()) grid->set_scroll_enabled(enabled);
 }
 
-bool CellSelected(const MainController& hub) { return hub.prev_clicked_breeder_button.alive(); }
+bool CellSelected(const BreedControl& breed) { return breed.prev_clicked_breeder_button.alive(); }
 
 // The three slots of the arena's fighters or the trade's offer, inside the picture area.
 void CreatePickGraphics(breeder_state_t state) {
@@ -118,33 +120,34 @@ engine::Routine MenuController::DelayedShowSavedCreatures(float delay, std::stri
                                                           engine::Color header_col) {
     co_await engine::Wait(delay);
     MainController* hub = MainController::Instance.get();
+    BreedControl* breed = BreedControl::Instance.get();
     if (!hub) co_return;
     FullyHideMenuElements();
     if (auto* arena = ArenaControl::Instance.get()) arena->DestroyRemainingBattleElements();
     hub->LoadListOfSavedCreatures(MainController::load_saved_context::initial_load);
-    hub->breeder_state = set_state;
-    hub->FullShowHeader(header, header_col, "");
-    if (hub->breed_buttons_parent) hub->breed_buttons_parent->SetActive(true);
+    breed->breeder_state = set_state;
+    breed->FullShowHeader(header, header_col, "");
+    if (breed->breed_buttons_parent) breed->breed_buttons_parent->SetActive(true);
     const bool saved_view = set_state == breeder_state_t::saved_animals_view_;
     if (saved_view) {
         if (hub->result_animal) hub->result_animal->gameObject().SetActive(true);
-        PlayPictureAreaClip(*hub, "Animal Graphics - Saved Appear");
-        hub->white_hidden = false;
-    } else if (engine::GameObject* circle = hub->bg_circle.get()) {
+        PlayPictureAreaClip(*breed, "Animal Graphics - Saved Appear");
+        breed->white_hidden = false;
+    } else if (engine::GameObject* circle = breed->bg_circle.get()) {
         circle->SetActive(true);
         if (auto* clips = circle->GetComponent<engine::Animation>()) {
             clips->Stop();
             clips->Play("menu_show_center");
         }
-        circle->transform().SetLocalPosition(hub->bg_circle_start_pos);
+        circle->transform().SetLocalPosition(breed->bg_circle_start_pos);
         if (auto* fill = Child<engine::Image>(circle, "circle")) fill->color = ColorSchemeControl::Current().breed_circle_col;
     }
-    hub->RecolorAllButtons(nullptr);
-    hub->ResetBreedButtons();
-    SetGridScrolling(*hub, true);
-    hub->BlobbleAllButtons();
-    hub->ShowButtonMaskEdgeFades();
-    if (hub->saved_animal_ids.empty()) ShowNoneSavedText(none_saved_text::none_saved);
+    breed->RecolorAllButtons(nullptr);
+    breed->ResetBreedButtons();
+    SetGridScrolling(*breed, true);
+    breed->BlobbleAllButtons();
+    breed->ShowButtonMaskEdgeFades();
+    if (breed->saved_animal_ids.empty()) ShowNoneSavedText(none_saved_text::none_saved);
     PlacedAt(saved_view ? kSavedTopLine : kPickTopLine, {"ReArrangeBreederButtons"});
     if (!saved_view) CreatePickGraphics(set_state);
     if (auto* lines = DebugCanvasLines::Instance.get()) lines->ReArrange("ReArrangeBreederGraphics");
@@ -199,7 +202,7 @@ void MenuController::RecolorSortAndSearchButtons() {
     const ColorSchemeTemplate& scheme = ColorSchemeControl::Current();
     engine::Color text;
     engine::Color background;
-    if (CellSelected(*hub)) {
+    if (CellSelected(*BreedControl::Instance)) {
         text = ColorUtils::MatchDarkness(hub->result_color_A, kSortTextReference);
         background = scheme.default_sort_bg_clicked;
     } else if (curr_sort_coloring == sort_coloring::saved_creatures) {
@@ -226,7 +229,7 @@ void MenuController::RecolorViewDetailsButton() {
     const MainController* hub = MainController::Instance.get();
     auto* label = Child<engine::Text>(Window(view_details_window), "Details/Text");
     if (!label || !hub) return;
-    label->color = CellSelected(*hub) ? ColorUtils::MatchDarkness(hub->result_color_A, kDetailsReference)
+    label->color = CellSelected(*BreedControl::Instance) ? ColorUtils::MatchDarkness(hub->result_color_A, kDetailsReference)
                                       : ColorSchemeControl::Current().view_details_button;
 }
 
@@ -239,8 +242,9 @@ void MenuController::PressSort() {
 
 void MenuController::PressViewSavedAnimalStats() {
     MainController* hub = MainController::Instance.get();
-    if (!hub || hub->main_graphic_greyed_out || engine::IsEmptyOrWhiteSpace(hub->prev_clicked_breeder_animal)) return;
-    if (hub->breed_buttons_parent) hub->breed_buttons_parent->SetActive(false);
+    BreedControl* breed = BreedControl::Instance.get();
+    if (!hub || breed->main_graphic_greyed_out || engine::IsEmptyOrWhiteSpace(breed->prev_clicked_breeder_animal)) return;
+    if (breed->breed_buttons_parent) breed->breed_buttons_parent->SetActive(false);
     DestroyWindow(view_details_window);
     engine::GameObject* window = CreateWindow(delete_etc_window);
     const engine::Color colour = ColorUtils::MatchDarkness(hub->result_color_A, kDetailsReference);
@@ -252,7 +256,7 @@ void MenuController::PressViewSavedAnimalStats() {
     if (auto* icon = Child<engine::Image>(window, "Battle_stats/icon")) icon->color = colour;
     PlacedAt(kDetailsTopLine, {"ReArrangeDeleteEtc"});
     DestroyWindow(sort_by_window);
-    SetGridScrolling(*hub, false);
+    SetGridScrolling(*breed, false);
     if (engine::GameObject* infobar = hub->infobar.get()) {
         infobar->SetActive(true);
         if (auto* clips = infobar->GetComponent<engine::Animation>()) {
@@ -262,13 +266,14 @@ void MenuController::PressViewSavedAnimalStats() {
     }
     PlacedAt(kDetailsTopLine, {"ReArrangeInfoBar"});
     hub->DrawInfoBarArea(true);
-    if (auto* reveal = hub->animal_animation_commands.get()) reveal->DoShowStars(0.1f, true);
+    if (auto* reveal = breed->animal_animation_commands.get()) reveal->DoShowStars(0.1f, true);
 }
 
 bool MenuController::OpensUnreadableDetails(const engine::GameObject& button) const {
     const MainController* hub = MainController::Instance.get();
-    if (!hub || hub->breeder_state != breeder_state_t::saved_animals_view_ ||
-        !hub->cached_saved_animals_.HoldsUnreadable(hub->prev_clicked_breeder_animal)) {
+    const BreedControl* breed = BreedControl::Instance.get();
+    if (!hub || breed->breeder_state != breeder_state_t::saved_animals_view_ ||
+        !hub->cached_saved_animals_.HoldsUnreadable(breed->prev_clicked_breeder_animal)) {
         return false;
     }
     const auto is = [&](const char* window, std::string_view path) {
@@ -279,23 +284,24 @@ bool MenuController::OpensUnreadableDetails(const engine::GameObject& button) co
 }
 
 void MenuController::PressBackOutOfSavedInfobar() {
-    if (MainController* hub = MainController::Instance.get()) hub->BlobbleAllButtons();
+    if (BreedControl* breed = BreedControl::Instance.get()) breed->BlobbleAllButtons();
     BackOutOfSavedInfobar();
 }
 
 void MenuController::BackOutOfSavedInfobar() {
     MainController* hub = MainController::Instance.get();
     if (!hub) return;
-    if (hub->breed_buttons_parent) hub->breed_buttons_parent->SetActive(true);
+    BreedControl* breed = BreedControl::Instance.get();
+    if (breed->breed_buttons_parent) breed->breed_buttons_parent->SetActive(true);
     CreateViewDetailsButton();
     DestroyWindow(delete_etc_window);
     ShowSortButton(sort_coloring::saved_creatures);
     RecolorSortAndSearchButtons();
     RecolorViewDetailsButton();
     DestroyWindow("Saved - Level Bar");
-    SetGridScrolling(*hub, true);
+    SetGridScrolling(*breed, true);
     hub->HideAndResetInfobar();
-    if (auto* reveal = hub->animal_animation_commands.get()) {
+    if (auto* reveal = breed->animal_animation_commands.get()) {
         reveal->StopAnimateStars();
         if (reveal->stars_parent) reveal->stars_parent->SetActive(false);
         reveal->DestroyStars();
@@ -319,14 +325,15 @@ void MenuController::PressDeleteSavedAnimal() {
 void MenuController::DeleteCurrAnimal() {
     MainController* hub = MainController::Instance.get();
     if (!hub) return;
+    BreedControl* breed = BreedControl::Instance.get();
     if (auto* audio = AudioControl::Instance.get()) audio->PlaySFX("trash", 1, 1, 0);
-    DeleteSavedAnimal(hub->prev_clicked_breeder_animal);
-    hub->DeselectCurrButton();
+    DeleteSavedAnimal(breed->prev_clicked_breeder_animal);
+    breed->DeselectCurrButton();
     BackOutOfSavedInfobar();
-    hub->ResetBreedButtons();
-    SetGridScrolling(*hub, true);
-    hub->BlobbleAllButtons();
-    if (hub->saved_animal_ids.empty()) ShowNoneSavedText(none_saved_text::none_saved);
+    breed->ResetBreedButtons();
+    SetGridScrolling(*breed, true);
+    breed->BlobbleAllButtons();
+    if (breed->saved_animal_ids.empty()) ShowNoneSavedText(none_saved_text::none_saved);
     hub->ResetSavedScreen();
     if (auto* videos = VideoDriverNew::Instance.get()) videos->StopSavedAnimalVideo(true);
 }
@@ -334,15 +341,16 @@ void MenuController::DeleteCurrAnimal() {
 void MenuController::DeleteSavedAnimal(const std::string& animal_name) {
     MainController* hub = MainController::Instance.get();
     if (!hub) return;
+    BreedControl* breed = BreedControl::Instance.get();
     const auto id = ParseSavedId(animal_name);
     if (!id) {
-        MainController::LogError("ERROR: \"" + animal_name + "\" is not a saved creature to delete");
+        LogError("ERROR: \"" + animal_name + "\" is not a saved creature to delete");
         return;
     }
     // The store removes the record, then the video, then the index entry
     // through its whole rewrite.
     if (engine::Status deleted = hub->saved_creatures.DeleteSavedCreature(*id); !deleted) {
-        MainController::LogError("ERROR: deleting saved creature " + animal_name + ": " + deleted.error().message);
+        LogError("ERROR: deleting saved creature " + animal_name + ": " + deleted.error().message);
         PlayPopupSound();
         if (auto* popups = PopupController::Instance.get()) {
             popups->ShowPopupOkay(Translated("ERROR"), Translated("The creature could not be deleted. Please try again!"),
@@ -351,7 +359,7 @@ void MenuController::DeleteSavedAnimal(const std::string& animal_name) {
         // What is listed is what the files and the index say now.
         hub->LoadListOfSavedCreatures(MainController::load_saved_context::on_sort);
     } else {
-        auto& ids = hub->saved_animal_ids;
+        auto& ids = breed->saved_animal_ids;
         ids.erase(std::remove(ids.begin(), ids.end(), animal_name), ids.end());
     }
     hub->RemoveSavedAnimal(animal_name);
@@ -373,14 +381,15 @@ void MenuController::ShowNoneSavedText(none_saved_text text_type) {
 void MenuController::GenericCloseSavedAnimals(bool pop_sfx) {
     MainController* hub = MainController::Instance.get();
     if (!hub) return;
+    BreedControl* breed = BreedControl::Instance.get();
     hub->result_data = CreatureStats{};
-    SetGridScrolling(*hub, false);
+    SetGridScrolling(*breed, false);
     DestroyWindow(sort_by_window);
     // Whichever screen closes the grid, its message goes with it.
     DestroyWindow(none_saved_window);
     hub->search_phrase.clear();
-    hub->PopAllBreedButtons(pop_sfx);
-    hub->DeselectCurrButton();
+    breed->PopAllBreedButtons(pop_sfx);
+    breed->DeselectCurrButton();
     PlayHeaderDisappear();
 }
 
@@ -390,7 +399,7 @@ void MenuController::BackOutOfSavedScreen() {
     if (auto* gradients = GradientController::Instance.get()) gradients->SetTargetGradientMenu();
     GenericCloseSavedAnimals(true);
     if (MainController* hub = MainController::Instance.get()) {
-        PlayPictureAreaClip(*hub, "Animal Graphics - Exit Save Screen");
+        PlayPictureAreaClip(*BreedControl::Instance, "Animal Graphics - Exit Save Screen");
         hub->HideAndResetInfobar();
     }
     DelayedReturnToMenu(kBackToMenuDelay);
@@ -419,10 +428,11 @@ ZORBEL_ASSET_CONTRACT(SavedScreen) {
     }
     contract.Window("Popup - Sort By", options);
     const MainController& hub = *MainController::Instance;
+    const BreedControl& breed = *BreedControl::Instance;
     contract.Reference("MainController.infobar", hub.infobar);
-    contract.Reference("MainController.loading_saved_spinner", hub.loading_saved_spinner);
+    contract.Reference("BreedControl.loading_saved_spinner", breed.loading_saved_spinner);
     contract.Object("the info panel", hub.infobar.get(), {.clips = {"Show Infobar"}});
-    contract.Object("the picture area", hub.switch_breed_states_animation ? &hub.switch_breed_states_animation->gameObject() : nullptr,
+    contract.Object("the picture area", breed.switch_breed_states_animation ? &breed.switch_breed_states_animation->gameObject() : nullptr,
                     {.clips = {"Animal Graphics - Saved Appear", "Animal Graphics - Saved Appear (tablet)",
                                "Animal Graphics - Restore None Selected", "Animal Graphics - Restore None Selected (tablet)",
                                "Animal Graphics - Hide White Splash", "Animal Graphics - Hide White Splash (tablet)"}});

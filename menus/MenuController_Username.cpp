@@ -2,7 +2,7 @@
 // name is stored. The typed name is checked on the device (UsernameRules.h),
 // after a short wait behind a processing popup, and stored; the screen that
 // asked for it opens.
-#include "core/MainController.h"
+#include "core/LogError.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"

@@ -1,7 +1,7 @@
 // The rewards screen: its way in from the menu, its windows, and the way back.
 #include "menus/RewardsControl.h"
 
-#include "core/MainController.h"
+#include "core/BreedControl.h"
 #include "engine/animation/Animation.h"
 #include "engine/core/World.h"
 #include "engine/io/KeyValueStore.h"
@@ -53,8 +53,8 @@ void RewardsControl::DestroyRewardsScreen() {
         windows->DestroyWindow(bottom_right_window);
     }
     if (auto* menu = MenuController::Instance.get()) menu->HideMoreStuffMenuButton();
-    const MainController* hub = MainController::Instance.get();
-    engine::GameObject* header = hub && hub->animal_name ? hub->animal_name->gameObject().parent() : nullptr;
+    const BreedControl* breed = BreedControl::Instance.get();
+    engine::GameObject* header = breed && breed->animal_name ? breed->animal_name->gameObject().parent() : nullptr;
     if (auto* animation = header ? header->GetComponent<engine::Animation>() : nullptr) {
         animation->Stop();
         animation->Play("Animal Name - Disappear");

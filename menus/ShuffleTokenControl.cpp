@@ -1,7 +1,7 @@
 #include "menus/ShuffleTokenControl.h"
 
 #include "content/ContentControl.h"
-#include "core/MainController.h"
+#include "core/BreedControl.h"
 #include "core/RewardTokens.h"
 #include "engine/animation/Animation.h"
 #include "engine/core/Random.h"
@@ -72,14 +72,14 @@ void ShuffleTokenControl::RedrawShuffleButtonCount(bool recolor) {
     if (engine::GameObject* label = window->Find("button/count/text")) {
         if (auto* text = label->GetComponent<engine::Text>()) text->SetText("∞");
     }
-    const MainController* hub = MainController::Instance.get();
-    if (!recolor || !hub) return;
-    const bool dad = hub->breeder_state == breeder_state_t::pick_a_dad;
-    if (!dad && hub->breeder_state != breeder_state_t::pick_a_mom) return;
+    const BreedControl* breed = BreedControl::Instance.get();
+    if (!recolor || !breed) return;
+    const bool dad = breed->breeder_state == breeder_state_t::pick_a_dad;
+    if (!dad && breed->breeder_state != breeder_state_t::pick_a_mom) return;
     const ColorSchemeTemplate& scheme = ColorSchemeControl::Current();
     if (engine::Image* icon = ImageAt(*window, "button/icon")) icon->color = dad ? scheme.next_buttons_dad : scheme.next_buttons_mom;
     if (engine::Image* badge = ImageAt(*window, "button/count")) {
-        badge->sprite = dad ? hub->sprite_locked_dad : hub->sprite_locked_mom;
+        badge->sprite = dad ? breed->sprite_locked_dad : breed->sprite_locked_mom;
         badge->color = engine::Color::white();
     }
 }
@@ -87,14 +87,14 @@ void ShuffleTokenControl::RedrawShuffleButtonCount(bool recolor) {
 void ShuffleTokenControl::PressShuffleButton() { Shuffle(); }
 
 // Empties the dad's picture and puts it back where the dad pick shows it.
-static void ResetDadPicture(MainController& hub) {
-    if (engine::Image* dad = hub.dad_animal_.get()) {
-        dad->sprite = hub.spr_no_animal_set;
+static void ResetDadPicture(BreedControl& breed) {
+    if (engine::Image* dad = breed.dad_animal_.get()) {
+        dad->sprite = breed.spr_no_animal_set;
         dad->material = nullptr;
     }
-    engine::GameObject* graphic = hub.breed_dad_graphic_.get();
+    engine::GameObject* graphic = breed.breed_dad_graphic_.get();
     if (!graphic) return;
-    graphic->transform().SetLocalPosition({hub.dad_graphic_start_position_.x, hub.dad_graphic_start_position_.y, 0});
+    graphic->transform().SetLocalPosition({breed.dad_graphic_start_position_.x, breed.dad_graphic_start_position_.y, 0});
     graphic->transform().SetLocalScale({1, 1, 1});
     if (auto* animation = graphic->GetComponent<engine::Animation>()) {
         animation->Stop();
@@ -103,25 +103,25 @@ static void ResetDadPicture(MainController& hub) {
 }
 
 void ShuffleTokenControl::Shuffle() {
-    MainController* hub = MainController::Instance.get();
-    if (!hub) return;
+    BreedControl* breed = BreedControl::Instance.get();
+    if (!breed) return;
     if (auto* audio = AudioControl::Instance.get()) audio->PlaySFX("shuffle", engine::Random::Range(0.9f, 1.1f), 1, 0);
-    hub->DeselectCurrButton();
-    hub->RestartCountdown();
+    breed->DeselectCurrButton();
+    breed->RestartCountdown();
     // A roster expiry the countdown flagged already must not change the roster a second time.
     if (auto* content = ContentControl::Instance.get()) {
         content->needs_to_check_version = false;
         content->needs_to_change_roster = false;
     }
 
-    if (hub->breeder_state == breeder_state_t::pick_a_dad) {
+    if (breed->breeder_state == breeder_state_t::pick_a_dad) {
         RedrawShuffleButtonCount(false);
-    } else if (hub->breeder_state == breeder_state_t::pick_a_mom) {
-        hub->breeder_state = breeder_state_t::pick_a_dad;
-        hub->dad_animal_selected.clear();
-        hub->RecolorAllButtons(hub->sprite_locked_dad);
+    } else if (breed->breeder_state == breeder_state_t::pick_a_mom) {
+        breed->breeder_state = breeder_state_t::pick_a_dad;
+        breed->dad_animal_selected.clear();
+        breed->RecolorAllButtons(breed->sprite_locked_dad);
         RedrawShuffleButtonCount(true);
-        if (hub->breed_mom_graphic) hub->breed_mom_graphic->SetActive(false);
+        if (breed->breed_mom_graphic) breed->breed_mom_graphic->SetActive(false);
     }
 
     const ColorSchemeTemplate& scheme = ColorSchemeControl::Current();
@@ -129,18 +129,18 @@ void ShuffleTokenControl::Shuffle() {
         gradients->InstantAssignGradient(scheme.legacy_flash_1);
         gradients->SetTargetGradient(scheme.dad_gradient, 1, true);
     }
-    ResetDadPicture(*hub);
+    ResetDadPicture(*breed);
 
-    const engine::Color header = hub->GetHeaderCol(ScreenResolutionUtils::is_tablet()
+    const engine::Color header = breed->GetHeaderCol(ScreenResolutionUtils::is_tablet()
                                                        ? MenuController::header_text_col_t::white_header_text
                                                        : MenuController::header_text_col_t::dark_header_text);
-    hub->SetOverheadText(Translated("PICK A DAD"), header);
-    hub->SetOverheadSubtext("", header);
+    breed->SetOverheadText(Translated("PICK A DAD"), header);
+    breed->SetOverheadSubtext("", header);
 
-    hub->LoadNextRoster();
-    hub->RandomizeAnimals(breeder_state_t::pick_a_dad);
-    hub->ResetBreedButtons();
-    hub->BlobbleAllButtons();
+    breed->LoadNextRoster();
+    breed->RandomizeAnimals(breeder_state_t::pick_a_dad);
+    breed->ResetBreedButtons();
+    breed->BlobbleAllButtons();
 
     if (auto* windows = WindowControl::Instance.get()) {
         if (windows->GetWindow("Breed - Next")) {
@@ -149,14 +149,14 @@ void ShuffleTokenControl::Shuffle() {
             windows->DestroyWindow("Breed - Next w back");
         }
     }
-    hub->CreateNextButton();
+    breed->CreateNextButton();
 }
 
 ZORBEL_ASSET_CONTRACT(ShuffleButton) {
     contract.Window(ShuffleTokenControl::button_window,
                     {.children = {{"button", "Button"}, {"button/bg", "Image"}, {"button/icon", "Image"},
                                   {"button/count", "Image"}, {"button/count/text", "Text"}}});
-    contract.Object("the dad picture", MainController::Instance->breed_dad_graphic_.get(), {.clips = {"Animal Graphic - Show"}});
+    contract.Object("the dad picture", BreedControl::Instance->breed_dad_graphic_.get(), {.clips = {"Animal Graphic - Show"}});
     contract.Asset(ResourceControl::SoundKey("shuffle"));
 }
 

@@ -9,6 +9,7 @@
 
 #include "battle/rules/BattleHandOver.h"
 #include "content/ContentControl.h"
+#include "core/BreedControl.h"
 #include "core/CreatureRecord.h"
 #include "core/LogError.h"
 #include "core/MainController.h"
@@ -166,11 +167,11 @@ void ArenaControl::DownloadEnemySlot(int32_t slot) {
 }
 
 std::optional<ArenaControl::animal_pair> ArenaControl::GetRandomAnimalPair() {
-    const MainController* hub = MainController::Instance.get();
+    const BreedControl* breed = BreedControl::Instance.get();
     ResourceControl* resources = ResourceControl::Instance.get();
-    if (hub == nullptr || resources == nullptr) return std::nullopt;
+    if (breed == nullptr || resources == nullptr) return std::nullopt;
     std::vector<std::string> catalogue;
-    for (const LiveAnimal& animal : hub->all_live_animals_quick_lookup) catalogue.push_back(animal.animal_name);
+    for (const LiveAnimal& animal : breed->all_live_animals_quick_lookup) catalogue.push_back(animal.animal_name);
     return DrawAnimalPair(
         std::move(catalogue),
         [resources](const std::string& animal) -> std::optional<std::vector<std::string>> {

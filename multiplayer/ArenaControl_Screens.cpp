@@ -4,6 +4,7 @@
 // ways back. The pick's rules are FighterPick's; this file draws them.
 #include "multiplayer/ArenaControl.h"
 
+#include "core/BreedControl.h"
 #include "core/LogError.h"
 #include "core/MainController.h"
 #include "core/SavedCreatureFiles.h"
@@ -100,8 +101,8 @@ void PlaceWithLines(float top, float middle, std::string_view routine) {
 }
 
 engine::Color HeaderColour(header_text_col_t colour) {
-    const MainController* hub = MainController::Instance.get();
-    return hub ? hub->GetHeaderCol(colour) : engine::Color::white();
+    const BreedControl* breed = BreedControl::Instance.get();
+    return breed ? breed->GetHeaderCol(colour) : engine::Color::white();
 }
 
 // The local network's match needs a permission that this build never asks for on the iPhone.
@@ -146,9 +147,9 @@ void ArenaControl::ShowMainArenaScreen() {
     }
     engine::GameObject* center = CreateWindow(kCenter);
     PlaceWithLines(90.9f, 6.25f, "ReArrangeArenaStartScreen");
-    if (MainController* hub = MainController::Instance.get()) {
-        hub->HideBreedButtonsAndClearSavedAnimals();
-        if (hub->bg_circle) hub->bg_circle->SetActive(false);
+    if (BreedControl* breed = BreedControl::Instance.get()) {
+        breed->HideBreedButtonsAndClearSavedAnimals();
+        if (breed->bg_circle) breed->bg_circle->SetActive(false);
     }
     const int32_t level = engine::PlayerPrefs::GetInt("player_level", 1);
     const rank current = GetRankFromLevel(level);
@@ -230,8 +231,8 @@ void ArenaControl::DelayedReturnToArenaScreen(float delay) { StartRoutine(Return
 engine::Routine ArenaControl::ReturnToArenaScreen(float delay) {
     co_await engine::Wait(delay);
     DestroyWindow(kPickGraphics);
-    if (MainController* hub = MainController::Instance.get()) {
-        hub->FullShowHeader(Translated("ARENA"), hub->GetHeaderCol(header_text_col_t::white_header_text), "");
+    if (BreedControl* breed = BreedControl::Instance.get()) {
+        breed->FullShowHeader(Translated("ARENA"), breed->GetHeaderCol(header_text_col_t::white_header_text), "");
     }
     ShowMainArenaScreen();
 }
@@ -265,19 +266,19 @@ void ArenaControl::ShowCompanionSelectButtons() {
 }
 
 void ArenaControl::RedrawFighterSelectHeader() {
-    MainController* hub = MainController::Instance.get();
-    if (hub == nullptr) return;
-    const engine::Color dark = hub->GetHeaderCol(header_text_col_t::dark_header_text);
-    hub->SetOverheadText(TranslatedArena(FighterPickHeader(NumAddedCompanions())), dark);
-    hub->SetOverheadSubtext("", dark);
+    BreedControl* breed = BreedControl::Instance.get();
+    if (breed == nullptr) return;
+    const engine::Color dark = breed->GetHeaderCol(header_text_col_t::dark_header_text);
+    breed->SetOverheadText(TranslatedArena(FighterPickHeader(NumAddedCompanions())), dark);
+    breed->SetOverheadSubtext("", dark);
 }
 
 void ArenaControl::RedrawAddButton() {
     engine::GameObject* buttons = Window(kPickButtons);
     if (buttons == nullptr) return;
-    const MainController* hub = MainController::Instance.get();
+    const BreedControl* breed = BreedControl::Instance.get();
     const pick_buttons shown =
-        PickButtonsFor(NumAddedCompanions(), SelectionIn(added_fighters, hub ? hub->prev_clicked_breeder_animal : ""));
+        PickButtonsFor(NumAddedCompanions(), SelectionIn(added_fighters, breed ? breed->prev_clicked_breeder_animal : ""));
     SetChildActive(buttons, kAddButton, shown.add);
     SetChildActive(buttons, kRemoveButton, shown.remove);
     SetChildActive(buttons, kStartButton, shown.start);
@@ -285,10 +286,10 @@ void ArenaControl::RedrawAddButton() {
 }
 
 void ArenaControl::PressAddRemoveOnPickCompanions() {
-    MainController* hub = MainController::Instance.get();
-    if (hub == nullptr) return;
+    BreedControl* breed = BreedControl::Instance.get();
+    if (breed == nullptr) return;
     const int32_t filled = NumAddedCompanions();
-    const std::string& selected = hub->prev_clicked_breeder_animal;
+    const std::string& selected = breed->prev_clicked_breeder_animal;
     const pick_press press = PickPressFor(filled, SelectionIn(added_fighters, selected));
     if (press == pick_press::nothing) return engine::Debug::Log("NONE SELECTED");
     if (press == pick_press::start) return LaunchGameOnFightersPicked();
@@ -301,7 +302,7 @@ void ArenaControl::PressAddRemoveOnPickCompanions() {
         added_fighters[slot] = -1;
         engine::GameObject* graphic = graphics ? graphics->Find(kSlotGraphics[slot]) : nullptr;
         if (auto* picture = ChildComponent<engine::Image>(graphic, kSlotPicture)) {
-            picture->sprite = hub->spr_no_animal_set;
+            picture->sprite = breed->spr_no_animal_set;
             picture->material = nullptr;
         }
         RestartClip(graphic, kShowSlot);
@@ -313,11 +314,11 @@ void ArenaControl::PressAddRemoveOnPickCompanions() {
         // The grid's selection display has drawn the creature into this slot already.
         RestartClip(graphics ? graphics->Find(kSlotGraphics[slot]) : nullptr, kShowSlot);
     }
-    if (engine::GameObject* cell = hub->prev_clicked_breeder_button.get()) {
+    if (engine::GameObject* cell = breed->prev_clicked_breeder_button.get()) {
         if (auto* button = cell->GetComponent<BreedButton>()) button->Redraw();
     }
     RedrawFighterSelectHeader();
-    hub->DeselectCurrButton();
+    breed->DeselectCurrButton();
     RedrawAddButton();
 }
 
@@ -343,9 +344,9 @@ void ArenaControl::BeginHideFighterPickElementsAnimation(bool hide_upper_graphic
     DestroyWindow(kPickButtons);
     if (MenuController* menu = MenuController::Instance.get()) menu->GenericCloseSavedAnimals(true);
     if (!hide_upper_graphics) return;
-    if (MainController* hub = MainController::Instance.get(); hub && hub->switch_breed_states_animation) {
-        hub->switch_breed_states_animation->Stop();
-        hub->switch_breed_states_animation->Play(kExitFighterSelect);
+    if (BreedControl* breed = BreedControl::Instance.get(); breed && breed->switch_breed_states_animation) {
+        breed->switch_breed_states_animation->Stop();
+        breed->switch_breed_states_animation->Play(kExitFighterSelect);
     }
     RestartClip(Window(kPickGraphics), kShrinkGraphics);
 }
@@ -353,11 +354,11 @@ void ArenaControl::BeginHideFighterPickElementsAnimation(bool hide_upper_graphic
 void ArenaControl::HideFighterSelectEntirely() {
     EndWaitingForSelection();
     DestroyWindow(kPickGraphics);
-    if (MainController* hub = MainController::Instance.get()) {
-        hub->HideBreedButtonsAndClearSavedAnimals();
-        if (hub->bg_circle) hub->bg_circle->SetActive(false);
-        if (hub->animal_name && hub->animal_name->gameObject().parent()) {
-            hub->animal_name->gameObject().parent()->SetActive(false);
+    if (BreedControl* breed = BreedControl::Instance.get()) {
+        breed->HideBreedButtonsAndClearSavedAnimals();
+        if (breed->bg_circle) breed->bg_circle->SetActive(false);
+        if (breed->animal_name && breed->animal_name->gameObject().parent()) {
+            breed->animal_name->gameObject().parent()->SetActive(false);
         }
     }
 }
@@ -405,8 +406,8 @@ ZORBEL_ASSET_CONTRACT(ArenaScreens) {
         graphics.children.push_back({std::string(slot) + "/" + kSlotLevelBar, ""});
     }
     contract.Window(kPickGraphics, graphics);
-    if (const MainController* hub = MainController::Instance.get()) {
-        engine::Animation* area = hub->switch_breed_states_animation.get();
+    if (const BreedControl* breed = BreedControl::Instance.get()) {
+        engine::Animation* area = breed->switch_breed_states_animation.get();
         contract.Object("the hub's picture area", area ? &area->gameObject() : nullptr, {.clips = {kExitFighterSelect}});
     }
     for (const char* sound : kSounds) contract.Asset(ResourceControl::SoundKey(sound));

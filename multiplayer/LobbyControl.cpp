@@ -2,8 +2,8 @@
 // what the game channel calls.
 #include "multiplayer/LobbyControl.h"
 
+#include "core/BreedControl.h"
 #include "core/LogError.h"
-#include "core/MainController.h"
 #include "core/RestartClip.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -51,8 +51,8 @@ engine::Routine LobbyControl::ShowJoinListAfter(float delay, std::string header,
                                                 std::string info_str, engine::Color search_wifi_text_col,
                                                 GameType game_type) {
     co_await engine::Wait(delay);
-    MainController* hub = MainController::Instance.get();
-    if (hub) hub->FullShowHeader(header, hub->GetHeaderCol(header_col), "");
+    BreedControl* breed = BreedControl::Instance.get();
+    if (breed) breed->FullShowHeader(header, breed->GetHeaderCol(header_col), "");
     if (WindowControl* windows = WindowControl::Instance.get())
         windows->CreateWindow(join_list_window, WindowControl::window_positioning::right_before_popup);
     if (MenuController* menu = MenuController::Instance.get())
@@ -65,7 +65,7 @@ engine::Routine LobbyControl::ShowJoinListAfter(float delay, std::string header,
         if (engine::GameObject* top = window->Find("top-text")) {
             if (auto* text = top->GetComponent<engine::Text>()) {
                 text->SetText(info_str);
-                if (hub && hub->animal_name) text->color = hub->animal_name->color;
+                if (breed && breed->animal_name) text->color = breed->animal_name->color;
             }
         }
     }
@@ -88,8 +88,8 @@ void LobbyControl::ExitSearchScreen() {
     joinable_players.clear();
     if (WindowControl* windows = WindowControl::Instance.get()) windows->DestroyWindow(join_list_window);
     if (MenuController* menu = MenuController::Instance.get()) menu->HideMoreStuffMenuButton();
-    if (MainController* hub = MainController::Instance.get(); hub && hub->animal_name)
-        RestartClip(hub->animal_name->gameObject().parent(), "Animal Name - Disappear");
+    if (const BreedControl* breed = BreedControl::Instance.get(); breed && breed->animal_name)
+        RestartClip(breed->animal_name->gameObject().parent(), "Animal Name - Disappear");
 }
 
 void LobbyControl::EndBroadcasting(bool clean_up_clients, bool end_host_listen) {

@@ -1,5 +1,6 @@
 #include "multiplayer/OfferSlotGraphics.h"
 
+#include "core/BreedControl.h"
 #include "core/MainController.h"
 #include "core/ShinyDraw.h"
 #include "engine/graphics/Material.h"
@@ -47,8 +48,8 @@ void DrawOfferSlot(engine::GameObject& slot, const OfferSlotLook& look) {
 
 void MakeOfferSlotEmpty(engine::GameObject& slot, bool hide_star) {
     if (auto* picture = ChildComponent<engine::Image>(slot, "Animate/Animal_Img")) {
-        const MainController* hub = MainController::Instance.get();
-        picture->sprite = hub ? hub->spr_no_animal_set : nullptr;
+        const BreedControl* breed = BreedControl::Instance.get();
+        picture->sprite = breed ? breed->spr_no_animal_set : nullptr;
         picture->material = nullptr;
     }
     SetChildActive(slot, "Level Bar", false);

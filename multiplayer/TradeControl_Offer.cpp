@@ -2,6 +2,7 @@
 // previews each side sends of its offer, finalising and withdrawing.
 #include "multiplayer/TradeControl.h"
 
+#include "core/BreedControl.h"
 #include "core/LogError.h"
 #include "core/MainController.h"
 #include "core/RestartClip.h"
@@ -77,13 +78,13 @@ engine::GameObject* TradeControl::OfferSlot(bool self, int32_t index) const {
 
 void TradeControl::DelayedShowPickAnimals(float delay) {
     added_animals = {-1, -1, -1};
-    MainController* hub = MainController::Instance.get();
+    BreedControl* breed = BreedControl::Instance.get();
     MenuController* menu = MenuController::Instance.get();
-    if (!hub || !menu) return;
+    if (!breed || !menu) return;
     // The grid creates the offer graphics in its trade state, then hands over to the buttons.
     menu->ShowSavedCreatures(
         delay, GetNoneSelectedStr(), [] { if (TradeControl* trade = Instance.get()) trade->ShowCompanionSelectButtons(); },
-        breeder_state_t::trade_animals, hub->GetHeaderCol(header_text_col_t::dark_header_text));
+        breeder_state_t::trade_animals, breed->GetHeaderCol(header_text_col_t::dark_header_text));
 }
 
 void TradeControl::ShowCompanionSelectButtons() {
@@ -122,8 +123,8 @@ void TradeControl::RedrawBottomButtons() {
     SetLabel(remove, "Text", TranslatedTrade("REMOVE FROM OFFER"));
     SetLabel(finalize, "Text", TranslatedTrade("FINALIZE YOUR OFFER"));
     SetOpacity(finalize, NumAddedAnimals() == 0 ? 0.4f : 1);
-    const MainController* hub = MainController::Instance.get();
-    const std::string selected = hub ? hub->prev_clicked_breeder_animal : "";
+    const BreedControl* breed = BreedControl::Instance.get();
+    const std::string selected = breed ? breed->prev_clicked_breeder_animal : "";
     const auto id = engine::ParseInt32(selected);
     const bool in_offer = id && AddedAnimalsContains(*id);
     if (add) add->SetActive(!in_offer);
@@ -133,11 +134,11 @@ void TradeControl::RedrawBottomButtons() {
 }
 
 void TradeControl::RedrawAnimalSelectHeader() {
-    MainController* hub = MainController::Instance.get();
-    if (!hub) return;
-    const engine::Color dark = hub->GetHeaderCol(header_text_col_t::dark_header_text);
-    hub->SetOverheadText(GetHeaderString(NumAddedAnimals()), dark);
-    hub->SetOverheadSubtext("", dark);
+    BreedControl* breed = BreedControl::Instance.get();
+    if (!breed) return;
+    const engine::Color dark = breed->GetHeaderCol(header_text_col_t::dark_header_text);
+    breed->SetOverheadText(GetHeaderString(NumAddedAnimals()), dark);
+    breed->SetOverheadSubtext("", dark);
 }
 
 void TradeControl::RedrawAfterSort() {
@@ -164,12 +165,12 @@ std::string TradeControl::GetHeaderString(int32_t num_animals) {
 }
 
 void TradeControl::PressAddRemoveOnPickAnimals() {
-    MainController* hub = MainController::Instance.get();
-    if (!hub || hub->prev_clicked_breeder_animal.empty()) {
+    BreedControl* breed = BreedControl::Instance.get();
+    if (!breed || breed->prev_clicked_breeder_animal.empty()) {
         engine::Debug::Log("NONE SELECTED");
         return;
     }
-    const auto id = engine::ParseInt32(hub->prev_clicked_breeder_animal);
+    const auto id = engine::ParseInt32(breed->prev_clicked_breeder_animal);
     if (!id) return;
     const int32_t n = NumAddedAnimals();
     auto* audio = AudioControl::Instance.get();
@@ -199,11 +200,11 @@ void TradeControl::PressAddRemoveOnPickAnimals() {
         RestartClip(OfferSlot(true, slot), "Animal Graphic - Show");
         TrySendUpdateCreatureGraphic(slot);
     }
-    if (engine::GameObject* cell = hub->prev_clicked_breeder_button.get()) {
+    if (engine::GameObject* cell = breed->prev_clicked_breeder_button.get()) {
         if (auto* button = cell->GetComponent<BreedButton>()) button->Redraw();
     }
     RedrawAnimalSelectHeader();
-    hub->DeselectCurrButton();
+    breed->DeselectCurrButton();
     RedrawBottomButtons();
 }
 
@@ -383,19 +384,19 @@ void TradeControl::BeginHideAnimalPickElementsAnimation(bool hide_upper_graphics
     if (auto* windows = WindowControl::Instance.get()) windows->DestroyWindow(pick_buttons_window);
     if (auto* menu = MenuController::Instance.get()) menu->GenericCloseSavedAnimals(pop_sfx);
     if (!hide_upper_graphics) return;
-    if (MainController* hub = MainController::Instance.get(); hub && hub->switch_breed_states_animation) {
-        hub->switch_breed_states_animation->Stop();
-        hub->switch_breed_states_animation->Play(kExitPick);
+    if (BreedControl* breed = BreedControl::Instance.get(); breed && breed->switch_breed_states_animation) {
+        breed->switch_breed_states_animation->Stop();
+        breed->switch_breed_states_animation->Play(kExitPick);
     }
     RestartClip(Window(pick_graphics_window), "Trade Graphics Shrink");
 }
 
 void TradeControl::ReShowButtons(bool reset_breed_buttons) {
-    if (MainController* hub = MainController::Instance.get()) {
-        if (hub->breed_buttons_parent) hub->breed_buttons_parent->SetActive(true);
-        if (ScrollRegion* grid = hub->breed_scroll_region.get()) grid->set_scroll_enabled(true);
-        if (reset_breed_buttons) hub->ResetBreedButtons();
-        hub->BlobbleAllButtons();
+    if (BreedControl* breed = BreedControl::Instance.get()) {
+        if (breed->breed_buttons_parent) breed->breed_buttons_parent->SetActive(true);
+        if (ScrollRegion* grid = breed->breed_scroll_region.get()) grid->set_scroll_enabled(true);
+        if (reset_breed_buttons) breed->ResetBreedButtons();
+        breed->BlobbleAllButtons();
     }
     if (auto* lines = DebugCanvasLines::Instance.get()) {
         lines->OverwriteTopPositionAndMiddleHeight(47.5f, 6.25f);
@@ -407,14 +408,14 @@ void TradeControl::ReShowButtons(bool reset_breed_buttons) {
     RedrawBottomButtons();
     ArrangePickButtons();
     ShowSortButton();
-    if (MainController* hub = MainController::Instance.get()) hub->FullShowHeader(GetHeaderString(NumAddedAnimals()), "");
+    if (BreedControl* breed = BreedControl::Instance.get()) breed->FullShowHeader(GetHeaderString(NumAddedAnimals()), "");
 }
 
 ZORBEL_ASSET_CONTRACT(TradePickScreen) {
     AssetContract::Lookups graphics{.clips = {"Trade Graphics Shrink"}};
-    const MainController& hub = *MainController::Instance;
+    const BreedControl& breed = *BreedControl::Instance;
     contract.Object("the picture area",
-                    hub.switch_breed_states_animation ? &hub.switch_breed_states_animation->gameObject() : nullptr,
+                    breed.switch_breed_states_animation ? &breed.switch_breed_states_animation->gameObject() : nullptr,
                     {.clips = {kExitPick}});
     for (const char* side : {"self", "other"}) {
         const std::string root = std::string("anm_scale/") + side + "/";

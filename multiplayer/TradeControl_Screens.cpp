@@ -1,7 +1,7 @@
 // The trade's way in from the menu, its start screen with the two ways to a
 // friend, and the ways back: to the start screen from the join list and the
 // pick, and to the menu.
-#include "core/MainController.h"
+#include "core/BreedControl.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Text.h"
 #include "framework/AssetContract.h"
@@ -51,9 +51,9 @@ void TradeControl::ShowMainTradeScreen() {
             if (auto* text = title ? title->GetComponent<engine::Text>() : nullptr) text->SetText(WithFriendsTitle(where));
         }
     }
-    if (auto* hub = MainController::Instance.get()) {
-        hub->HideBreedButtonsAndClearSavedAnimals();
-        if (hub->bg_circle) hub->bg_circle->SetActive(false);
+    if (BreedControl* breed = BreedControl::Instance.get()) {
+        breed->HideBreedButtonsAndClearSavedAnimals();
+        if (breed->bg_circle) breed->bg_circle->SetActive(false);
     }
     if (auto* lines = DebugCanvasLines::Instance.get()) {
         lines->OverwriteTopPositionAndMiddleHeight(90.9f, 6.25f);
@@ -113,8 +113,8 @@ void TradeControl::DelayedReturnToTradeScreen(float delay) { StartRoutine(Delaye
 engine::Routine TradeControl::DelayedReturnToTradeScreenRoutine(float delay) {
     co_await engine::Wait(delay);
     if (auto* windows = WindowControl::Instance.get()) windows->DestroyWindow(pick_graphics_window);
-    if (MainController* hub = MainController::Instance.get()) {
-        hub->FullShowHeader(Translated("TRADE"), hub->GetHeaderCol(header_text_col_t::white_header_text), "");
+    if (BreedControl* breed = BreedControl::Instance.get()) {
+        breed->FullShowHeader(Translated("TRADE"), breed->GetHeaderCol(header_text_col_t::white_header_text), "");
     }
     ShowMainTradeScreen();
 }
@@ -129,11 +129,11 @@ void TradeControl::PressHomeOnPickAnimals() {
 
 void TradeControl::HideAnimalSelectEntirely() {
     if (auto* windows = WindowControl::Instance.get()) windows->DestroyWindow(pick_graphics_window);
-    if (auto* hub = MainController::Instance.get()) {
-        hub->HideBreedButtonsAndClearSavedAnimals();
-        if (hub->bg_circle) hub->bg_circle->SetActive(false);
-        if (hub->animal_name && hub->animal_name->gameObject().parent()) {
-            hub->animal_name->gameObject().parent()->SetActive(false);
+    if (BreedControl* breed = BreedControl::Instance.get()) {
+        breed->HideBreedButtonsAndClearSavedAnimals();
+        if (breed->bg_circle) breed->bg_circle->SetActive(false);
+        if (breed->animal_name && breed->animal_name->gameObject().parent()) {
+            breed->animal_name->gameObject().parent()->SetActive(false);
         }
     }
 }

@@ -2,6 +2,7 @@
 // host on loopback: success enters the dad pick (taking a pending roster
 // change), failure returns to the menu with the error popup.
 #include "content/ContentControl.h"
+#include "core/BreedControl.h"
 #include "core/MainController.h"
 #include "engine/io/KeyValueStore.h"
 #include "framework/PopupController.h"
@@ -28,6 +29,7 @@ protected:
         ASSERT_TRUE(content.needs_to_check_version);  // start-up asks for a check before the first combination
     }
     MainController& Hub() { return *MainController::Instance; }
+    BreedControl& Breed() { return *BreedControl::Instance; }
 };
 
 TEST_F(DadScreenEntryTest, ASuccessfulCheckEntersAndTakesThePendingRoster) {
@@ -35,8 +37,8 @@ TEST_F(DadScreenEntryTest, ASuccessfulCheckEntersAndTakesThePendingRoster) {
     StartWith(host);
     ContentControl::Instance->needs_to_change_roster = true;
     const std::string before = game.prefs().GetString("prev_roster", "");
-    Hub().GoToDadScreen(1.1f);
-    ASSERT_TRUE(game.StepUntil([&] { return Hub().breeder_state == breeder_state_t::pick_a_dad; }));
+    Breed().GoToDadScreen(1.1f);
+    ASSERT_TRUE(game.StepUntil([&] { return Breed().breeder_state == breeder_state_t::pick_a_dad; }));
     // The grid's pictures finish loading before the World goes.
     game.world().StepSeconds(1);
     EXPECT_FALSE(ContentControl::Instance->needs_to_check_version);
@@ -48,13 +50,13 @@ TEST_F(DadScreenEntryTest, ASuccessfulCheckEntersAndTakesThePendingRoster) {
 TEST_F(DadScreenEntryTest, AFailedCheckReturnsToTheMenuAndChecksAgainNextTime) {
     testing::ContentHostProcess host(testing::SampleContent(), {"--status", "/_LISTS/version_zorbel.txt=404"});
     StartWith(host);
-    Hub().GoToDadScreen(1.1f);
+    Breed().GoToDadScreen(1.1f);
     ASSERT_TRUE(game.StepUntil([&] { return PopupController::Instance->curr_popup == PopupController::popup::yes_no; },
                                60 * 60));
     EXPECT_EQ(PopupController::Instance->popup_header_text->text(), "ERROR");
     game.world().StepSeconds(0.1);
     EXPECT_TRUE(MenuController::Instance->menu_open);
-    EXPECT_EQ(Hub().breeder_state, breeder_state_t::none);
+    EXPECT_EQ(Breed().breeder_state, breeder_state_t::none);
     EXPECT_TRUE(ContentControl::Instance->needs_to_check_version);
 }
 

@@ -4,6 +4,7 @@
 #include "content/BaseVideoRequests.h"
 #include "content/ContentControl.h"
 #include "core/Blobblable.h"
+#include "core/BreedControl.h"
 #include "core/MainController.h"
 #include "engine/core/World.h"
 #include "engine/io/Files.h"
@@ -44,10 +45,11 @@ protected:
         Content().needs_to_check_version = false;
         // A roster of known animals, so that tests know what is locked.
         Prefs().SetString("prev_roster", "people.txt");
-        Hub().LoadSpecificRoster("people.txt");
+        Breed().LoadSpecificRoster("people.txt");
     }
 
     MainController& Hub() { return *MainController::Instance; }
+    BreedControl& Breed() { return *BreedControl::Instance; }
     ContentControl& Content() { return *ContentControl::Instance; }
     engine::KeyValueStore& Prefs() { return game.prefs(); }
     PopupController::popup Popup() { return PopupController::Instance->curr_popup; }
@@ -56,13 +58,13 @@ protected:
     void CacheBaseVideo(const std::string& animal) {
         const auto& folder = Content().base_videos.folder();
         ASSERT_TRUE(engine::WriteFileAtomic(*BaseVideoRequests::VideoPath(folder, animal), std::string_view("video")).ok());
-        const LiveAnimal* record = Hub().GetLiveAnimalByName(animal);
+        const LiveAnimal* record = Breed().GetLiveAnimalByName(animal);
         ASSERT_NE(record, nullptr);
         ASSERT_TRUE(Content().base_videos.WriteVersion(animal, record->cache_version).ok());
     }
 
     BreedButton* Cell(const std::string& animal) {
-        for (const auto& cell : Hub().breed_scroll_region->instantiated_dynamic_nibs) {
+        for (const auto& cell : Breed().breed_scroll_region->instantiated_dynamic_nibs) {
             auto* button = cell->GetComponent<BreedButton>();
             if (button && button->animal_name == animal) return button;
         }
@@ -84,16 +86,16 @@ protected:
     void EnterDadPick() {
         // The menu's departure (its press is gated; these tests enter again and again).
         if (MenuController::Instance->menu_open) MenuController::Instance->StartHideMenuTransition();
-        Hub().GoToDadScreen(1.1f);
+        Breed().GoToDadScreen(1.1f);
         game.world().StepSeconds(1.2);
-        ASSERT_EQ(Hub().breeder_state, State::pick_a_dad);
+        ASSERT_EQ(Breed().breeder_state, State::pick_a_dad);
         game.world().StepSeconds(1);  // the jump-in
     }
 
     void PickDad(const std::string& animal) {
         Tap(animal);
         ASSERT_TRUE(engine::testing::TapButton(game.world(), "NEXT >"));
-        ASSERT_TRUE(game.StepUntil([&] { return Hub().breeder_state == State::pick_a_mom; }));
+        ASSERT_TRUE(game.StepUntil([&] { return Breed().breeder_state == State::pick_a_mom; }));
         game.world().StepSeconds(1);
     }
 
@@ -111,14 +113,14 @@ protected:
 TEST_F(CombiningScreenTest, FirstVisitShowsTheGridWithAHiddenNextAndNoRefreshButton) {
     EnterDadPick();
     EXPECT_FALSE(MenuController::Instance->menu_open);
-    EXPECT_EQ(Hub().animal_name->text(), "PICK A DAD");
-    EXPECT_TRUE(Hub().breed_buttons_parent->activeInHierarchy());
+    EXPECT_EQ(Breed().animal_name->text(), "PICK A DAD");
+    EXPECT_TRUE(Breed().breed_buttons_parent->activeInHierarchy());
     ASSERT_TRUE(WindowExists("Breed - Next"));
     EXPECT_FALSE(WindowControl::Instance->GetWindow("Breed - Next")->activeSelf());
     EXPECT_FALSE(WindowExists("Breed - Next w back"));
     EXPECT_FALSE(WindowExists("Breed - Shuffle Button"));
     // The roster leads the grid, unlocked; the rest is locked.
-    EXPECT_EQ(Hub().all_live_animals[0].animal_name, "human man");
+    EXPECT_EQ(Breed().all_live_animals[0].animal_name, "human man");
     ASSERT_NE(Cell("cat"), nullptr);
     EXPECT_FALSE(Cell("cat")->locked_->activeSelf());
     ASSERT_NE(Cell("bear"), nullptr);
@@ -129,42 +131,42 @@ TEST_F(CombiningScreenTest, FirstVisitShowsTheGridWithAHiddenNextAndNoRefreshBut
 
 // The catalogue is downloaded: its names show as written on the grid's cells.
 TEST_F(CombiningScreenTest, DownloadedNamesShowAsWrittenOnTheGrid) {
-    Hub().all_live_animals_quick_lookup.emplace_back("<color=red>evil</color>", 1);
-    Hub().roster_animals.push_back("<color=red>evil</color>");
+    Breed().all_live_animals_quick_lookup.emplace_back("<color=red>evil</color>", 1);
+    Breed().roster_animals.push_back("<color=red>evil</color>");
     EnterDadPick();
     EXPECT_TRUE(OnScreen("<COLOR=RED>EVIL</COLOR>")) << game.Screen();
 }
 
 TEST_F(CombiningScreenTest, NextIsRefusedWithNothingPickedOrALockedAnimalOrWhileLoading) {
     EnterDadPick();
-    Hub().PressNext();
+    Breed().PressNext();
     EXPECT_EQ(Popup(), PopupController::popup::okay);
     EXPECT_EQ(PopupController::Instance->popup_header_text->text(), "NOTICE");
     PopupController::Instance->PressPopupOkay();
     game.world().Step();
 
     // The first animal after the roster is locked, and in view.
-    const auto& roster = Hub().roster_animals;
-    const auto first_locked = std::find_if(Hub().all_live_animals.begin(), Hub().all_live_animals.end(), [&](const LiveAnimal& a) {
+    const auto& roster = Breed().roster_animals;
+    const auto first_locked = std::find_if(Breed().all_live_animals.begin(), Breed().all_live_animals.end(), [&](const LiveAnimal& a) {
         return std::find(roster.begin(), roster.end(), a.animal_name) == roster.end();
     });
-    ASSERT_NE(first_locked, Hub().all_live_animals.end());
+    ASSERT_NE(first_locked, Breed().all_live_animals.end());
     const std::string locked = first_locked->animal_name;
     CacheBaseVideo(locked);
     Tap(locked);
 
     EXPECT_FLOAT_EQ(WindowControl::Instance->GetWindow("Breed - Next")->GetComponent<engine::CanvasGroup>()->alpha, 0.5f);
-    Hub().PressNext();
+    Breed().PressNext();
     EXPECT_NE(Popup(), PopupController::popup::none);  // the locked popup
-    EXPECT_EQ(Hub().breeder_state, State::pick_a_dad);
+    EXPECT_EQ(Breed().breeder_state, State::pick_a_dad);
     PopupController::Instance->HidePopupSimple();
     game.world().Step();
 
     Tap("cat");  // no cached video: the picture waits for its download
-    EXPECT_TRUE(Hub().main_graphic_greyed_out);
-    Hub().PressNext();
+    EXPECT_TRUE(Breed().main_graphic_greyed_out);
+    Breed().PressNext();
     game.world().StepSeconds(1);
-    EXPECT_EQ(Hub().breeder_state, State::pick_a_dad);
+    EXPECT_EQ(Breed().breeder_state, State::pick_a_dad);
     EXPECT_EQ(Popup(), PopupController::popup::none);
     EXPECT_TRUE(Content().base_videos.IsPending("cat"));
 }
@@ -173,46 +175,46 @@ TEST_F(CombiningScreenTest, ARejectedBaseVideoLetsThePickGoOn) {
     EnterDadPick();
     Tap("cat");  // no cached video: the picture waits for its download
     ASSERT_TRUE(Content().base_videos.IsPending("cat"));
-    EXPECT_TRUE(Hub().loading_dad_spinner->activeSelf());
+    EXPECT_TRUE(Breed().loading_dad_spinner->activeSelf());
     // The seed file does not match the video.
     Content().ReceiveBaseCreatureVideo("cat", engine::Bytes{1, 2, 3, 4});
     Content().ReceiveBaseCreatureSeed("cat", "x,0000");
-    EXPECT_FALSE(Hub().main_graphic_greyed_out);
-    EXPECT_FALSE(Hub().loading_dad_spinner->activeSelf());
-    EXPECT_EQ(Hub().animal_name->text(), "CAT");
+    EXPECT_FALSE(Breed().main_graphic_greyed_out);
+    EXPECT_FALSE(Breed().loading_dad_spinner->activeSelf());
+    EXPECT_EQ(Breed().animal_name->text(), "CAT");
     EXPECT_FALSE(std::filesystem::exists(*BaseVideoRequests::VersionPath(Content().base_videos.folder(), "cat")));
-    Hub().PressNext();
-    EXPECT_TRUE(game.StepUntil([&] { return Hub().breeder_state == State::pick_a_mom; }));
+    Breed().PressNext();
+    EXPECT_TRUE(game.StepUntil([&] { return Breed().breeder_state == State::pick_a_mom; }));
 }
 
 TEST_F(CombiningScreenTest, TwoPicksReachTheFuseScreen) {
     for (const char* animal : {"cat", "dog"}) CacheBaseVideo(animal);
     EnterDadPick();
     Tap("cat");
-    EXPECT_EQ(Hub().animal_name->text(), "CAT");
-    EXPECT_FALSE(Hub().main_graphic_greyed_out);
+    EXPECT_EQ(Breed().animal_name->text(), "CAT");
+    EXPECT_FALSE(Breed().main_graphic_greyed_out);
     PickDad("cat");
-    EXPECT_EQ(Hub().dad_animal_selected, "cat");
-    EXPECT_EQ(Hub().animal_name->text(), "PICK A MOM");
+    EXPECT_EQ(Breed().dad_animal_selected, "cat");
+    EXPECT_EQ(Breed().animal_name->text(), "PICK A MOM");
     EXPECT_EQ(Cell("cat"), nullptr);  // the dad is not offered again
     // The swap clip put the mom's empty picture where the dad's was.
-    EXPECT_FALSE(Hub().breed_dad_graphic_->activeInHierarchy());
-    EXPECT_TRUE(Hub().breed_mom_graphic->activeInHierarchy());
-    EXPECT_EQ(Hub().mom_animal->sprite, Hub().spr_no_animal_set);
+    EXPECT_FALSE(Breed().breed_dad_graphic_->activeInHierarchy());
+    EXPECT_TRUE(Breed().breed_mom_graphic->activeInHierarchy());
+    EXPECT_EQ(Breed().mom_animal->sprite, Breed().spr_no_animal_set);
     EXPECT_TRUE(OnScreen("PICK A MOM"));
 
     Tap("dog");
-    Hub().PressNext();
+    Breed().PressNext();
     game.world().StepSeconds(0.4);
-    EXPECT_EQ(Hub().breeder_state, State::fuse);
+    EXPECT_EQ(Breed().breeder_state, State::fuse);
     EXPECT_EQ(Content().result_pair, (std::pair<std::string, std::string>("cat", "dog")));
     // The fusion clip brings the pictures together, then shows the generating header.
     game.world().StepSeconds(1.3);
-    EXPECT_EQ(Hub().animal_name->text(), "GENERATING RESULT");
-    EXPECT_EQ(Hub().animal_name2->text(), "cat + dog");
+    EXPECT_EQ(Breed().animal_name->text(), "GENERATING RESULT");
+    EXPECT_EQ(Breed().animal_name2->text(), "cat + dog");
     EXPECT_TRUE(OnScreen("GENERATING RESULT"));
     // Every cell of the grid has popped out: none is left to read or tap.
-    for (const auto& cell : Hub().breed_scroll_region->instantiated_dynamic_nibs) {
+    for (const auto& cell : Breed().breed_scroll_region->instantiated_dynamic_nibs) {
         EXPECT_FALSE(OnScreen(cell->GetComponent<BreedButton>()->animal_name)) << cell->GetComponent<BreedButton>()->animal_name;
     }
 }
@@ -229,13 +231,13 @@ TEST_F(CombiningScreenTest, MomPickRefusesTheDadsAnimalAndTheHumanPairs) {
         EnterDadPick();
         PickDad(c.dad);
         // Straight to the selection: the grid does not even offer the refused ones.
-        Hub().prev_clicked_breeder_animal = c.mom;
-        Hub().PressNext();
+        Breed().prev_clicked_breeder_animal = c.mom;
+        Breed().PressNext();
         game.world().StepSeconds(0.5);
-        EXPECT_EQ(Hub().breeder_state, c.refused ? State::pick_a_mom : State::fuse) << c.dad << " + " << c.mom;
+        EXPECT_EQ(Breed().breeder_state, c.refused ? State::pick_a_mom : State::fuse) << c.dad << " + " << c.mom;
         EXPECT_EQ(Popup(), PopupController::popup::none);
-        Hub().breeder_state = State::none;
-        Hub().dad_animal_selected.clear();
+        Breed().breeder_state = State::none;
+        Breed().dad_animal_selected.clear();
     }
 }
 
@@ -243,13 +245,13 @@ TEST_F(CombiningScreenTest, CancelOnTheMomPickReturnsToTheDadPickAndOnTheDadPick
     CacheBaseVideo("cat");
     EnterDadPick();
     PickDad("cat");
-    Hub().PressCancelOnPickMom();
+    Breed().PressCancelOnPickMom();
     game.world().StepSeconds(0.3);
-    EXPECT_EQ(Hub().breeder_state, State::pick_a_mom);
-    ASSERT_TRUE(game.StepUntil([&] { return Hub().breeder_state == State::pick_a_dad && Cell("cat"); }));
-    EXPECT_EQ(Hub().animal_name->text(), "PICK A DAD");
+    EXPECT_EQ(Breed().breeder_state, State::pick_a_mom);
+    ASSERT_TRUE(game.StepUntil([&] { return Breed().breeder_state == State::pick_a_dad && Cell("cat"); }));
+    EXPECT_EQ(Breed().animal_name->text(), "PICK A DAD");
 
-    Hub().PressCancelOnPickMom();
+    Breed().PressCancelOnPickMom();
     game.world().StepSeconds(1.1);
     EXPECT_FALSE(MenuController::Instance->menu_open);
     game.world().StepSeconds(0.2);
@@ -295,19 +297,19 @@ TEST_F(CombiningScreenTest, CellsPopOutStaggeredAndIgnoreTapsMeanwhile) {
     Tap("cat");
     BreedButton* other = Cell("dog");
     ASSERT_NE(other, nullptr);
-    Hub().PressNext();
+    Breed().PressNext();
     EXPECT_TRUE(other->GetComponent<Blobblable>()->is_popping);
     other->OnClickSucceed();
-    EXPECT_TRUE(Hub().prev_clicked_breeder_animal.empty());
+    EXPECT_TRUE(Breed().prev_clicked_breeder_animal.empty());
 }
 
 TEST_F(CombiningScreenTest, AJumpInStopsThePopOutsStillDue) {
     EnterDadPick();
-    Hub().PopAllBreedButtons(false);  // the last cells pop more than a second later
+    Breed().PopAllBreedButtons(false);  // the last cells pop more than a second later
     game.world().Step();
-    Hub().BlobbleAllButtons();
+    Breed().BlobbleAllButtons();
     game.world().StepSeconds(2);
-    for (const auto& cell : Hub().breed_scroll_region->instantiated_dynamic_nibs) {
+    for (const auto& cell : Breed().breed_scroll_region->instantiated_dynamic_nibs) {
         EXPECT_FLOAT_EQ(cell->GetComponent<engine::CanvasGroup>()->alpha, 1) << cell->GetComponent<NibGeneric>()->index;
     }
 }
@@ -323,7 +325,7 @@ TEST_F(CombiningScreenTest, LayoutFollowsTheGuideLinesOnTwoScreenSizes) {
         Tap("cat");
         // Bottom line 2.75 %, middle 2.75 + 6 %, top 47.5 % of 2400 units, from the centre.
         const float bottom = -1134, middle = -990, top = -60;
-        EXPECT_FLOAT_EQ(Hub().breed_buttons_parent->rectTransform()->anchoredPosition().y, top + (middle - top) / 2);
+        EXPECT_FLOAT_EQ(Breed().breed_buttons_parent->rectTransform()->anchoredPosition().y, top + (middle - top) / 2);
         engine::GameObject* next = WindowControl::Instance->GetWindow("Breed - Next").get();
         ASSERT_NE(next, nullptr);
         EXPECT_FLOAT_EQ(next->rectTransform()->anchoredPosition().y, bottom + (middle - bottom) / 2);
@@ -336,10 +338,10 @@ TEST_F(CombiningScreenTest, LayoutFollowsTheGuideLinesOnTwoScreenSizes) {
         const float next_y = screen_y(*next);
         EXPECT_NEAR(next_y, height / 2.0f - 1062.0f * height / 2400.0f, 1.0f);
         // The grid's window ends above NEXT.
-        const auto& mask = *Hub().breed_buttons_mask->rectTransform();
+        const auto& mask = *Breed().breed_buttons_mask->rectTransform();
         EXPECT_GT(engine::RectTransformUtility::ScreenBoundsOf(mask, engine::CanvasCameraOf(mask)).min.y, next_y);
-        EXPECT_GT(screen_y(*Hub().breed_dad_graphic_), screen_y(*Hub().breed_buttons_parent));
-        Hub().PressCancelOnPickMom();
+        EXPECT_GT(screen_y(*Breed().breed_dad_graphic_), screen_y(*Breed().breed_buttons_parent));
+        Breed().PressCancelOnPickMom();
         game.world().StepSeconds(2);
     }
 }

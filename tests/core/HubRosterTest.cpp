@@ -1,6 +1,7 @@
 // The hub's roster on the shipped game: the first start, the stored roster,
 // the countdown on the simulated clock, the refresh actions, and the header.
 #include "content/ContentControl.h"
+#include "core/BreedControl.h"
 #include "core/MainController.h"
 #include "engine/core/World.h"
 #include "engine/io/Files.h"
@@ -19,6 +20,7 @@ class HubRosterTest : public ::testing::Test {
 protected:
     testing::GameWorld game;
     MainController& Hub() { return *MainController::Instance; }
+    BreedControl& Breed() { return *BreedControl::Instance; }
     engine::KeyValueStore& Prefs() { return game.prefs(); }
     std::filesystem::path Lineup() { return game.world().dataFolder() / "lineup.txt"; }
     engine::DateTime Now() {
@@ -36,8 +38,8 @@ TEST_F(HubRosterTest, FirstStartTakesARosterWritesTheRestAndExpiresInThreeHours)
     const auto expiry = engine::ParseGeneral(Prefs().GetString("prev_roster_expiry", ""));
     ASSERT_TRUE(expiry);
     EXPECT_NEAR((*expiry - Now()).TotalSeconds(), 3 * 3600, 60);
-    EXPECT_FALSE(Hub().roster_animals.empty());
-    EXPECT_EQ(Hub().all_live_animals.size(), 37u);
+    EXPECT_FALSE(Breed().roster_animals.empty());
+    EXPECT_EQ(Breed().all_live_animals.size(), 37u);
 }
 
 TEST_F(HubRosterTest, AStoredRosterStaysWhileValidAndAnUnreadableExpiryCountsAsExpired) {
@@ -45,12 +47,12 @@ TEST_F(HubRosterTest, AStoredRosterStaysWhileValidAndAnUnreadableExpiryCountsAsE
     Prefs().SetString("prev_roster_expiry", game.world().Invoke([] { return engine::FormatGeneral(engine::Time::UtcNowDateTime().AddHours(1)); }));
     ASSERT_TRUE(game.StartUp());
     EXPECT_EQ(Prefs().GetString("prev_roster", ""), "people.txt");
-    EXPECT_TRUE(Hub().man_woman_roster);
+    EXPECT_TRUE(Breed().man_woman_roster);
     EXPECT_FALSE(engine::FileExists(Lineup()));
 
     game.world().Invoke([&] {
         Prefs().SetString("prev_roster_expiry", "not a date");
-        EXPECT_TRUE(Hub().PrevRosterIsExpired());
+        EXPECT_TRUE(Breed().PrevRosterIsExpired());
     });
 }
 
@@ -59,17 +61,17 @@ TEST_F(HubRosterTest, CountdownDeclaresExpiryOnlyAfterStartUpAndThenStops) {
     ContentControl& content = *ContentControl::Instance;
     game.world().Invoke([&] {
         content.needs_to_check_version = false;
-        Hub().check_for_roster_expire = false;
-        Hub().next_roster_at = engine::Time::UtcNowDateTime().AddSeconds(1);
-        Hub().RestartCountdown();
+        Breed().check_for_roster_expire = false;
+        Breed().next_roster_at = engine::Time::UtcNowDateTime().AddSeconds(1);
+        Breed().RestartCountdown();
     });
     game.world().StepSeconds(3);
     EXPECT_FALSE(content.needs_to_change_roster);  // however old the expiry, not before start-up has completed
 
     game.world().Invoke([&] {
-        Hub().check_for_roster_expire = true;
-        Hub().next_roster_at = engine::Time::UtcNowDateTime().AddSeconds(2);
-        Hub().RestartCountdown();
+        Breed().check_for_roster_expire = true;
+        Breed().next_roster_at = engine::Time::UtcNowDateTime().AddSeconds(2);
+        Breed().RestartCountdown();
     });
     game.world().StepSeconds(1.5);
     EXPECT_FALSE(content.needs_to_change_roster);
@@ -84,7 +86,7 @@ TEST_F(HubRosterTest, RefreshRunsOutTheRosterAndASecondPressOnlyShowsThePopup) {
     ContentControl& content = *ContentControl::Instance;
     game.world().Invoke([&] {
         content.needs_to_check_version = false;
-        Hub().PressMediaRefresh();
+        Breed().PressMediaRefresh();
         EXPECT_EQ(PopupController::Instance->curr_popup, PopupController::popup::processing);
     });
     game.world().StepSeconds(0.5);
@@ -92,7 +94,7 @@ TEST_F(HubRosterTest, RefreshRunsOutTheRosterAndASecondPressOnlyShowsThePopup) {
     EXPECT_EQ(PopupController::Instance->curr_popup, PopupController::popup::okay);
     game.world().Invoke([&] {
         PopupController::Instance->PressPopupOkay();
-        Hub().PressMediaRefresh();
+        Breed().PressMediaRefresh();
         EXPECT_EQ(PopupController::Instance->curr_popup, PopupController::popup::okay);
     });
 }
@@ -101,31 +103,31 @@ TEST_F(HubRosterTest, CrossesInBothOrdersAndWithoutAnEntry) {
     ASSERT_TRUE(game.StartUp());
     game.world().Invoke([&] {
         std::string a, b;
-        Hub().GetCrosses("cat", "alpaca", a, b);
+        Breed().GetCrosses("cat", "alpaca", a, b);
         const std::pair<std::string, std::string> forward{a, b};
         std::string c, d;
-        Hub().GetCrosses("alpaca", "cat", c, d);
+        Breed().GetCrosses("alpaca", "cat", c, d);
         EXPECT_EQ(forward, (std::pair<std::string, std::string>{c, d}));
         EXPECT_FALSE(a.empty());
         std::string e, f;
-        Hub().GetCrosses("cat", "no such animal", e, f);
+        Breed().GetCrosses("cat", "no such animal", e, f);
         EXPECT_TRUE(e.empty() && f.empty());
     });
 }
 
 TEST_F(HubRosterTest, HeaderPlatesFollowTheirTextsOneFrameLate) {
     ASSERT_TRUE(game.StartUp());
-    game.world().Invoke([&] { Hub().FullShowHeader("ABCDE", "");  });  // five characters at size 80: 200 wide
-    EXPECT_FALSE(Hub().animal_name_bg2->gameObject().activeSelf());
+    game.world().Invoke([&] { Breed().FullShowHeader("ABCDE", "");  });  // five characters at size 80: 200 wide
+    EXPECT_FALSE(Breed().animal_name_bg2->gameObject().activeSelf());
     game.world().Step();
-    EXPECT_EQ(Hub().animal_name_bg->rectTransform().sizeDelta(), glm::vec2(330, 160));
-    game.world().Invoke([&] { Hub().SetOverheadSubtext("ABCDEFGHIJ", engine::Color::white()); });  // size 40: 200
-    EXPECT_TRUE(Hub().animal_name_bg2->gameObject().activeSelf());
+    EXPECT_EQ(Breed().animal_name_bg->rectTransform().sizeDelta(), glm::vec2(330, 160));
+    game.world().Invoke([&] { Breed().SetOverheadSubtext("ABCDEFGHIJ", engine::Color::white()); });  // size 40: 200
+    EXPECT_TRUE(Breed().animal_name_bg2->gameObject().activeSelf());
     game.world().Step();
-    EXPECT_EQ(Hub().animal_name_bg2->rectTransform().sizeDelta(), glm::vec2(330, 80));
+    EXPECT_EQ(Breed().animal_name_bg2->rectTransform().sizeDelta(), glm::vec2(330, 80));
     game.world().Invoke([&] {
-        EXPECT_EQ(Hub().GetHeaderCol(static_cast<MenuController::header_text_col_t>(2)), engine::Color(1, 0, 1, 1));
-        EXPECT_EQ(Hub().GetHeaderCol(MenuController::header_text_col_t::dark_header_text), engine::Color(0.18f, 0.18f, 0.18f, 1));
+        EXPECT_EQ(Breed().GetHeaderCol(static_cast<MenuController::header_text_col_t>(2)), engine::Color(1, 0, 1, 1));
+        EXPECT_EQ(Breed().GetHeaderCol(MenuController::header_text_col_t::dark_header_text), engine::Color(0.18f, 0.18f, 0.18f, 1));
     });
 }
 

@@ -3,6 +3,7 @@
 // something, a redraw that replaces the drawing still being laid out, and the
 // panel's height animation with its events.
 #include "core/AnimationCommandsInfobar.h"
+#include "core/BreedControl.h"
 #include "core/MainController.h"
 #include "engine/animation/Animation.h"
 #include "engine/io/KeyValueStore.h"
@@ -40,6 +41,7 @@ protected:
     }
 
     MainController& Hub() { return *MainController::Instance; }
+    BreedControl& Breed() { return *BreedControl::Instance; }
     ScrollRegion& List() { return *Hub().infobar_scroll_region; }
 
     // Each drawn element: what it is (a section's text, or the icon template's name) and its top edge.
@@ -62,7 +64,7 @@ protected:
     }
 
     void Draw(State state) {
-        Hub().breeder_state = state;
+        Breed().breeder_state = state;
         Hub().DrawInfoBarArea(state != State::show_results);
         for (int frame = 0; frame < 30; ++frame) game.world().Step();
     }
@@ -133,7 +135,7 @@ TEST_F(InfoPanelTest, ASavedCreatureShowsItsLevelBarWhereItTellsSomethingAndItsD
 }
 
 TEST_F(InfoPanelTest, ARedrawReplacesTheDrawingStillBeingLaidOut) {
-    Hub().breeder_state = State::show_results;
+    Breed().breeder_state = State::show_results;
     Hub().DrawInfoBarArea(false);
     game.world().Step();
     game.world().Step();
@@ -148,7 +150,7 @@ TEST_F(InfoPanelTest, ARedrawReplacesTheDrawingStillBeingLaidOut) {
 }
 
 TEST_F(InfoPanelTest, TheShowClipGrowsThePanelThenLetsItScroll) {
-    Hub().breeder_state = State::show_results;
+    Breed().breeder_state = State::show_results;
     auto& clips = *Hub().infobar->GetComponent<engine::Animation>();
     auto& events = *AnimationCommandsInfobar::Instance;
     // The lines of the result screen, as the reveal sets them.

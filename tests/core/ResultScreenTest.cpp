@@ -4,6 +4,7 @@
 // screen that never waits for ever on a damaged result.
 #include "content/ContentControl.h"
 #include "core/AnimalAnimationCommands.h"
+#include "core/BreedControl.h"
 #include "core/MainController.h"
 #include "engine/media/AudioSource.h"
 #include "engine/io/Files.h"
@@ -62,21 +63,22 @@ protected:
         content.client->set_poll_wait(std::chrono::milliseconds(10));
         content.needs_to_check_version = false;
         game.prefs().SetString("prev_roster", "people.txt");
-        Hub().LoadSpecificRoster("people.txt");
+        Breed().LoadSpecificRoster("people.txt");
     }
 
     MainController& Hub() { return *MainController::Instance; }
+    BreedControl& Breed() { return *BreedControl::Instance; }
     ContentControl& Content() { return *ContentControl::Instance; }
-    AnimalAnimationCommands& Reveal() { return *Hub().animal_animation_commands; }
+    AnimalAnimationCommands& Reveal() { return *Breed().animal_animation_commands; }
     PopupController& Popups() { return *PopupController::Instance; }
 
     // NEXT on the mom pick with the dad already chosen.
     void Combine(const std::string& dad, const std::string& mom) {
-        Hub().breeder_state = State::pick_a_mom;
-        Hub().dad_animal_selected = dad;
-        Hub().prev_clicked_breeder_animal = mom;
-        Hub().main_graphic_greyed_out = false;
-        Hub().PressNext();
+        Breed().breeder_state = State::pick_a_mom;
+        Breed().dad_animal_selected = dad;
+        Breed().prev_clicked_breeder_animal = mom;
+        Breed().main_graphic_greyed_out = false;
+        Breed().PressNext();
     }
 
     bool StepUntil(const std::function<bool()>& done, double seconds) {
@@ -106,12 +108,12 @@ protected:
 TEST_F(ResultScreenTest, ARegularResultIsRevealedCountedAndLeftCleanForTheNext) {
     Start();
     Combine("cat", "dog");
-    ASSERT_TRUE(StepUntil([&] { return Hub().breeder_state == State::show_results; }, 10));
+    ASSERT_TRUE(StepUntil([&] { return Breed().breeder_state == State::show_results; }, 10));
     // Not before the generating header's 4 s; the result clip names the creature.
     EXPECT_GE(game.world().clock().time(), 4.0);
     game.world().StepSeconds(0.5);
-    EXPECT_EQ(Hub().animal_name->text(), "CAOG");
-    EXPECT_EQ(Hub().animal_name2->text(), "cat + dog");
+    EXPECT_EQ(Breed().animal_name->text(), "CAOG");
+    EXPECT_EQ(Breed().animal_name2->text(), "cat + dog");
     EXPECT_EQ(Hub().GetResultData("animal_a"), "cat");
     EXPECT_EQ(Hub().GetResultData("level"), "1");
     EXPECT_TRUE(engine::FileExists(Content().temp_result_video_path));
@@ -124,7 +126,7 @@ TEST_F(ResultScreenTest, ARegularResultIsRevealedCountedAndLeftCleanForTheNext) 
     EXPECT_EQ(game.prefs().GetInt("total_breeds", 0), 1) << "the combination is counted";
 
     Hub().PressCreateMore();
-    ASSERT_TRUE(StepUntil([&] { return Hub().breeder_state == State::pick_a_dad; }, 3));
+    ASSERT_TRUE(StepUntil([&] { return Breed().breeder_state == State::pick_a_dad; }, 3));
     EXPECT_TRUE(Hub().result_data.empty());
     EXPECT_FALSE(Hub().all_result_files_received);
     EXPECT_FALSE(Content().awaiting_result_video);
@@ -134,12 +136,12 @@ TEST_F(ResultScreenTest, ARegularResultIsRevealedCountedAndLeftCleanForTheNext) 
     // The same pair in the other order comes from the recent results, with its own pick order.
     const size_t pictures = RequestsFor(" (mini_2).webp");
     Combine("dog", "cat");
-    ASSERT_TRUE(StepUntil([&] { return Hub().breeder_state == State::show_results; }, 10));
+    ASSERT_TRUE(StepUntil([&] { return Breed().breeder_state == State::show_results; }, 10));
     EXPECT_EQ(RequestsFor(" (mini_2).webp"), pictures);
     EXPECT_EQ(RequestsFor(" (vid_2).mp4"), 1u);
     game.world().StepSeconds(0.5);
     EXPECT_EQ(Hub().GetResultData("animal_a"), "dog");
-    EXPECT_EQ(Hub().animal_name->text(), "CAOG");
+    EXPECT_EQ(Breed().animal_name->text(), "CAOG");
 }
 
 TEST_F(ResultScreenTest, TheGuaranteedGoldenIsSpentOnlyWhenShown) {
@@ -201,13 +203,13 @@ TEST_F(ResultScreenTest, ADamagedResultEndsTheFuseScreenWithANoticeThatLeadsBack
         EXPECT_TRUE(std::none_of(Content().downloadQueue.begin(), Content().downloadQueue.end(),
                                  [](const auto& item) { return ContentControl::IsResultKind(item.type); }));
         game.world().StepSeconds(5);
-        EXPECT_NE(Hub().breeder_state, State::show_results);
+        EXPECT_NE(Breed().breeder_state, State::show_results);
         EXPECT_FALSE(GradientController::Instance->cycle_fuse_gradient_routine.running());
         EXPECT_FALSE(Reveal().make_them_wait.running());
 
         ASSERT_TRUE(engine::testing::TapButton(game.world(), "OKAY"));
-        ASSERT_TRUE(StepUntil([&] { return Hub().breeder_state == State::pick_a_dad; }, 3));
-        EXPECT_EQ(Hub().animal_name->text(), "PICK A DAD");
+        ASSERT_TRUE(StepUntil([&] { return Breed().breeder_state == State::pick_a_dad; }, 3));
+        EXPECT_EQ(Breed().animal_name->text(), "PICK A DAD");
         EXPECT_EQ(game.prefs().GetInt("total_breeds", 0), 0);
     }
 }
@@ -225,7 +227,7 @@ TEST_F(ResultScreenTest, FilesOfAnEarlierPairNeverReachTheNextResult) {
 TEST_F(ResultScreenTest, TheStarsCountUpOnTheirScheduleAtRisingPitches) {
     Start();
     Combine("cat", "dog");
-    ASSERT_TRUE(StepUntil([&] { return Hub().breeder_state == State::show_results; }, 10));
+    ASSERT_TRUE(StepUntil([&] { return Breed().breeder_state == State::show_results; }, 10));
     // Each "star" sound: when it began and at what pitch.
     std::vector<std::pair<double, float>> stars;
     std::vector<engine::Ref<engine::AudioSource>> seen;  // handles: a new sound may reuse a dead one's memory

@@ -2,6 +2,7 @@
 // with its notice, and a save that fails leaving nothing behind and letting a
 // later press save the creature once.
 #include "content/ContentControl.h"
+#include "core/BreedControl.h"
 #include "core/MainController.h"
 #include "engine/io/Files.h"
 #include "engine/media/AudioSource.h"
@@ -29,7 +30,8 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(game.StartUp());
         MainController& hub = Hub();
-        hub.breeder_state = breeder_state_t::show_results;
+        BreedControl& breed = *BreedControl::Instance;
+        breed.breeder_state = breeder_state_t::show_results;
         hub.result_data = fixtures::SavedCreatureStats({.name = "Caog", .stars = 13});
         hub.result_mini_spr_bytes = fixtures::SmallPicture();
         ASSERT_TRUE(engine::WriteFileAtomic(Video(), std::string_view("the result video")).ok());

@@ -5,6 +5,7 @@
 #include "battle/Ally.h"
 #include "battle/Battle3DController.h"
 #include "battle/BattleController.h"
+#include "core/BreedControl.h"
 #include "core/MainController.h"
 #include "engine/core/World.h"
 #include "engine/scene/GameObject.h"
@@ -82,8 +83,9 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(game.StartUp());
         hub = MainController::Instance.get();
+        breed = BreedControl::Instance.get();
         lines = DebugCanvasLines::Instance.get();
-        ASSERT_TRUE(hub && lines && lines->canvas);
+        ASSERT_TRUE(hub && breed && lines && lines->canvas);
     }
 
     // A window of a screen still to come, registered as its screen would.
@@ -101,6 +103,7 @@ protected:
 
     testing::GameWorld game;
     MainController* hub = nullptr;
+    BreedControl* breed = nullptr;
     DebugCanvasLines* lines = nullptr;
 };
 
@@ -186,21 +189,21 @@ TEST_F(ScreenLayoutTest, ARoutineThatFailsLeavesTheRestOfThePassRunning) {
 }
 
 TEST_F(ScreenLayoutTest, AResizeRelaysTheCombiningScreenAndFlipsItsLayout) {
-    hub->EnterDadScreen();
+    breed->EnterDadScreen();
     game.world().Step();
-    ASSERT_EQ(hub->breeder_state, breeder_state_t::pick_a_dad);
+    ASSERT_EQ(breed->breeder_state, breeder_state_t::pick_a_dad);
     engine::GameObject& next = *WindowControl::Instance->GetWindow("Breed - Next");
-    engine::GameObject& header = *hub->animal_name->gameObject().parent();
-    engine::GameObject& grid = *hub->breed_buttons_parent;
+    engine::GameObject& header = *breed->animal_name->gameObject().parent();
+    engine::GameObject& grid = *breed->breed_buttons_parent;
     const float phone_grid_y = At(grid).y;
 
     Resize(2048, 1536);
     EXPECT_FLOAT_EQ(At(next).x, -998);
     EXPECT_FLOAT_EQ(At(header).x, -998);
     EXPECT_EQ(At(grid), glm::vec3(-998, -709, 0));
-    EXPECT_NEAR(hub->breed_buttons_mask->rectTransform()->rect().height, 23.0f / 27 * 680, 1e-3);  // a shorter window
-    EXPECT_FALSE(hub->mask_fade_upper->gameObject().activeSelf());
-    EXPECT_EQ(hub->animal_name->color, engine::Color::white());
+    EXPECT_NEAR(breed->breed_buttons_mask->rectTransform()->rect().height, 23.0f / 27 * 680, 1e-3);  // a shorter window
+    EXPECT_FALSE(breed->mask_fade_upper->gameObject().activeSelf());
+    EXPECT_EQ(breed->animal_name->color, engine::Color::white());
     EXPECT_TRUE(ScreenResolutionUtils::Instance->is_tablet_prev);
 
     // A size of no area (which the platform may report while a window collapses) leaves everything where it was.
@@ -213,8 +216,8 @@ TEST_F(ScreenLayoutTest, AResizeRelaysTheCombiningScreenAndFlipsItsLayout) {
     EXPECT_FLOAT_EQ(At(header).x, 0);
     EXPECT_EQ(At(grid), glm::vec3(0, phone_grid_y, 0));
     EXPECT_EQ(Scale(grid), 1);
-    EXPECT_TRUE(hub->mask_fade_upper->gameObject().activeSelf());
-    EXPECT_NE(hub->animal_name->color, engine::Color::white());
+    EXPECT_TRUE(breed->mask_fade_upper->gameObject().activeSelf());
+    EXPECT_NE(breed->animal_name->color, engine::Color::white());
     EXPECT_FALSE(ScreenResolutionUtils::Instance->is_tablet_prev);
 }
 

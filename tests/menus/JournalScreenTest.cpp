@@ -2,7 +2,7 @@
 // clock, the search, the cells' thumbnails, and every way out of the popup of
 // a pair's full picture, served by the content host on loopback.
 #include "content/ContentControl.h"
-#include "core/MainController.h"
+#include "core/BreedControl.h"
 #include "engine/graphics/Sprite.h"
 #include "engine/graphics/Texture2D.h"
 #include "engine/io/Files.h"
@@ -122,7 +122,7 @@ TEST_F(JournalScreenTest, ThePassesLoadTheIndexNewestFirstAndTheSearchIgnoresCas
     ASSERT_TRUE(first->animal_img->sprite);
     EXPECT_EQ(first->animal_img->sprite->texture()->width(), 64);
     EXPECT_TRUE(first->can_delete_spr);
-    EXPECT_EQ(Cell(1)->animal_img->sprite, MainController::Instance->spr_no_animal_set);
+    EXPECT_EQ(Cell(1)->animal_img->sprite, BreedControl::Instance->spr_no_animal_set);
     EXPECT_FALSE(Cell(1)->can_delete_spr);
     // Rows of four: 65 entries scroll by 13 rows.
     EXPECT_FLOAT_EQ(Journal().scroll_region->max_scroll, 13 * Journal().scroll_region->dynamic_nib_spacing);

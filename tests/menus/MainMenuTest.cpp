@@ -131,11 +131,11 @@ TEST(MainMenuTest, EachGatedPressLeadsOnOrSaysWhyNot) {
         {"saved", &MenuController::PressViewSavedCreatures, 0, {}, "", nullptr, nullptr,
          [](MenuGame& g) {
              return g.Header() == "SAVED CREATURES" &&
-                    g.hub().breeder_state == breeder_state_t::saved_animals_view_ &&
+                    g.breed().breeder_state == breeder_state_t::saved_animals_view_ &&
                     g.WindowUp(MenuController::view_details_window);
          }},
         {"create", &MenuController::PressCreateCreatures, 0, {}, "", nullptr, nullptr,
-         [](MenuGame& g) { return g.hub().breeder_state == breeder_state_t::pick_a_dad; }},
+         [](MenuGame& g) { return g.breed().breeder_state == breeder_state_t::pick_a_dad; }},
     };
     for (const GateCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -208,7 +208,7 @@ TEST(MainMenuTest, EveryScreenLeadsBackToTheMenu) {
                                    MenuController::view_details_window, MenuController::none_saved_window}) {
             EXPECT_FALSE(game.WindowUp(window)) << window;
         }
-        EXPECT_EQ(game.hub().breeder_state, breeder_state_t::none);
+        EXPECT_EQ(game.breed().breeder_state, breeder_state_t::none);
     }
 }
 

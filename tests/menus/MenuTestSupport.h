@@ -1,5 +1,6 @@
 #pragma once
 // The shipped game started to its main menu, with what the menu tests look at.
+#include "core/BreedControl.h"
 #include "core/MainController.h"
 #include "engine/io/Files.h"
 #include "engine/io/KeyValueStore.h"
@@ -34,6 +35,7 @@ struct MenuGame {
 
     MenuController& menu() { return *MenuController::Instance; }
     MainController& hub() { return *MainController::Instance; }
+    BreedControl& breed() { return *BreedControl::Instance; }
     PopupController& popups() { return *PopupController::Instance; }
     engine::World& world() { return game.world(); }
 
@@ -50,7 +52,7 @@ struct MenuGame {
         return popups().popup_header_text ? popups().popup_header_text->text() : "";
     }
     std::string PopupBody() { return popups().popup_body_text ? popups().popup_body_text->text() : ""; }
-    std::string Header() { return hub().animal_name ? hub().animal_name->text() : ""; }
+    std::string Header() { return breed().animal_name ? breed().animal_name->text() : ""; }
 
     // Creature files as the saved folder lists them (their content is not read by a count).
     void SaveCreatureFiles(int n) {

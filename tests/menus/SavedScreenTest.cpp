@@ -2,6 +2,7 @@
 // grid's order and search, cells filled by the lazy loader, the details view,
 // deleting by id (also when a step fails or a record is unreadable), and the
 // ways back to the menu.
+#include "core/BreedControl.h"
 #include "core/SavedCreatureFiles.h"
 #include "engine/io/Files.h"
 #include "engine/ui/CanvasGroup.h"
@@ -54,7 +55,7 @@ protected:
         world().StepSeconds(2);
     }
 
-    BreedButton* Cell(const std::string& id) { return hub().FindBreedButton(id); }
+    BreedButton* Cell(const std::string& id) { return breed().FindBreedButton(id); }
 
     void Tap(const std::string& id) {
         BreedButton* cell = Cell(id);
@@ -94,6 +95,7 @@ protected:
     bool RecordExists(int32_t id) { return engine::FileExists(hub().saved_creatures.RecordPath(id)); }
 
     MainController& hub() { return game.hub(); }
+    BreedControl& breed() { return game.breed(); }
     MenuController& menu() { return game.menu(); }
     engine::World& world() { return game.world(); }
 
@@ -103,9 +105,9 @@ protected:
 TEST_F(SavedScreenTest, EachSortAndSearchOrdersTheGridAndTheCellsFollow) {
     SaveThree();
     OpenSaved();
-    ASSERT_EQ(hub().breeder_state, breeder_state_t::saved_animals_view_);
+    ASSERT_EQ(breed().breeder_state, breeder_state_t::saved_animals_view_);
     // Absent "sort_by": newest saved first.
-    EXPECT_THAT(hub().saved_animal_ids, ElementsAre("1", "0", "2"));
+    EXPECT_THAT(breed().saved_animal_ids, ElementsAre("1", "0", "2"));
 
     struct Case {
         std::string sort_by;
@@ -120,7 +122,7 @@ TEST_F(SavedScreenTest, EachSortAndSearchOrdersTheGridAndTheCellsFollow) {
         game.popups().PressSortBy(c.sort_by);
         world().StepSeconds(1);
         EXPECT_EQ(game.game.prefs().GetString("sort_by", "?"), c.sort_by);
-        EXPECT_THAT(hub().saved_animal_ids, ElementsAreArray(c.order));
+        EXPECT_THAT(breed().saved_animal_ids, ElementsAreArray(c.order));
         // Cell i shows entry i.
         EXPECT_EQ(Cell(c.order[0])->GetComponent<NibGeneric>()->index, 0);
     }
@@ -128,15 +130,15 @@ TEST_F(SavedScreenTest, EachSortAndSearchOrdersTheGridAndTheCellsFollow) {
     // Trimmed, case ignored, over both parents and the name.
     Search("  CAT ");
     EXPECT_EQ(hub().search_phrase, "  CAT ");
-    EXPECT_THAT(hub().saved_animal_ids, ElementsAre("1", "0", "2"));
+    EXPECT_THAT(breed().saved_animal_ids, ElementsAre("1", "0", "2"));
     Search("bob");
-    EXPECT_THAT(hub().saved_animal_ids, ElementsAre("1"));
+    EXPECT_THAT(breed().saved_animal_ids, ElementsAre("1"));
     EXPECT_EQ(Cell("0"), nullptr);
     Search("unicorn");
-    EXPECT_TRUE(hub().saved_animal_ids.empty());
+    EXPECT_TRUE(breed().saved_animal_ids.empty());
     EXPECT_EQ(NoneSavedText(), "Nothing matches your search...");
     Search("");
-    EXPECT_EQ(hub().saved_animal_ids.size(), 3u);
+    EXPECT_EQ(breed().saved_animal_ids.size(), 3u);
     EXPECT_FALSE(game.WindowUp(MenuController::none_saved_window));
 }
 
@@ -166,7 +168,7 @@ TEST_F(SavedScreenTest, TheSortPopupMarksTheStoredOrderAndBadgesFollowIt) {
 
     // The search field takes typing again once the popup is gone.
     Search("bob");
-    EXPECT_THAT(hub().saved_animal_ids, ElementsAre("1"));
+    EXPECT_THAT(breed().saved_animal_ids, ElementsAre("1"));
 }
 
 TEST_F(SavedScreenTest, ATapShowsTheCreatureAndViewDetailsOpensItsPanel) {
@@ -178,9 +180,9 @@ TEST_F(SavedScreenTest, ATapShowsTheCreatureAndViewDetailsOpensItsPanel) {
     EXPECT_FALSE(game.WindowUp(MenuController::delete_etc_window));
 
     Tap("1");
-    EXPECT_EQ(hub().prev_clicked_breeder_animal, "1");
+    EXPECT_EQ(breed().prev_clicked_breeder_animal, "1");
     EXPECT_EQ(game.Header(), "FIZZLE");
-    EXPECT_EQ(hub().animal_name2->text(), "robot + bobcat");
+    EXPECT_EQ(breed().animal_name2->text(), "robot + bobcat");
     EXPECT_FLOAT_EQ(DetailsAlpha(), 1);
     EXPECT_EQ(hub().result_data.Get("Name"), "Fizzle");
 
@@ -189,7 +191,7 @@ TEST_F(SavedScreenTest, ATapShowsTheCreatureAndViewDetailsOpensItsPanel) {
     world().Step(2);
     EXPECT_TRUE(game.WindowUp(MenuController::delete_etc_window));
     EXPECT_FALSE(game.WindowUp(MenuController::sort_by_window));
-    EXPECT_FALSE(game.Shown(hub().breed_buttons_parent));
+    EXPECT_FALSE(game.Shown(breed().breed_buttons_parent));
     EXPECT_TRUE(game.Shown(hub().infobar));
 
     // Back from the details: the grid, the bar with the phrase, the same creature on show.
@@ -197,9 +199,9 @@ TEST_F(SavedScreenTest, ATapShowsTheCreatureAndViewDetailsOpensItsPanel) {
     world().Step(2);
     EXPECT_FALSE(game.WindowUp(MenuController::delete_etc_window));
     EXPECT_TRUE(game.WindowUp(MenuController::sort_by_window));
-    EXPECT_TRUE(game.Shown(hub().breed_buttons_parent));
+    EXPECT_TRUE(game.Shown(breed().breed_buttons_parent));
     EXPECT_FALSE(game.Shown(hub().infobar));
-    EXPECT_EQ(hub().prev_clicked_breeder_animal, "1");
+    EXPECT_EQ(breed().prev_clicked_breeder_animal, "1");
 }
 
 // Names come from the record on disk (a download or a trade peer made them):
@@ -225,13 +227,13 @@ TEST_F(SavedScreenTest, ACreatureTappedBeforeItsPictureArrivesIsShownWhenItLoads
     menu().PressViewSavedCreatures();
     world().StepSeconds(1.15f);
     // The grid is up and every cell waits for its picture.
-    ASSERT_EQ(hub().breeder_state, breeder_state_t::saved_animals_view_);
+    ASSERT_EQ(breed().breeder_state, breeder_state_t::saved_animals_view_);
     ASSERT_FALSE(hub().SavedAnimalInCache("2"));
     Tap("2");
-    EXPECT_TRUE(hub().main_graphic_greyed_out);
+    EXPECT_TRUE(breed().main_graphic_greyed_out);
     EXPECT_NE(game.Header(), "MOCAT");
     world().StepSeconds(1);
-    EXPECT_FALSE(hub().main_graphic_greyed_out);
+    EXPECT_FALSE(breed().main_graphic_greyed_out);
     EXPECT_EQ(game.Header(), "MOCAT");
     EXPECT_TRUE(Cell("2")->animal_image->gameObject().activeSelf());
     EXPECT_FALSE(Cell("2")->spinner->activeSelf());
@@ -245,8 +247,8 @@ TEST_F(SavedScreenTest, DeleteByIdRemovesThatCreatureAndLeavesTheSelectionAlone)
     EXPECT_FALSE(RecordExists(1));
     EXPECT_FALSE(hub().saved_creatures.loaded_quick_facts_.Contains(1));
     EXPECT_FALSE(hub().SavedAnimalInCache("1"));
-    EXPECT_THAT(hub().saved_animal_ids, ElementsAre("0", "2"));
-    EXPECT_EQ(hub().prev_clicked_breeder_animal, "0");
+    EXPECT_THAT(breed().saved_animal_ids, ElementsAre("0", "2"));
+    EXPECT_EQ(breed().prev_clicked_breeder_animal, "0");
     EXPECT_TRUE(RecordExists(0));
 
     // The index on disk agrees: a fresh read has the two left.
@@ -266,8 +268,8 @@ TEST_F(SavedScreenTest, TheDetailsDeleteAsksThenEmptiesTheGrid) {
     ASSERT_TRUE(engine::testing::TapButton(world(), "YES"));
     world().StepSeconds(1);
     EXPECT_FALSE(RecordExists(4));
-    EXPECT_TRUE(hub().saved_animal_ids.empty());
-    EXPECT_EQ(hub().prev_clicked_breeder_animal, "");
+    EXPECT_TRUE(breed().saved_animal_ids.empty());
+    EXPECT_EQ(breed().prev_clicked_breeder_animal, "");
     EXPECT_EQ(NoneSavedText(), "You have not saved any creatures yet...");
     EXPECT_EQ(game.Header(), "SAVED CREATURES");
     EXPECT_FALSE(game.WindowUp(MenuController::delete_etc_window));
@@ -280,17 +282,17 @@ TEST_F(SavedScreenTest, AnUnreadableRecordShowsAPlaceholderAndCanBeDeleted) {
     BreedButton* cell = Cell("0");
     ASSERT_NE(cell, nullptr);
     EXPECT_FALSE(cell->spinner->activeSelf());
-    EXPECT_EQ(cell->animal_image->sprite, hub().spr_no_animal_set);
+    EXPECT_EQ(cell->animal_image->sprite, breed().spr_no_animal_set);
     // The index still names it.
     EXPECT_THAT(cell->label->text(), HasSubstr("BLORP"));
     Tap("0");
-    EXPECT_FALSE(hub().main_graphic_greyed_out);
+    EXPECT_FALSE(breed().main_graphic_greyed_out);
     menu().PressViewSavedAnimalStats();
     menu().PressDeleteSavedAnimal();
     game.popups().PressPopupYes();
     world().StepSeconds(1);
     EXPECT_FALSE(RecordExists(0));
-    EXPECT_TRUE(hub().saved_animal_ids.empty());
+    EXPECT_TRUE(breed().saved_animal_ids.empty());
 }
 
 TEST_F(SavedScreenTest, AFailedIndexRewriteIsToldAndTheListFollowsWhatIsOnDisk) {
@@ -305,7 +307,7 @@ TEST_F(SavedScreenTest, AFailedIndexRewriteIsToldAndTheListFollowsWhatIsOnDisk) 
     EXPECT_FALSE(RecordExists(1));
     EXPECT_EQ(game.popups().curr_popup, PopupController::popup::okay);
     EXPECT_EQ(game.PopupBody(), "The creature could not be deleted. Please try again!");
-    EXPECT_THAT(hub().saved_animal_ids, ElementsAre("0", "2"));
+    EXPECT_THAT(breed().saved_animal_ids, ElementsAre("0", "2"));
     EXPECT_FALSE(testing::GameWorld::PendingErrorLines().empty());
 }
 
@@ -323,8 +325,8 @@ TEST_F(SavedScreenTest, EveryWayOutLeavesNothingOfTheScreenBehind) {
     menu().BackOutOfSavedScreen();
     world().StepSeconds(1);
     EXPECT_FALSE(game.WindowUp(MenuController::view_details_window));
-    EXPECT_EQ(hub().breeder_state, breeder_state_t::none);
-    EXPECT_TRUE(hub().saved_animal_ids.empty());
+    EXPECT_EQ(breed().breeder_state, breeder_state_t::none);
+    EXPECT_TRUE(breed().saved_animal_ids.empty());
     EXPECT_EQ(hub().cached_saved_animals_.size(), 0u);
     EXPECT_TRUE(menu().menu_open);
     game.SettleMenu();
@@ -333,7 +335,7 @@ TEST_F(SavedScreenTest, EveryWayOutLeavesNothingOfTheScreenBehind) {
     // Opened again, the grid lists everything: the phrase went with the last visit.
     menu().PressViewSavedCreatures();
     world().StepSeconds(2);
-    EXPECT_EQ(hub().saved_animal_ids.size(), 3u);
+    EXPECT_EQ(breed().saved_animal_ids.size(), 3u);
 }
 
 }  // namespace

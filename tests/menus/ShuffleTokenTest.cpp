@@ -2,6 +2,7 @@
 // button beside the pick grid once a combination was counted, and the re-roll
 // that costs nothing and puts the player back on the dad pick.
 #include "content/ContentControl.h"
+#include "core/BreedControl.h"
 #include "core/MainController.h"
 #include "core/Roster.h"
 #include "engine/core/World.h"
@@ -36,11 +37,12 @@ protected:
     }
 
     MainController& Hub() { return *MainController::Instance; }
+    BreedControl& Breed() { return *BreedControl::Instance; }
     engine::GameObject* Window(const char* name) { return WindowControl::Instance->GetWindow(name).get(); }
 
     void EnterDadPick() {
-        Hub().GoToDadScreen(1.1f);
-        ASSERT_TRUE(game.StepUntil([&] { return Hub().breeder_state == State::pick_a_dad; }));
+        Breed().GoToDadScreen(1.1f);
+        ASSERT_TRUE(game.StepUntil([&] { return Breed().breeder_state == State::pick_a_dad; }));
         game.world().StepSeconds(1);
     }
 
@@ -76,7 +78,7 @@ TEST_F(ShuffleTokenTest, TheButtonComesOnlyOnceACombinationWasCounted) {
     EXPECT_EQ(Window(ShuffleTokenControl::button_window), nullptr);
 
     game.prefs().SetInt("total_breeds", 1);
-    Hub().PressCancelOnPickMom();  // back to the menu
+    Breed().PressCancelOnPickMom();  // back to the menu
     game.world().StepSeconds(3);
     EnterDadPick();
     ASSERT_NE(Window(ShuffleTokenControl::button_window), nullptr);
@@ -84,9 +86,9 @@ TEST_F(ShuffleTokenTest, TheButtonComesOnlyOnceACombinationWasCounted) {
     const ColorSchemeTemplate& scheme = ColorSchemeControl::Current();
     engine::GameObject* window = Window(ShuffleTokenControl::button_window);
     EXPECT_EQ(window->Find("button/icon")->GetComponent<engine::Image>()->color, scheme.next_buttons_dad);
-    EXPECT_EQ(window->Find("button/count")->GetComponent<engine::Image>()->sprite, Hub().sprite_locked_dad);
+    EXPECT_EQ(window->Find("button/count")->GetComponent<engine::Image>()->sprite, Breed().sprite_locked_dad);
     // Leaving the pick screens takes it away.
-    Hub().HideBreedElements();
+    Breed().HideBreedElements();
     EXPECT_EQ(Window(ShuffleTokenControl::button_window), nullptr);
 }
 
@@ -94,10 +96,10 @@ TEST_F(ShuffleTokenTest, ARerollOnTheMomPickReturnsToTheDadPickWithANewRoster) {
     StartUp(3);
     EnterDadPick();
     // Pick a dad on offer, then go on to the mom pick.
-    const std::string dad = Hub().roster_animals.front();
-    Hub().prev_clicked_breeder_animal = dad;
-    Hub().PressNext();
-    ASSERT_TRUE(game.StepUntil([&] { return Hub().breeder_state == State::pick_a_mom; }));
+    const std::string dad = Breed().roster_animals.front();
+    Breed().prev_clicked_breeder_animal = dad;
+    Breed().PressNext();
+    ASSERT_TRUE(game.StepUntil([&] { return Breed().breeder_state == State::pick_a_mom; }));
     game.world().StepSeconds(1);
     ASSERT_NE(Window("Breed - Next w back"), nullptr);
     ASSERT_NE(Window(ShuffleTokenControl::button_window), nullptr);
@@ -109,11 +111,11 @@ TEST_F(ShuffleTokenTest, ARerollOnTheMomPickReturnsToTheDadPickWithANewRoster) {
     const std::string next = NextInLineup();
     const int32_t tokens = game.prefs().GetInt("shuffle_tokens", 0);
     PressShuffle();
-    EXPECT_EQ(Hub().breeder_state, State::pick_a_dad);
-    EXPECT_EQ(Hub().animal_name->text(), "PICK A DAD");
-    EXPECT_EQ(Hub().dad_animal_->sprite, Hub().spr_no_animal_set);
-    EXPECT_FALSE(Hub().breed_mom_graphic->activeSelf());
-    EXPECT_TRUE(Hub().prev_clicked_breeder_animal.empty());
+    EXPECT_EQ(Breed().breeder_state, State::pick_a_dad);
+    EXPECT_EQ(Breed().animal_name->text(), "PICK A DAD");
+    EXPECT_EQ(Breed().dad_animal_->sprite, Breed().spr_no_animal_set);
+    EXPECT_FALSE(Breed().breed_mom_graphic->activeSelf());
+    EXPECT_TRUE(Breed().prev_clicked_breeder_animal.empty());
     EXPECT_FALSE(ContentControl::Instance->needs_to_change_roster);
     if (!next.empty()) {
         EXPECT_EQ(game.prefs().GetString("prev_roster"), next);
@@ -124,7 +126,7 @@ TEST_F(ShuffleTokenTest, ARerollOnTheMomPickReturnsToTheDadPickWithANewRoster) {
     EXPECT_EQ(next_window->Find("Next Button/Text")->GetComponent<engine::Text>()->color,
               ColorSchemeControl::Current().next_buttons_dad);
     EXPECT_EQ(Window(ShuffleTokenControl::button_window)->Find("button/count")->GetComponent<engine::Image>()->sprite,
-              Hub().sprite_locked_dad);
+              Breed().sprite_locked_dad);
 
     // Ten more re-rolls: ten rosters taken from the queue, nothing spent.
     for (int i = 0; i < 10; ++i) {
@@ -136,7 +138,7 @@ TEST_F(ShuffleTokenTest, ARerollOnTheMomPickReturnsToTheDadPickWithANewRoster) {
         EXPECT_EQ(Badge(), "∞");
     }
     EXPECT_EQ(game.prefs().GetInt("shuffle_tokens", 0), tokens);
-    EXPECT_EQ(Hub().breeder_state, State::pick_a_dad);
+    EXPECT_EQ(Breed().breeder_state, State::pick_a_dad);
 }
 
 }  // namespace

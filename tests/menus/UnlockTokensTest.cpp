@@ -2,6 +2,7 @@
 // special animals (the refusals, the one spend per unlock, the animal then
 // offered for good), the token sources, and the recommendation popups.
 #include "core/MainController.h"
+#include "core/BreedControl.h"
 #include "core/RewardTokens.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/scene/GameObject.h"
@@ -147,8 +148,8 @@ TEST_F(UnlockTokensTest, ATokenUnlocksTheAnimalOnceAndForGood) {
     EXPECT_EQ(game.prefs().GetInt("reward_tokens", 0), 1);
 
     // The hub now offers it whatever the roster: unlocked specials lead the grid.
-    MainController::Instance->RandomizeAnimals(breeder_state_t::pick_a_dad);
-    EXPECT_EQ(MainController::Instance->all_live_animals.front().animal_name, "black hole");
+    BreedControl::Instance->RandomizeAnimals(breeder_state_t::pick_a_dad);
+    EXPECT_EQ(BreedControl::Instance->all_live_animals.front().animal_name, "black hole");
 }
 
 TEST_F(UnlockTokensTest, TheSourcesSayHowFarThePlayerIs) {
@@ -171,7 +172,7 @@ TEST_F(UnlockTokensTest, TheScreenCountsTokensDimsWhatIsDoneAndGoesBackToTheMenu
     Rewards().DelayedGotoRewardsScreen(1.1f);
     game.world().StepSeconds(1.2);
     ASSERT_NE(Window("Rewards - Main"), nullptr);
-    EXPECT_EQ(MainController::Instance->animal_name->text(), "UNLOCKS");
+    EXPECT_EQ(BreedControl::Instance->animal_name->text(), "UNLOCKS");
     EXPECT_EQ(TextIn("Rewards - Bottom Right", "bg/Token Counter/black circle/Text"), "<color=#ff0000>0</color>");
     engine::GameObject* main = Window("Rewards - Main");
     const auto opacity = [&](const std::string& path) { return main->Find(path)->GetComponent<engine::CanvasGroup>()->alpha; };

@@ -3,6 +3,7 @@
 // and an opponent who leaves before the battle.
 #include "battle/BattleController.h"
 #include "content/ContentControl.h"
+#include "core/BreedControl.h"
 #include "core/MainController.h"
 #include "engine/io/Files.h"
 #include "engine/io/KeyValueStore.h"
@@ -83,6 +84,7 @@ protected:
     }
     ArenaControl& Arena() { return *ArenaControl::Instance; }
     MainController& Hub() { return *MainController::Instance; }
+    BreedControl& Breed() { return *BreedControl::Instance; }
     static engine::GameObject* Window(const char* name) { return WindowControl::Instance->GetWindow(name).get(); }
     static std::string TextAt(const char* window, const char* path) {
         engine::GameObject* child = Window(window) ? Window(window)->Find(path) : nullptr;
@@ -101,7 +103,7 @@ protected:
     void Seconds(double seconds) { game.world().StepSeconds(seconds); }
     // A tap on the grid's cell of `save_id`, as the grid records it.
     void Select(const std::string& save_id) {
-        Hub().prev_clicked_breeder_animal = save_id;
+        Breed().prev_clicked_breeder_animal = save_id;
         Arena().RedrawAddButton();
     }
     void OpenPick() {
@@ -109,7 +111,7 @@ protected:
         Seconds(0.2);
         ASSERT_NE(Window("Arena - Fighter Pick Buttons"), nullptr);
     }
-    std::string Header() { return Hub().animal_name ? Hub().animal_name->text() : ""; }
+    std::string Header() { return Breed().animal_name ? Breed().animal_name->text() : ""; }
 };
 
 TEST_F(ArenaScreensTest, TheStartScreenShowsTheNameLevelAndRankAndOffersTheMatches) {
@@ -157,7 +159,7 @@ TEST_F(ArenaScreensTest, QuickMatchWithMoreSavedOpensThePick) {
     Arena().PressQuickMatch();
     EXPECT_EQ(Window("Arena - Fighter Pick Buttons"), nullptr) << "the pick opens after its delay";
     ASSERT_TRUE(game.StepUntil([] { return Window("Arena - Fighter Pick Buttons") != nullptr; }, 120));
-    EXPECT_EQ(Hub().breeder_state, breeder_state_t::saved_animals_pick_fighters);
+    EXPECT_EQ(Breed().breeder_state, breeder_state_t::saved_animals_pick_fighters);
     EXPECT_EQ(Arena().added_fighters, (fighter_slots{-1, -1, -1}));
     EXPECT_EQ(Header(), "PICK 3 FIGHTERS");
     EXPECT_TRUE(Shown("Arena - Fighter Pick Buttons", "Add Fighter"));
@@ -179,7 +181,7 @@ TEST_F(ArenaScreensTest, ThePickFillsTheFirstEmptySlotAndStartsWithThree) {
     }
     EXPECT_EQ(Arena().added_fighters, (fighter_slots{1, 2, 3}));
     EXPECT_EQ(Header(), "PRESS \"START\"");
-    EXPECT_EQ(Hub().prev_clicked_breeder_animal, "") << "each press clears the selection";
+    EXPECT_EQ(Breed().prev_clicked_breeder_animal, "") << "each press clears the selection";
 
     // Removing the middle one leaves its slot empty, and the next add fills it.
     Select("2");
@@ -189,7 +191,7 @@ TEST_F(ArenaScreensTest, ThePickFillsTheFirstEmptySlotAndStartsWithThree) {
     EXPECT_EQ(Arena().added_fighters, (fighter_slots{1, -1, 3}));
     EXPECT_EQ(Header(), "PICK 1 MORE FIGHTER");
     auto* middle = Window("Arena - Fighter Pick Graphics")->Find("Animal Middle/Animate/Animal_Img")->GetComponent<engine::Image>();
-    EXPECT_EQ(middle->sprite, Hub().spr_no_animal_set);
+    EXPECT_EQ(middle->sprite, Breed().spr_no_animal_set);
     Select("4");
     Arena().PressAddRemoveOnPickCompanions();
     EXPECT_EQ(Arena().added_fighters, (fighter_slots{1, 4, 3}));

@@ -6,7 +6,7 @@
 
 #include "battle/BattleController.h"
 #include "battle/rules/BattleShared.h"
-#include "core/MainController.h"
+#include "core/BreedControl.h"
 #include "engine/graphics/Png.h"
 #include "engine/graphics/Sprite.h"
 #include "engine/io/KeyValueStore.h"
@@ -330,7 +330,7 @@ TEST_F(FriendsArenaTest, TheWifiButtonLeadsThroughThePickToOneBattle) {
             PopupController::Instance->PressPopupOkay();
             ArenaControl& arena = *ArenaControl::Instance;
             for (const char* id : {"1", "2", "3"}) {
-                MainController::Instance->prev_clicked_breeder_animal = id;
+                BreedControl::Instance->prev_clicked_breeder_animal = id;
                 arena.PressAddRemoveOnPickCompanions();
             }
             arena.PressAddRemoveOnPickCompanions();  // START

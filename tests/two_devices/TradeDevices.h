@@ -4,6 +4,7 @@
 // they trade, saved as the game saves them (a picture, full stats with seeds,
 // and a video that passes the result checks).
 #include "content/ContentControl.h"
+#include "core/BreedControl.h"
 #include "core/MainController.h"
 #include "engine/core/World.h"
 #include "engine/graphics/Texture2D.h"
@@ -180,7 +181,7 @@ public:
 
 // On the device's thread: the player taps the saved creature in the grid, then "Add Offer" (or "Remove Offer").
 inline void TapAddRemove(int32_t save_id) {
-    MainController::Instance->prev_clicked_breeder_animal = std::to_string(save_id);
+    BreedControl::Instance->prev_clicked_breeder_animal = std::to_string(save_id);
     TradeControl::Instance->PressAddRemoveOnPickAnimals();
 }
 

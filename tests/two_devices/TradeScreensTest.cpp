@@ -2,6 +2,7 @@
 // screen, the join list of the trade, the offer pick on the saved grid (a
 // tapped cell, the buttons, the header, the tick on an offered cell, a new
 // order), and home from the pick back to the start screen.
+#include "core/BreedControl.h"
 #include "multiplayer/TradeControl.h"
 
 #include "engine/ui/CanvasGroup.h"
@@ -46,8 +47,8 @@ float Alpha(const char* window, const std::string& path) {
 }
 
 std::string Header() {
-    const MainController& hub = *MainController::Instance;
-    return hub.animal_name ? hub.animal_name->text() : "";
+    const BreedControl& breed = *BreedControl::Instance;
+    return breed.animal_name ? breed.animal_name->text() : "";
 }
 
 TradeControl& Trade() { return *TradeControl::Instance; }
@@ -90,7 +91,7 @@ protected:
 
     // The player taps the grid's cell of `save_id`.
     static void TapCell(int32_t save_id) {
-        BreedButton* cell = MainController::Instance->FindBreedButton(std::to_string(save_id));
+        BreedButton* cell = BreedControl::Instance->FindBreedButton(std::to_string(save_id));
         ASSERT_NE(cell, nullptr) << "no cell shows " << save_id;
         cell->OnClickSucceed();
     }
@@ -138,9 +139,9 @@ TEST_F(TradeScreensTest, TheOfferIsPickedOnTheSavedGridAndHomeLeadsBackToTheStar
     JoinThroughTheList();
     const int32_t first = ids[2], second = ids[3];
     bobby.Do([&] {
-        const MainController& hub = *MainController::Instance;
-        EXPECT_EQ(hub.breeder_state, breeder_state_t::trade_animals);
-        EXPECT_EQ(hub.saved_animal_ids.size(), 2u);
+        const BreedControl& breed = *BreedControl::Instance;
+        EXPECT_EQ(breed.breeder_state, breeder_state_t::trade_animals);
+        EXPECT_EQ(breed.saved_animal_ids.size(), 2u);
         EXPECT_NE(Window(TradeControl::pick_graphics_window), nullptr);
         EXPECT_NE(Window(MenuController::sort_by_window), nullptr);
         EXPECT_EQ(Header(), "PICK ANIMALS TO TRADE");
@@ -158,7 +159,7 @@ TEST_F(TradeScreensTest, TheOfferIsPickedOnTheSavedGridAndHomeLeadsBackToTheStar
 
         Trade().PressAddRemoveOnPickAnimals();
         EXPECT_EQ(Trade().added_animals[0], first);
-        EXPECT_TRUE(MainController::Instance->FindBreedButton(std::to_string(first))->selected_check->activeSelf());
+        EXPECT_TRUE(BreedControl::Instance->FindBreedButton(std::to_string(first))->selected_check->activeSelf());
         EXPECT_EQ(Header(), "PICK MORE, OR FINALIZE");
         EXPECT_FLOAT_EQ(Alpha(kButtons, "Finalize"), 1);
         // The offered cell tapped again offers its removal.
@@ -176,7 +177,7 @@ TEST_F(TradeScreensTest, TheOfferIsPickedOnTheSavedGridAndHomeLeadsBackToTheStar
         EXPECT_EQ(TextOf(TradeControl::pick_graphics_window, "anm_scale/self/Animal Middle/Star/Text"),
                   MainController::Instance->LoadSavedAnimal(std::to_string(second)).stats.Get("Stars"));
         PopupController::Instance->PressSortBy("oldest");
-        EXPECT_EQ(MainController::Instance->prev_clicked_breeder_animal, "");
+        EXPECT_EQ(BreedControl::Instance->prev_clicked_breeder_animal, "");
         EXPECT_FLOAT_EQ(Alpha(kButtons, "Add Offer"), 0.4f);
         EXPECT_EQ(Header(), "PICK MORE, OR FINALIZE");
         EXPECT_FALSE(Shown(TradeControl::pick_graphics_window, "anm_scale/self/Animal Middle/Star"));

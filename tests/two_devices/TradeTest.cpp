@@ -1,6 +1,7 @@
 // Trades between two whole games over loopback: the offers and their
 // previews, finalising, withdrawing, refusing and accepting, the transfer and
 // the commit, and the faults that must never lose a creature.
+#include "core/BreedControl.h"
 #include "multiplayer/TradeControl.h"
 
 #include "core/SavedCreatureFiles.h"
@@ -164,12 +165,12 @@ TEST_F(TradeTest, TradingAgainReloadsTheGridWithWhatWasReceived) {
     }
     devices.StepSeconds(1);
     devices.host.Do([&] {
-        const MainController& hub = *MainController::Instance;
-        std::vector<std::string> grid = hub.saved_animal_ids;
+        const BreedControl& breed = *BreedControl::Instance;
+        std::vector<std::string> grid = breed.saved_animal_ids;
         std::sort(grid.begin(), grid.end());
         // The received creature took the next id after the host's two.
         EXPECT_EQ(grid, (std::vector<std::string>{std::to_string(host_ids[1]), "2"}));
-        EXPECT_EQ(hub.breeder_state, breeder_state_t::trade_animals);
+        EXPECT_EQ(breed.breeder_state, breeder_state_t::trade_animals);
         EXPECT_EQ(PopupHeader(), "");
         EXPECT_NE(WindowControl::Instance->GetWindow(TradeControl::pick_buttons_window), nullptr);
         EXPECT_EQ(TradeControl::Instance->NumAddedAnimals(), 0);

@@ -1,10 +1,7 @@
 // The combining screen: the dad and mom picks over the shared animal grid,
 // the NEXT button and its refusals, the cancels, and the way to the fuse
-#include "framework/AssetContract.h"
 // screen; the header text service every screen uses; the grid as a whole.
-#include "core/MainController.h"
-
-#include "core/SavedCreatureFiles.h"
+#include "core/BreedControl.h"
 
 #include "content/ContentControl.h"
 #include "content/VideoDriverNew.h"
@@ -12,6 +9,8 @@
 #include "core/AnimalGridOrder.h"
 #include "core/Blobblable.h"
 #include "core/BreedGridLayout.h"
+#include "core/LogError.h"
+#include "core/MainController.h"
 #include "core/RewardTokens.h"
 #include "core/Roster.h"
 #include "core/SavedCreatureFiles.h"
@@ -22,6 +21,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/text/Text.h"
 #include "engine/ui/RichText.h"
+#include "framework/AssetContract.h"
 #include "framework/AudioControl.h"
 #include "framework/ColorSchemeControl.h"
 #include "framework/DebugCanvasLines.h"
@@ -79,44 +79,45 @@ engine::GameObject* LiveWindow(const char* name) {
 
 }  // namespace
 
-void MainController::ReflectBreed(engine::TypeBuilder<MainController>& type) {
-    type.Field("breed_dad_graphic_", &MainController::breed_dad_graphic_)
-        .Field("breed_mom_graphic", &MainController::breed_mom_graphic)
-        .Field("dad_animal_", &MainController::dad_animal_)
-        .Field("mom_animal", &MainController::mom_animal)
-        .Field("loading_dad_spinner", &MainController::loading_dad_spinner)
-        .Field("loading_saved_spinner", &MainController::loading_saved_spinner)
-        .Field("loading_mom_spinner", &MainController::loading_mom_spinner)
-        .Field("spr_no_animal_set", &MainController::spr_no_animal_set)
-        .Field("bg_circle", &MainController::bg_circle)
-        .Field("switch_breed_states_animation", &MainController::switch_breed_states_animation)
-        .Field("create_more_bottom_buttons", &MainController::create_more_bottom_buttons)
-        .Field("animal_name", &MainController::animal_name)
-        .Field("animal_name2", &MainController::animal_name2)
-        .Field("animal_name_bg", &MainController::animal_name_bg)
-        .Field("animal_name_bg2", &MainController::animal_name_bg2)
-        .Field("breed_scroll_region", &MainController::breed_scroll_region)
-        .Field("breed_buttons_parent", &MainController::breed_buttons_parent)
-        .Field("mask_fade_upper", &MainController::mask_fade_upper)
-        .Field("mask_fade_lower", &MainController::mask_fade_lower)
-        .Field("sprite_locked_dad", &MainController::sprite_locked_dad)
-        .Field("sprite_locked_mom", &MainController::sprite_locked_mom)
-        .Field("breed_button_bg_white", &MainController::breed_button_bg_white)
-        .Field("breed_button_bg_fighter_selected", &MainController::breed_button_bg_fighter_selected)
-        .Method("PressNext", &MainController::PressNext)
-        .Method("PressCancelOnPickMom", &MainController::PressCancelOnPickMom)
-        .Method("GoToDadScreen", &MainController::GoToDadScreen)
-        .Method("ShowCountdownSubtext", &MainController::ShowCountdownSubtext)
-        .Method("Shuffle", &MainController::Shuffle)
-        .Method("PressMediaRefresh", &MainController::PressMediaRefresh)
-        .Method("MomToDadTransitionComplete", &MainController::MomToDadTransitionComplete)
-        .Method("MomCancelTransitionComplete", &MainController::MomCancelTransitionComplete);
+void BreedControl::Reflect(engine::TypeBuilder<BreedControl>& type) {
+    type.Field("breed_dad_graphic_", &BreedControl::breed_dad_graphic_)
+        .Field("breed_mom_graphic", &BreedControl::breed_mom_graphic)
+        .Field("dad_animal_", &BreedControl::dad_animal_)
+        .Field("mom_animal", &BreedControl::mom_animal)
+        .Field("loading_dad_spinner", &BreedControl::loading_dad_spinner)
+        .Field("loading_saved_spinner", &BreedControl::loading_saved_spinner)
+        .Field("loading_mom_spinner", &BreedControl::loading_mom_spinner)
+        .Field("spr_no_animal_set", &BreedControl::spr_no_animal_set)
+        .Field("bg_circle", &BreedControl::bg_circle)
+        .Field("switch_breed_states_animation", &BreedControl::switch_breed_states_animation)
+        .Field("animal_name", &BreedControl::animal_name)
+        .Field("animal_name2", &BreedControl::animal_name2)
+        .Field("animal_name_bg", &BreedControl::animal_name_bg)
+        .Field("animal_name_bg2", &BreedControl::animal_name_bg2)
+        .Field("breed_scroll_region", &BreedControl::breed_scroll_region)
+        .Field("breed_buttons_parent", &BreedControl::breed_buttons_parent)
+        .Field("breed_buttons_mask", &BreedControl::breed_buttons_mask)
+        .Field("animal_animation_commands", &BreedControl::animal_animation_commands)
+        .Field("mask_fade_upper", &BreedControl::mask_fade_upper)
+        .Field("mask_fade_lower", &BreedControl::mask_fade_lower)
+        .Field("sprite_locked_dad", &BreedControl::sprite_locked_dad)
+        .Field("sprite_locked_mom", &BreedControl::sprite_locked_mom)
+        .Field("breed_button_bg_white", &BreedControl::breed_button_bg_white)
+        .Field("breed_button_bg_fighter_selected", &BreedControl::breed_button_bg_fighter_selected)
+        .Method("PressNext", &BreedControl::PressNext)
+        .Method("PressCancelOnPickMom", &BreedControl::PressCancelOnPickMom)
+        .Method("GoToDadScreen", &BreedControl::GoToDadScreen)
+        .Method("ShowCountdownSubtext", &BreedControl::ShowCountdownSubtext)
+        .Method("Shuffle", &BreedControl::Shuffle)
+        .Method("PressMediaRefresh", &BreedControl::PressMediaRefresh)
+        .Method("MomToDadTransitionComplete", &BreedControl::MomToDadTransitionComplete)
+        .Method("MomCancelTransitionComplete", &BreedControl::MomCancelTransitionComplete);
 }
 
 // ---------------------------------------------------------------------------
 // Set-up.
 
-void MainController::InitBreeder() {
+void BreedControl::InitBreeder() {
     LoadAllAnimals();
     TryLoadNextRoster();
     RestartCountdown();
@@ -136,66 +137,66 @@ void MainController::InitBreeder() {
 
 // Plays one of the screen's transition clips, whose events hand over to the
 // next pick; a clip the pack lacks hands over at once.
-static void PlayTransition(MainController& hub, const std::string& clip) {
-    engine::Animation* transitions = hub.switch_breed_states_animation.get();
+static void PlayTransition(BreedControl& breed, const std::string& clip) {
+    engine::Animation* transitions = breed.switch_breed_states_animation.get();
     if (transitions && transitions->GetClip(clip)) {
         transitions->Stop();
         transitions->Play(clip);
         return;
     }
-    if (clip == kSwapToMom) hub.MomToDadTransitionComplete();
-    if (clip == kCancelMom) hub.MomCancelTransitionComplete();
+    if (clip == kSwapToMom) breed.MomToDadTransitionComplete();
+    if (clip == kCancelMom) breed.MomCancelTransitionComplete();
     if (clip == kResultV1 || clip == kResultV1Tablet) {
-        if (AnimalAnimationCommands* reveal = hub.animal_animation_commands.get()) reveal->MergeParticlesAppeared();
+        if (AnimalAnimationCommands* reveal = breed.animal_animation_commands.get()) reveal->MergeParticlesAppeared();
     }
 }
 
 // ---------------------------------------------------------------------------
 // Entering the dad pick.
 
-void MainController::GoToDadScreen(float delay) {
+void BreedControl::GoToDadScreen(float delay) {
     StartRoutine(DelayedGoToDadScreen(delay));
 }
 
-engine::Routine MainController::DelayedGoToDadScreen(float delay) {
+engine::Routine BreedControl::DelayedGoToDadScreen(float delay) {
     co_await engine::Wait(delay);
     if (auto* menu = MenuController::Instance.get()) menu->FullyHideMenuElements();
     if (auto* videos = VideoDriverNew::Instance.get()) videos->StopResultVideo();
     ReleaseResultSprite();
     ContentControl* content = ContentControl::Instance.get();
     if (content && content->needs_to_check_version) {
-        CheckVersion([this] { EnterDadScreen(); }, [this] { CheckVersionFailedOnDadScreen(); });
+        MainController::Instance->CheckVersion([this] { EnterDadScreen(); }, [this] { CheckVersionFailedOnDadScreen(); });
     } else {
         EnterDadScreen();
     }
 }
 
-void MainController::CheckVersionFailedOnDadScreen() {
+void BreedControl::CheckVersionFailedOnDadScreen() {
     if (auto* gradients = GradientController::Instance.get()) gradients->SetTargetGradientMenu();
     if (auto* menu = MenuController::Instance.get()) menu->DelayedReturnToMenu(0);
 }
 
-void MainController::ReleaseResultSprite() {}
+void BreedControl::ReleaseResultSprite() {}
 
-void MainController::HideBreedButtonsAndClearSavedAnimals() {
+void BreedControl::HideBreedButtonsAndClearSavedAnimals() {
     for (const auto* object : {&bg_circle, &breed_dad_graphic_, &breed_mom_graphic, &breed_buttons_parent}) {
         if (*object) (*object)->SetActive(false);
     }
     if (engine::GameObject* plate = HeaderPlate(animal_name)) plate->SetActive(false);
     if (breed_scroll_region) breed_scroll_region->DisableScroll();
     breeder_state = breeder_state_t::none;
-    ClearSavedAnimals();
+    if (auto* hub = MainController::Instance.get()) hub->ClearSavedAnimals();
 }
 
-static void ShowNoAnimal(MainController& hub, const engine::Ref<engine::Image>& picture) {
+static void ShowNoAnimal(const BreedControl& breed, const engine::Ref<engine::Image>& picture) {
     if (!picture) return;
-    picture->sprite = hub.spr_no_animal_set;
+    picture->sprite = breed.spr_no_animal_set;
     picture->material = nullptr;
     picture->color = engine::Color::white();
     picture->rectTransform().SetSizeDelta({kPickImageSize, kPickImageSize});
 }
 
-void MainController::EnterDadScreen() {
+void BreedControl::EnterDadScreen() {
     breeder_state = breeder_state_t::pick_a_dad;
     ShowNoAnimal(*this, dad_animal_);
     if (bg_circle) {
@@ -218,42 +219,42 @@ void MainController::EnterDadScreen() {
 }
 
 // The grid for a pick: recoloured, ordered, laid out, scrollable, jumping in.
-static void ShowPickGrid(MainController& hub, breeder_state_t pick, std::shared_ptr<const engine::Sprite> lock_sprite) {
-    if (hub.breed_buttons_parent) hub.breed_buttons_parent->SetActive(true);
-    hub.RecolorAllButtons(std::move(lock_sprite));
-    hub.RandomizeAnimals(pick);
+static void ShowPickGrid(BreedControl& breed, breeder_state_t pick, std::shared_ptr<const engine::Sprite> lock_sprite) {
+    if (breed.breed_buttons_parent) breed.breed_buttons_parent->SetActive(true);
+    breed.RecolorAllButtons(std::move(lock_sprite));
+    breed.RandomizeAnimals(pick);
     if (auto* lines = DebugCanvasLines::Instance.get()) {
         lines->OverwriteTopPositionAndMiddleHeight(DebugCanvasLines::breeder_top_line_percent,
                                                    DebugCanvasLines::breeder_middle_line_height);
     }
-    hub.ResetBreedButtons();
-    if (hub.breed_scroll_region) hub.breed_scroll_region->set_scroll_enabled(true);
-    hub.BlobbleAllButtons();
-    hub.ShowButtonMaskEdgeFades();
-    hub.CreateNextButton();
-    if (hub.NotFirstFusion()) {
+    breed.ResetBreedButtons();
+    if (breed.breed_scroll_region) breed.breed_scroll_region->set_scroll_enabled(true);
+    breed.BlobbleAllButtons();
+    breed.ShowButtonMaskEdgeFades();
+    breed.CreateNextButton();
+    if (breed.NotFirstFusion()) {
         if (auto* tokens = ShuffleTokenControl::Instance.get()) tokens->CreateShuffleButton();
     }
 }
 
-void MainController::ShowDadElements() {
+void BreedControl::ShowDadElements() {
     FullShowHeader(Translated("PICK A DAD"), PhoneOrTabletHeader(), "");
     ShowPickGrid(*this, breeder_state_t::pick_a_dad, sprite_locked_dad);
 }
 
-void MainController::MomToDadTransitionComplete() {
+void BreedControl::MomToDadTransitionComplete() {
     SetOverheadText(Translated("PICK A MOM"), PhoneOrTabletHeader());
     SetOverheadSubtext("", PhoneOrTabletHeader());
     PlayClip(HeaderPlate(animal_name), "Animal Name - Appear");
     ShowPickGrid(*this, breeder_state_t::pick_a_mom, sprite_locked_mom);
 }
 
-void MainController::MomCancelTransitionComplete() { ShowDadElements(); }
+void BreedControl::MomCancelTransitionComplete() { ShowDadElements(); }
 
 // ---------------------------------------------------------------------------
 // NEXT.
 
-bool MainController::NotFirstFusion() const { return engine::Prefs().GetInt("total_breeds", 0) != 0; }
+bool BreedControl::NotFirstFusion() const { return engine::Prefs().GetInt("total_breeds", 0) != 0; }
 
 static engine::GameObject* FindNextButton(bool not_first_fusion) {
     if (!not_first_fusion) return LiveWindow(kNextWindow);
@@ -261,7 +262,7 @@ static engine::GameObject* FindNextButton(bool not_first_fusion) {
     return window ? window->Find("Next Button") : nullptr;
 }
 
-void MainController::CreateNextButton() {
+void BreedControl::CreateNextButton() {
     WindowControl* windows = Windows();
     if (!windows) return;
     const bool later = NotFirstFusion();
@@ -296,7 +297,7 @@ void MainController::CreateNextButton() {
     }
 }
 
-void MainController::ShowNextButton() {
+void BreedControl::ShowNextButton() {
     engine::GameObject* button = FindNextButton(NotFirstFusion());
     if (!button) return;
     button->SetActive(true);
@@ -305,7 +306,7 @@ void MainController::ShowNextButton() {
     group->alpha = CurrAnimalIsLocked() ? 0.5f : 1.0f;
 }
 
-void MainController::PressNext() {
+void BreedControl::PressNext() {
     const auto* popups = PopupController::Instance.get();
     if ((popups && popups->curr_popup != PopupController::popup::none) || main_graphic_greyed_out) return;
     if (prev_clicked_breeder_animal.empty()) {
@@ -335,7 +336,7 @@ void MainController::PressNext() {
     StartRoutine(mom ? DelayedGotoResult() : DelayedGotoMom());
 }
 
-void MainController::HideBreedElements() {
+void BreedControl::HideBreedElements() {
     if (breed_scroll_region) breed_scroll_region->DisableScroll();
     if (WindowControl* windows = Windows()) {
         for (const char* name : {kNextWindow, kNextWithBackWindow, kShuffleWindow}) windows->DestroyWindow(name);
@@ -346,7 +347,7 @@ void MainController::HideBreedElements() {
     PopAllBreedButtons(true);
 }
 
-engine::Routine MainController::DelayedGotoMom() {
+engine::Routine BreedControl::DelayedGotoMom() {
     co_await engine::Wait(0.35f);
     breeder_state = breeder_state_t::pick_a_mom;
     if (auto* gradients = GradientController::Instance.get()) gradients->SetTargetGradientMom(1);
@@ -354,7 +355,7 @@ engine::Routine MainController::DelayedGotoMom() {
     PlayTransition(*this, kSwapToMom);
 }
 
-engine::Routine MainController::DelayedGotoResult() {
+engine::Routine BreedControl::DelayedGotoResult() {
     co_await engine::Wait(0.35f);
     // A result given up meanwhile has left the screen already.
     if (breeder_state != breeder_state_t::pick_a_mom) co_return;
@@ -365,7 +366,7 @@ engine::Routine MainController::DelayedGotoResult() {
     PlayTransition(*this, ScreenResolutionUtils::is_tablet() ? kResultV1Tablet : kResultV1);
 }
 
-void MainController::PressCancelOnPickMom() {
+void BreedControl::PressCancelOnPickMom() {
     HideBreedElements();
     if (breeder_state == breeder_state_t::pick_a_mom) {
         ShowNoAnimal(*this, mom_animal);
@@ -378,14 +379,14 @@ void MainController::PressCancelOnPickMom() {
     }
 }
 
-engine::Routine MainController::DelayedGoBackToDad() {
+engine::Routine BreedControl::DelayedGoBackToDad() {
     co_await engine::Wait(0.35f);
     breeder_state = breeder_state_t::pick_a_dad;
     if (auto* gradients = GradientController::Instance.get()) gradients->SetTargetGradientDad(1);
     PlayTransition(*this, kCancelMom);
 }
 
-engine::Routine MainController::DelayedCancelDad() {
+engine::Routine BreedControl::DelayedCancelDad() {
     co_await engine::Wait(0.1f);
     if (auto* gradients = GradientController::Instance.get()) gradients->SetTargetGradientMenu();
     PlayTransition(*this, kCancelDad);
@@ -394,7 +395,7 @@ engine::Routine MainController::DelayedCancelDad() {
 // ---------------------------------------------------------------------------
 // The picked animal.
 
-void MainController::ShowPickedAnimal(const std::string& animal, float sfx_delay) {
+void BreedControl::ShowPickedAnimal(const std::string& animal, float sfx_delay) {
     ShowCreatureImageOrVideo(animal, nullptr, "");
     ShowNextButton();
     SetOverheadText(engine::EscapeRichText(engine::ToUpper(TranslatedAnimal(animal))),
@@ -403,7 +404,7 @@ void MainController::ShowPickedAnimal(const std::string& animal, float sfx_delay
     if (auto* audio = AudioControl::Instance.get()) audio->PlaySfxShowAnimal(sfx_delay);
 }
 
-void MainController::StopPickVideo(breeder_state_t state) {
+void BreedControl::StopPickVideo(breeder_state_t state) {
     auto* videos = VideoDriverNew::Instance.get();
     if (!videos) return;
     if (state == breeder_state_t::pick_a_dad) videos->StopDadAnimalVideo(false);
@@ -413,7 +414,7 @@ void MainController::StopPickVideo(breeder_state_t state) {
 // ---------------------------------------------------------------------------
 // The header.
 
-engine::Color MainController::GetHeaderCol(MenuController::header_text_col_t header_text_col) const {
+engine::Color BreedControl::GetHeaderCol(MenuController::header_text_col_t header_text_col) const {
     switch (header_text_col) {
         case MenuController::header_text_col_t::dark_header_text: return kHeaderGrey;
         case MenuController::header_text_col_t::white_header_text: return engine::Color::white();
@@ -421,7 +422,7 @@ engine::Color MainController::GetHeaderCol(MenuController::header_text_col_t hea
     return kMagenta;
 }
 
-void MainController::SetOverheadText(const std::string& str, engine::Color col) {
+void BreedControl::SetOverheadText(const std::string& str, engine::Color col) {
     if (animal_name) {
         animal_name->SetText(str);
         animal_name->color = col;
@@ -430,13 +431,13 @@ void MainController::SetOverheadText(const std::string& str, engine::Color col) 
     if (auto* lines = DebugCanvasLines::Instance.get()) lines->ReArrangeHeader();
 }
 
-engine::Routine MainController::DelayedSetOverheadTextBG() {
+engine::Routine BreedControl::DelayedSetOverheadTextBG() {
     // The plate follows the text's laid-out width, known once the frame's layout ran.
     co_await engine::EndOfFrame();
     if (animal_name && animal_name_bg) animal_name_bg->rectTransform().SetSizeDelta({animal_name->renderedWidth() + 130, 160});
 }
 
-void MainController::TrySetSubtext(const std::string& str_2) {
+void BreedControl::TrySetSubtext(const std::string& str_2) {
     if (animal_name2) {
         animal_name2->SetText(str_2);
         animal_name2->clock = false;  // until the countdown's redraw says otherwise
@@ -447,21 +448,21 @@ void MainController::TrySetSubtext(const std::string& str_2) {
     if (shown) StartRoutine(DelayedSetOverheadSubtextBG());
 }
 
-engine::Routine MainController::DelayedSetOverheadSubtextBG() {
+engine::Routine BreedControl::DelayedSetOverheadSubtextBG() {
     co_await engine::EndOfFrame();
     if (animal_name2 && animal_name_bg2) animal_name_bg2->rectTransform().SetSizeDelta({animal_name2->renderedWidth() + 130, 80});
 }
 
-void MainController::SetOverheadSubtext(const std::string& str_2, engine::Color col) {
+void BreedControl::SetOverheadSubtext(const std::string& str_2, engine::Color col) {
     TrySetSubtext(str_2);
     if (animal_name2) animal_name2->color = col;
 }
 
-void MainController::FullShowHeader(const std::string& str, const std::string& str2) {
+void BreedControl::FullShowHeader(const std::string& str, const std::string& str2) {
     FullShowHeader(str, kHeaderGrey, str2);
 }
 
-void MainController::FullShowHeader(const std::string& str, engine::Color col, const std::string& str2) {
+void BreedControl::FullShowHeader(const std::string& str, engine::Color col, const std::string& str2) {
     engine::GameObject* plate = HeaderPlate(animal_name);
     if (plate) plate->SetActive(true);
     SetOverheadText(str, col);
@@ -472,17 +473,17 @@ void MainController::FullShowHeader(const std::string& str, engine::Color col, c
 // ---------------------------------------------------------------------------
 // The grid as a whole.
 
-static std::vector<BreedButton*> GridButtons(const MainController& hub) {
+static std::vector<BreedButton*> GridButtons(const BreedControl& breed) {
     std::vector<BreedButton*> buttons;
-    if (!hub.breed_scroll_region) return buttons;
-    for (const auto& cell : hub.breed_scroll_region->instantiated_dynamic_nibs) {
+    if (!breed.breed_scroll_region) return buttons;
+    for (const auto& cell : breed.breed_scroll_region->instantiated_dynamic_nibs) {
         if (!cell) continue;
         if (auto* button = cell->GetComponent<BreedButton>()) buttons.push_back(button);
     }
     return buttons;
 }
 
-void MainController::RandomizeAnimals(breeder_state_t state) {
+void BreedControl::RandomizeAnimals(breeder_state_t state) {
     GridOrderInput input;
     input.catalogue = &all_live_animals_quick_lookup;
     input.roster_animals = &roster_animals;
@@ -495,7 +496,7 @@ void MainController::RandomizeAnimals(breeder_state_t state) {
     all_live_animals = OrderAnimalsForPick(input);
 }
 
-bool MainController::RowHasLevelShowing(int32_t button_index_1, int32_t button_index_2, int32_t button_index_3,
+bool BreedControl::RowHasLevelShowing(int32_t button_index_1, int32_t button_index_2, int32_t button_index_3,
                                         int32_t button_index_4) const {
     if (!ShowsSavedCreatures(breeder_state)) return false;
     const std::string sort_by = engine::Prefs().GetString("sort_by", "");
@@ -505,13 +506,13 @@ bool MainController::RowHasLevelShowing(int32_t button_index_1, int32_t button_i
     for (int32_t index : {button_index_1, button_index_2, button_index_3, button_index_4}) {
         if (index < 0 || static_cast<size_t>(index) >= saved_animal_ids.size()) continue;
         const auto id = ParseSavedId(saved_animal_ids[static_cast<size_t>(index)]);
-        const animal_quick_facts* facts = id ? saved_creatures.loaded_quick_facts_.Find(*id) : nullptr;
+        const animal_quick_facts* facts = id ? MainController::Instance->saved_creatures.loaded_quick_facts_.Find(*id) : nullptr;
         if (facts && facts->level > 1) return true;
     }
     return false;
 }
 
-void MainController::ResetBreedButtons() {
+void BreedControl::ResetBreedButtons() {
     ScrollRegion* grid = breed_scroll_region.get();
     if (!grid) return;
     if (grid->scroll_parent_) grid->scroll_parent_->SetAnchoredPosition({0, 0});
@@ -539,7 +540,7 @@ void MainController::ResetBreedButtons() {
     grid->Initialize();
 }
 
-void MainController::RecolorAllButtons(std::shared_ptr<const engine::Sprite> new_sprite) {
+void BreedControl::RecolorAllButtons(std::shared_ptr<const engine::Sprite> new_sprite) {
     const auto* scheme = &ColorSchemeControl::Current();
     for (BreedButton* button : GridButtons(*this)) {
         if (button->background_image && scheme) button->background_image->color = scheme->button_deselected;
@@ -549,14 +550,14 @@ void MainController::RecolorAllButtons(std::shared_ptr<const engine::Sprite> new
     }
 }
 
-void MainController::BlobbleAllButtons() {
+void BreedControl::BlobbleAllButtons() {
     if (auto* audio = AudioControl::Instance.get()) audio->BreedButtonsBoing();
     for (BreedButton* button : GridButtons(*this)) {
         if (auto* blob = button->GetComponent<Blobblable>()) blob->Blobble();
     }
 }
 
-void MainController::PopAllBreedButtons(bool pop_sfx) {
+void BreedControl::PopAllBreedButtons(bool pop_sfx) {
     if (pop_sfx) {
         if (auto* audio = AudioControl::Instance.get()) audio->BreedButtonsPop(12);
     }
@@ -575,7 +576,7 @@ void MainController::PopAllBreedButtons(bool pop_sfx) {
     }
 }
 
-void MainController::ShowButtonMaskEdgeFades() {
+void BreedControl::ShowButtonMaskEdgeFades() {
     const bool tablet_pick = ScreenResolutionUtils::is_tablet() &&
                              (breeder_state == breeder_state_t::pick_a_dad || breeder_state == breeder_state_t::pick_a_mom ||
                               breeder_state == breeder_state_t::saved_animals_view_);
@@ -585,11 +586,11 @@ void MainController::ShowButtonMaskEdgeFades() {
     }
 }
 
-void MainController::SetScrollFaders(float) {
+void BreedControl::SetScrollFaders(float) {
     // The fade strips take the background's colours, which the animated gradient (a later screen) provides.
 }
 
-void MainController::DeselectCurrButton() {
+void BreedControl::DeselectCurrButton() {
     engine::GameObject* selected = prev_clicked_breeder_button.get();
     prev_clicked_breeder_button = nullptr;
     prev_clicked_breeder_animal.clear();
@@ -598,14 +599,14 @@ void MainController::DeselectCurrButton() {
     if (auto* button = selected->GetComponent<BreedButton>()) button->Redraw();
 }
 
-BreedButton* MainController::FindBreedButton(const std::string& animal) const {
+BreedButton* BreedControl::FindBreedButton(const std::string& animal) const {
     for (BreedButton* button : GridButtons(*this)) {
         if (button->animal_name == animal) return button;
     }
     return nullptr;
 }
 
-void MainController::LoadMiniButtonGraphic(const std::string& animal) {
+void BreedControl::LoadMiniButtonGraphic(const std::string& animal) {
     BreedButton* button = FindBreedButton(animal);
     if (!button) return;
     try {
@@ -619,36 +620,36 @@ void MainController::LoadMiniButtonGraphic(const std::string& animal) {
 // What the screen looks up in the shipped scene and templates.
 
 ZORBEL_ASSET_CONTRACT(CombiningScreen) {
-    const MainController& hub = *MainController::Instance;
-    contract.Reference("MainController.breed_dad_graphic_", hub.breed_dad_graphic_);
-    contract.Reference("MainController.breed_mom_graphic", hub.breed_mom_graphic);
-    contract.Reference("MainController.dad_animal_", hub.dad_animal_);
-    contract.Reference("MainController.mom_animal", hub.mom_animal);
-    contract.Reference("MainController.loading_dad_spinner", hub.loading_dad_spinner);
-    contract.Reference("MainController.loading_mom_spinner", hub.loading_mom_spinner);
-    contract.Reference("MainController.spr_no_animal_set", hub.spr_no_animal_set);
-    contract.Reference("MainController.switch_breed_states_animation", hub.switch_breed_states_animation);
-    contract.Reference("MainController.animal_animation_commands", hub.animal_animation_commands);
-    contract.Reference("MainController.animal_name", hub.animal_name);
-    contract.Reference("MainController.animal_name2", hub.animal_name2);
-    contract.Reference("MainController.animal_name_bg", hub.animal_name_bg);
-    contract.Reference("MainController.animal_name_bg2", hub.animal_name_bg2);
-    contract.Reference("MainController.breed_scroll_region", hub.breed_scroll_region);
-    contract.Reference("MainController.breed_buttons_parent", hub.breed_buttons_parent);
-    contract.Reference("MainController.breed_buttons_mask", hub.breed_buttons_mask);
-    contract.Reference("MainController.mask_fade_upper", hub.mask_fade_upper);
-    contract.Reference("MainController.mask_fade_lower", hub.mask_fade_lower);
-    contract.Reference("MainController.sprite_locked_dad", hub.sprite_locked_dad);
-    contract.Reference("MainController.sprite_locked_mom", hub.sprite_locked_mom);
-    contract.Reference("MainController.breed_button_bg_white", hub.breed_button_bg_white);
-    contract.Reference("MainController.breed_button_bg_fighter_selected", hub.breed_button_bg_fighter_selected);
+    const BreedControl& breed = *BreedControl::Instance;
+    contract.Reference("BreedControl.breed_dad_graphic_", breed.breed_dad_graphic_);
+    contract.Reference("BreedControl.breed_mom_graphic", breed.breed_mom_graphic);
+    contract.Reference("BreedControl.dad_animal_", breed.dad_animal_);
+    contract.Reference("BreedControl.mom_animal", breed.mom_animal);
+    contract.Reference("BreedControl.loading_dad_spinner", breed.loading_dad_spinner);
+    contract.Reference("BreedControl.loading_mom_spinner", breed.loading_mom_spinner);
+    contract.Reference("BreedControl.spr_no_animal_set", breed.spr_no_animal_set);
+    contract.Reference("BreedControl.switch_breed_states_animation", breed.switch_breed_states_animation);
+    contract.Reference("BreedControl.animal_animation_commands", breed.animal_animation_commands);
+    contract.Reference("BreedControl.animal_name", breed.animal_name);
+    contract.Reference("BreedControl.animal_name2", breed.animal_name2);
+    contract.Reference("BreedControl.animal_name_bg", breed.animal_name_bg);
+    contract.Reference("BreedControl.animal_name_bg2", breed.animal_name_bg2);
+    contract.Reference("BreedControl.breed_scroll_region", breed.breed_scroll_region);
+    contract.Reference("BreedControl.breed_buttons_parent", breed.breed_buttons_parent);
+    contract.Reference("BreedControl.breed_buttons_mask", breed.breed_buttons_mask);
+    contract.Reference("BreedControl.mask_fade_upper", breed.mask_fade_upper);
+    contract.Reference("BreedControl.mask_fade_lower", breed.mask_fade_lower);
+    contract.Reference("BreedControl.sprite_locked_dad", breed.sprite_locked_dad);
+    contract.Reference("BreedControl.sprite_locked_mom", breed.sprite_locked_mom);
+    contract.Reference("BreedControl.breed_button_bg_white", breed.breed_button_bg_white);
+    contract.Reference("BreedControl.breed_button_bg_fighter_selected", breed.breed_button_bg_fighter_selected);
 
-    contract.Object("MainController.bg_circle", hub.bg_circle.get(), {.children = {{"circle", "Image"}}, .clips = {"menu_show_center"}});
-    contract.Object("the dad picture", hub.breed_dad_graphic_.get(), {.clips = {"Animal Graphic - Initial Appear"}});
-    contract.Object("the mom picture", hub.breed_mom_graphic.get(), {.clips = {"Animal Graphic - Show"}});
-    contract.Object("the header plate", HeaderPlate(hub.animal_name),
+    contract.Object("BreedControl.bg_circle", breed.bg_circle.get(), {.children = {{"circle", "Image"}}, .clips = {"menu_show_center"}});
+    contract.Object("the dad picture", breed.breed_dad_graphic_.get(), {.clips = {"Animal Graphic - Initial Appear"}});
+    contract.Object("the mom picture", breed.breed_mom_graphic.get(), {.clips = {"Animal Graphic - Show"}});
+    contract.Object("the header plate", HeaderPlate(breed.animal_name),
                     {.clips = {"Animal Name - Appear", "Animal Name - Disappear"}});
-    if (const engine::Animation* transitions = hub.switch_breed_states_animation.get()) {
+    if (const engine::Animation* transitions = breed.switch_breed_states_animation.get()) {
         contract.Object("the transition clips' object", &transitions->gameObject(),
                         {.clips = {kSwapToMom, kCancelMom, kCancelDad, kResultV1, kResultV1Tablet}});
     }
@@ -657,3 +658,6 @@ ZORBEL_ASSET_CONTRACT(CombiningScreen) {
 }
 
 }  // namespace zorbel
+
+ENGINE_REGISTER_COMPONENT(zorbel::BreedControl);
+ZORBEL_CALLABLE_CONTROLLER(zorbel::BreedControl);

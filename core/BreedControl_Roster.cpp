@@ -1,9 +1,10 @@
 // The hub's catalogue and timed roster: loading the animal list, the roster
 // that changes every three hours from the queue file, the countdown that
 // declares it expired, the refresh actions and the lock rule.
-#include "core/MainController.h"
+#include "core/BreedControl.h"
 
 #include "content/ContentControl.h"
+#include "core/LogError.h"
 #include "core/RewardTokens.h"
 #include "core/Roster.h"
 #include "engine/core/Log.h"
@@ -36,7 +37,7 @@ const engine::Color kHeaderGrey{0.18f, 0.18f, 0.18f, 1};
 
 }  // namespace
 
-void MainController::LoadAllAnimals() {
+void BreedControl::LoadAllAnimals() {
     bool exists = false;
     const auto lines = TextAssetLines("all_animals.txt", exists);
     if (!exists) return;
@@ -46,7 +47,7 @@ void MainController::LoadAllAnimals() {
     all_live_animals_quick_lookup = std::move(catalogue.animals);
 }
 
-const LiveAnimal* MainController::GetLiveAnimalByName(const std::string& name) const {
+const LiveAnimal* BreedControl::GetLiveAnimalByName(const std::string& name) const {
     const auto found = std::find_if(all_live_animals_quick_lookup.begin(), all_live_animals_quick_lookup.end(),
                                     [&](const LiveAnimal& animal) { return animal.animal_name == name; });
     if (found != all_live_animals_quick_lookup.end()) return &*found;
@@ -54,13 +55,13 @@ const LiveAnimal* MainController::GetLiveAnimalByName(const std::string& name) c
     return nullptr;
 }
 
-void MainController::TryLoadNextRoster() {
+void BreedControl::TryLoadNextRoster() {
     if (PrevRosterIsExpired()) return LoadNextRoster();
     ParseExpiryDateTime();
     LoadSpecificRoster(engine::Prefs().GetString("prev_roster", ""));
 }
 
-bool MainController::PrevRosterIsExpired() {
+bool BreedControl::PrevRosterIsExpired() {
     const std::string expiry = engine::Prefs().GetString("prev_roster_expiry", "");
     if (expiry.empty()) return true;
     const auto parsed = engine::ParseGeneral(expiry);
@@ -71,7 +72,7 @@ bool MainController::PrevRosterIsExpired() {
     return *parsed < engine::Time::UtcNowDateTime();
 }
 
-void MainController::ParseExpiryDateTime() {
+void BreedControl::ParseExpiryDateTime() {
     const std::string expiry = engine::Prefs().GetString("prev_roster_expiry", "");
     if (const auto parsed = engine::ParseGeneral(expiry)) {
         next_roster_at = *parsed;
@@ -81,15 +82,15 @@ void MainController::ParseExpiryDateTime() {
     LogError("ERROR: cannot read the roster expiry '" + expiry + "'");
 }
 
-std::string MainController::GetNextExpiryString() const {
+std::string BreedControl::GetNextExpiryString() const {
     return engine::FormatGeneral(engine::Time::UtcNowDateTime().AddHours(kRosterHours));
 }
 
-void MainController::ShuffleMe(std::vector<std::string>& list) {
+void BreedControl::ShuffleMe(std::vector<std::string>& list) {
     zorbel::ShuffleMe(list, engine::World::Current().random());
 }
 
-void MainController::LoadNextRoster() {
+void BreedControl::LoadNextRoster() {
     bool exists = false;
     std::vector<std::string> all_rosters = TextAssetLines("all_rosters.txt", exists);
     const auto lineup = engine::World::Current().dataFolder() / kLineupFile;
@@ -101,7 +102,7 @@ void MainController::LoadNextRoster() {
     LoadSpecificRoster(next.roster);
 }
 
-void MainController::LoadSpecificRoster(const std::string& roster_to_play) {
+void BreedControl::LoadSpecificRoster(const std::string& roster_to_play) {
     roster_animals.clear();
     man_woman_roster = false;
     bool exists = false;
@@ -112,7 +113,7 @@ void MainController::LoadSpecificRoster(const std::string& roster_to_play) {
     man_woman_roster = roster.man_woman_roster;
 }
 
-engine::Routine MainController::UpdateCountdowns() {
+engine::Routine BreedControl::UpdateCountdowns() {
     for (;;) {
         co_await engine::Wait(0.333f);
         if (showing_countdown_subtext) RedrawCountdownSubtext();
@@ -128,17 +129,17 @@ engine::Routine MainController::UpdateCountdowns() {
     }
 }
 
-void MainController::RestartCountdown() {
+void BreedControl::RestartCountdown() {
     StopRoutine(update_countdowns);
     update_countdowns = StartRoutine(UpdateCountdowns());
 }
 
-std::string MainController::GetCountdownStr(const std::string& color) const {
+std::string BreedControl::GetCountdownStr(const std::string& color) const {
     const std::string time = CountdownTimeText(next_roster_at - engine::Time::UtcNowDateTime());
     return Translated("Different animals in") + " <b><color=" + color + ">" + time + "</color></b>";
 }
 
-void MainController::RedrawCountdownSubtext() {
+void BreedControl::RedrawCountdownSubtext() {
     const PopupController* popups = PopupController::Instance.get();
     std::string text = "???";
     if (popups && breeder_state == breeder_state_t::pick_a_dad) text = GetCountdownStr(HtmlColor(popups->col_game_blue));
@@ -147,21 +148,21 @@ void MainController::RedrawCountdownSubtext() {
     if (animal_name2) animal_name2->clock = true;
 }
 
-void MainController::ShowCountdownSubtext() {
+void BreedControl::ShowCountdownSubtext() {
     showing_countdown_subtext = true;
     RedrawCountdownSubtext();
 }
 
-void MainController::HideCountdownSubtext() {
+void BreedControl::HideCountdownSubtext() {
     showing_countdown_subtext = false;
     SetOverheadSubtext("", kHeaderGrey);
 }
 
-bool MainController::CurrAnimalIsLocked() const {
+bool BreedControl::CurrAnimalIsLocked() const {
     return AnimalIsLocked(prev_clicked_breeder_animal, roster_animals, IsSpecialUnlocked);
 }
 
-void MainController::ShowNewAnimalsPopup() {
+void BreedControl::ShowNewAnimalsPopup() {
     if (auto* audio = AudioControl::Instance.get()) audio->PlaySfxPopup();
     if (auto* popups = PopupController::Instance.get()) {
         popups->ShowPopupOkay(Translated("New Animals Available!"), Translated("New animals are now available!"),
@@ -169,7 +170,7 @@ void MainController::ShowNewAnimalsPopup() {
     }
 }
 
-void MainController::Shuffle() {
+void BreedControl::Shuffle() {
     engine::Prefs().SetString("prev_roster_expiry", engine::FormatGeneral(engine::Time::UtcNowDateTime().AddHours(-1)));
     if (auto* content = ContentControl::Instance.get()) {
         content->needs_to_check_version = true;
@@ -178,7 +179,7 @@ void MainController::Shuffle() {
     ShowNewAnimalsPopup();
 }
 
-void MainController::PressMediaRefresh() {
+void BreedControl::PressMediaRefresh() {
     auto* content = ContentControl::Instance.get();
     if (content && content->needs_to_check_version) return ShowNewAnimalsPopup();
     if (auto* popups = PopupController::Instance.get()) {
@@ -188,7 +189,7 @@ void MainController::PressMediaRefresh() {
     ParseExpiryDateTime();
 }
 
-void MainController::GetCrosses(const std::string& attempt_animal_a, const std::string& attempt_animal_b,
+void BreedControl::GetCrosses(const std::string& attempt_animal_a, const std::string& attempt_animal_b,
                                 std::string& actual_animal_a, std::string& actual_animal_b) const {
     const auto crosses_of = [](std::string_view animal) -> std::optional<std::vector<std::string>> {
         bool exists = false;

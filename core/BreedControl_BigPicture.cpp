@@ -2,11 +2,13 @@
 // base animal's video on the dad and mom picks, the saved creature's video
 // and colours in the saved list, and the three-slot previews of the arena's
 // fighter pick and of a trade.
-#include "core/MainController.h"
+#include "core/BreedControl.h"
 
 #include "content/BaseVideoRequests.h"
 #include "content/ContentControl.h"
 #include "content/VideoDriverNew.h"
+#include "core/LogError.h"
+#include "core/MainController.h"
 #include "core/RestartClip.h"
 #include "core/ResultStats.h"
 #include "engine/animation/Animation.h"
@@ -39,7 +41,7 @@ constexpr float kVideoPictureSize = 1100;
 
 }  // namespace
 
-void MainController::ShowCreatureImageOrVideo(const std::string& animal_name, std::shared_ptr<const engine::Sprite> sprite_image,
+void BreedControl::ShowCreatureImageOrVideo(const std::string& animal_name, std::shared_ptr<const engine::Sprite> sprite_image,
                                               const std::string& shiny_str) {
     switch (breeder_state) {
         case breeder_state_t::pick_a_dad:
@@ -70,7 +72,7 @@ void MainController::ShowCreatureImageOrVideo(const std::string& animal_name, st
     }
 }
 
-void MainController::ShowPickVideo(const std::string& animal_name) {
+void BreedControl::ShowPickVideo(const std::string& animal_name) {
     const bool dad = breeder_state == breeder_state_t::pick_a_dad;
     const ContentControl* content = ContentControl::Instance.get();
     auto* videos = VideoDriverNew::Instance.get();
@@ -101,20 +103,22 @@ void MainController::ShowPickVideo(const std::string& animal_name) {
     else videos->PlayVideoMomAnimal(file->string(), on_started);
 }
 
-void MainController::ShowSavedVideo(const std::string& animal_name) {
-    const auto file = std::filesystem::path(saved_videos_folder) / ("creature_" + animal_name + ".mp4");
+void BreedControl::ShowSavedVideo(const std::string& animal_name) {
+    MainController* hub = MainController::Instance.get();
+    if (!hub) return;
+    const auto file = std::filesystem::path(hub->saved_videos_folder) / ("creature_" + animal_name + ".mp4");
     if (engine::FileExists(file)) {
         if (auto* videos = VideoDriverNew::Instance.get()) videos->PlayVideoSavedAnimal(file.string());
     }
     // On the saved screens the grid points result_data at the selected creature's cached stats.
-    const bool golden = result_data.Get("Shiny") == "golden";
+    const bool golden = hub->result_data.Get("Shiny") == "golden";
     try {
-        LoadResultColorScheme(result_data.Get(golden ? "color_scheme_golden" : "color_scheme"));
+        hub->LoadResultColorScheme(hub->result_data.Get(golden ? "color_scheme_golden" : "color_scheme"));
     } catch (const std::exception& error) {
         LogError(error.what());
     }
     if (auto* gradients = GradientController::Instance.get()) {
-        gradients->SetTargetGradient(GradientController::GetGradientFromColors(result_color_A, result_color_B), 0.1f, true);
+        gradients->SetTargetGradient(GradientController::GetGradientFromColors(hub->result_color_A, hub->result_color_B), 0.1f, true);
     }
     if (auto* menu = MenuController::Instance.get()) {
         menu->RecolorSortAndSearchButtons();
@@ -131,7 +135,7 @@ void MainController::ShowSavedVideo(const std::string& animal_name) {
     main_graphic_greyed_out = false;
 }
 
-void MainController::ShowInPreviewSlots(const std::string& animal_name, std::shared_ptr<const engine::Sprite> sprite_image,
+void BreedControl::ShowInPreviewSlots(const std::string& animal_name, std::shared_ptr<const engine::Sprite> sprite_image,
                                         const std::string& shiny_str) {
     const bool trade = breeder_state == breeder_state_t::trade_animals;
     std::array<int32_t, 3> ids{-1, -1, -1};
@@ -160,14 +164,15 @@ void MainController::ShowInPreviewSlots(const std::string& animal_name, std::sha
     engine::GameObject* slot = slots[static_cast<size_t>(empty - ids.begin())];
     if (!slot) return;
     // The grid points result_data at the selected creature's cached stats.
+    const CreatureStats& shown = MainController::Instance->result_data;
     OfferSlotLook look;
     look.picture = std::move(sprite_image);
     look.shiny_str = shiny_str;
-    look.level = StatNumber(result_data, "level", 1, false);
-    look.next_level_exp = StatNumber(result_data, "next_exp", 5, true);
-    look.curr_exp = StatNumber(result_data, "curr_exp", 0, true);
+    look.level = StatNumber(shown, "level", 1, false);
+    look.next_level_exp = StatNumber(shown, "next_exp", 5, true);
+    look.curr_exp = StatNumber(shown, "curr_exp", 0, true);
     look.show_level_bar = !trade || look.level > 1;
-    if (trade) look.stars = StatNumber(result_data, "Stars", 3, false);
+    if (trade) look.stars = StatNumber(shown, "Stars", 3, false);
     DrawOfferSlot(*slot, look);
     RestartClip(slot, "Animal Graphic - Show");
 }
