@@ -5,6 +5,7 @@
 #include "core/CreatureRecord.h"
 #include "core/LogError.h"
 #include "core/MainController.h"
+#include "core/SavedGridControl.h"
 #include "core/ShinyKind.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -26,13 +27,13 @@ namespace fs = std::filesystem;
 // its record's stats alone: its picture is never decoded, so choosing the
 // menu's clips makes no texture.
 engine::Result<std::string> SavedCreatureColorString(const std::string& video_path) {
-    const MainController* hub = MainController::Instance.get();
-    if (hub == nullptr) return engine::Error{"no hub to find the saved creatures"};
+    const SavedGridControl* saved_grid = SavedGridControl::Instance.get();
+    if (saved_grid == nullptr) return engine::Error{"no saved_grid to find the saved creatures"};
     std::string id = fs::path(video_path).stem().string();
     if (id.starts_with("creature_")) id.erase(0, 9);
     const std::optional<int32_t> save_id = engine::ParseInt32(id);
     if (!save_id) return engine::Error{"the saved video " + fs::path(video_path).filename().string() + " names no creature"};
-    const fs::path record_file = fs::path(hub->saved_animals_folder) / ("creature_" + std::to_string(*save_id) + ".bytes");
+    const fs::path record_file = fs::path(saved_grid->saved_animals_folder) / ("creature_" + std::to_string(*save_id) + ".bytes");
     auto bytes = engine::ReadAllBytes(record_file);
     if (!bytes) return engine::Error{bytes.error().message};
     auto record = ReadCreatureRecord(*bytes);
@@ -192,12 +193,12 @@ void VideoDriverNew::PlayMenuClips() {
 }
 
 std::vector<std::string> VideoDriverNew::SavedVideos() const {
-    const MainController* hub = MainController::Instance.get();
-    if (hub == nullptr || hub->saved_videos_folder.empty()) return {};
-    auto names = engine::ListFiles(hub->saved_videos_folder, "*.mp4");
+    const SavedGridControl* saved_grid = SavedGridControl::Instance.get();
+    if (saved_grid == nullptr || saved_grid->saved_videos_folder.empty()) return {};
+    auto names = engine::ListFiles(saved_grid->saved_videos_folder, "*.mp4");
     if (!names) return {};
     std::vector<std::string> paths;
-    for (const std::string& name : *names) paths.push_back((fs::path(hub->saved_videos_folder) / name).string());
+    for (const std::string& name : *names) paths.push_back((fs::path(saved_grid->saved_videos_folder) / name).string());
     return paths;
 }
 

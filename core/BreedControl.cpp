@@ -14,6 +14,7 @@
 #include "core/RewardTokens.h"
 #include "core/Roster.h"
 #include "core/SavedCreatureFiles.h"
+#include "core/SavedGridControl.h"
 #include "engine/animation/Animation.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -185,7 +186,7 @@ void BreedControl::HideBreedButtonsAndClearSavedAnimals() {
     if (engine::GameObject* plate = HeaderPlate(animal_name)) plate->SetActive(false);
     if (breed_scroll_region) breed_scroll_region->DisableScroll();
     breeder_state = breeder_state_t::none;
-    if (auto* hub = MainController::Instance.get()) hub->ClearSavedAnimals();
+    if (auto* saved_grid = SavedGridControl::Instance.get()) saved_grid->ClearSavedAnimals();
 }
 
 static void ShowNoAnimal(const BreedControl& breed, const engine::Ref<engine::Image>& picture) {
@@ -506,7 +507,7 @@ bool BreedControl::RowHasLevelShowing(int32_t button_index_1, int32_t button_ind
     for (int32_t index : {button_index_1, button_index_2, button_index_3, button_index_4}) {
         if (index < 0 || static_cast<size_t>(index) >= saved_animal_ids.size()) continue;
         const auto id = ParseSavedId(saved_animal_ids[static_cast<size_t>(index)]);
-        const animal_quick_facts* facts = id ? MainController::Instance->saved_creatures.loaded_quick_facts_.Find(*id) : nullptr;
+        const animal_quick_facts* facts = id ? SavedGridControl::Instance->saved_creatures.loaded_quick_facts_.Find(*id) : nullptr;
         if (facts && facts->level > 1) return true;
     }
     return false;

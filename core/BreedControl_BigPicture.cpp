@@ -11,6 +11,7 @@
 #include "core/MainController.h"
 #include "core/RestartClip.h"
 #include "core/ResultStats.h"
+#include "core/SavedGridControl.h"
 #include "engine/animation/Animation.h"
 #include "engine/core/World.h"
 #include "engine/graphics/Material.h"
@@ -106,7 +107,7 @@ void BreedControl::ShowPickVideo(const std::string& animal_name) {
 void BreedControl::ShowSavedVideo(const std::string& animal_name) {
     MainController* hub = MainController::Instance.get();
     if (!hub) return;
-    const auto file = std::filesystem::path(hub->saved_videos_folder) / ("creature_" + animal_name + ".mp4");
+    const auto file = std::filesystem::path(SavedGridControl::Instance->saved_videos_folder) / ("creature_" + animal_name + ".mp4");
     if (engine::FileExists(file)) {
         if (auto* videos = VideoDriverNew::Instance.get()) videos->PlayVideoSavedAnimal(file.string());
     }

@@ -8,6 +8,7 @@
 #include "core/ConverterControl.h"
 #include "core/InstanceBinding.h"
 #include "core/LogError.h"
+#include "core/SavedGridControl.h"
 #include "engine/assets/PackSettings.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -154,6 +155,7 @@ void MainController::BindInstances() {
     Instance = this;
     engine::GameObject& hub = gameObject();
     BindInstance<BreedControl>(hub);
+    BindInstance<SavedGridControl>(hub);
     BindInstance<PopupController>(hub);
     BindInstance<TranslationControl>(hub);
     BindInstance<ContentControl>(hub);
@@ -186,9 +188,10 @@ void MainController::BindInstances() {
 }
 
 void MainController::Init() {
+    SavedGridControl& saved_grid = *SavedGridControl::Instance;
     parse_culture = "en-US";
 
-    InitSavedCreatures();
+    saved_grid.InitSavedCreatures();
 
     if (auto* popup = PopupController::Instance.get()) {
         if (popup->popup_obj) popup->popup_obj->SetActive(false);
@@ -203,8 +206,8 @@ void MainController::Init() {
     error_log->SetShowErrors(engine::Prefs().GetInt("show_error_log", 0) == 1);
     if (error_obj) error_obj->SetActive(error_log->show_errors());
     InitIfBound(&MenuController::RedrawShowErrorLog);
-    LoadAllQuickFacts();
-    StartRoutine(LoadSavedButtonGraphics());
+    saved_grid.LoadAllQuickFacts();
+    saved_grid.StartRoutine(saved_grid.LoadSavedButtonGraphics());
     // The catalogue, the current roster and its countdown, and the animal grid.
     InitIfBound(&BreedControl::InitBreeder);
 }

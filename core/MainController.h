@@ -3,14 +3,13 @@
 // as a component on the same object, runs the staged start-up that binds and
 // initialises them, and offers the services most screens share (the error
 // log, the restart popup, the store page). The combining screen is a component
-// of its own on the same object (core/BreedControl.h); the hub's other topics
-// (result, saving, the version check) live in MainController_<Topic>.cpp.
+// of its own on the same object (core/BreedControl.h), as are the saved
+// creatures and their grid (core/SavedGridControl.h); the hub's other topics
+// (result, the version check) live in MainController_<Topic>.cpp.
 #include "core/AnimalImageStatsPair.h"
 #include "core/CreatureStats.h"
 #include "core/ErrorLog.h"
 #include "core/InfoPanelText.h"
-#include "core/SavedAnimalCache.h"
-#include "core/SavedCreatureStore.h"
 #include "core/ShinyDraw.h"
 #include "engine/core/Result.h"
 #include "engine/core/WorldLocal.h"
@@ -68,8 +67,6 @@ public:
     engine::Ref<engine::GameObject> error_obj;
     engine::Ref<engine::Text> error_text;
 
-    std::string saved_animals_folder;
-    std::string saved_videos_folder;
     std::function<void()> on_version_check_complete;
     std::function<void()> on_version_check_failed;
 
@@ -128,7 +125,6 @@ public:
 
     // --- The combination under way, until its result is on show.
     bool all_result_files_received = false;
-    bool already_pressed_save = false;
     engine::Ref<engine::GameObject> create_more_bottom_buttons;
 
     // --- The combination's result (MainController_Result.cpp, MainController_Shiny.cpp).
@@ -214,55 +210,6 @@ public:
     // Parses "colourA,colourB" (HTML colours); throws std::invalid_argument on anything else.
     static void LoadTwoColors(const std::string& line, engine::Color& firstColor, engine::Color& secondColor);
     static void ReflectLayout(engine::TypeBuilder<MainController>& type);
-
-    // --- The saved creature store (MainController_Save.cpp).
-    using animal_quick_facts = zorbel::animal_quick_facts;
-    // The player's saved creatures on disk and their quick-facts index
-    // (`saved_creatures.loaded_quick_facts_`), made by Init.
-    SavedCreatureStore saved_creatures;
-
-    int32_t NumSavedCreatures() const;
-    // -1, logged, when the saved creatures' folder cannot be listed.
-    int32_t GetNextCreatureId() const;
-    engine::Status SaveCreature(std::span<const uint8_t> mini_image_bytes, const CreatureStats& stats, int32_t save_id);
-    engine::Status SaveAllQuickFact_();
-    void LoadAllQuickFacts();
-    AnimalImageStatsPair LoadSavedAnimal(const std::string& creature_name) const;
-    // The store over the World's data folder, its two folders made.
-    void InitSavedCreatures();
-    // The result screen's Save: the creature on show, its record, video and
-    // index entry, whole or not at all, once per result.
-    void PressSaveCreature();
-    void ShowSlotsFullPopup();
-    void ShowSaveFailedPopup();
-
-    // --- The saved creatures' grid: its list, cache and lazy loader (MainController_SavedList.cpp).
-    enum class load_saved_context : int32_t { initial_load = 0, on_sort = 1 };
-    static constexpr float saved_load_interval = 0.15f;
-    // The saved grid's search phrase; "" when none.
-    std::string search_phrase;
-    SavedAnimalCache cached_saved_animals_;
-    // Saved ids whose cells wait for their picture, each once.
-    std::vector<std::string> saved_animals_to_load;
-
-    void LoadListOfSavedCreatures(load_saved_context context);
-    bool SavedAnimalInCache(const std::string& animal) const;
-    std::shared_ptr<const engine::Sprite> GetSavedAnimalSprite(const std::string& animal) const;
-    // The cached creature's stats; an empty map when it is not cached.
-    const CreatureStats& GetSavedAnimalStats(const std::string& animal) const;
-    void AddSavedAnimalToCache(const std::string& animal_name, AnimalImageStatsPair saved);
-    bool AnyButtonCurrentlyUsing(const std::string& animal_name) const;
-    void RemoveSavedAnimal(const std::string& animal);
-    void RemoveAllSavedAnimals();
-    void BumpSavedAnimalToFrontOfList(const std::string& animal);
-    void ClearSavedAnimals();
-    engine::Routine LoadSavedButtonGraphics();
-    // A cached saved creature put on show as its tap does: its picture or
-    // video, its stats as the creature on show, the header and the screen's
-    // controls, then the show sound after `sfx_delay`.
-    void ShowSavedCreature(const std::string& id, float sfx_delay);
-    void DrawSavedCreaturesHeader();
-    void ResetSavedScreen();
 
     static void Reflect(engine::TypeBuilder<MainController>& type);
 

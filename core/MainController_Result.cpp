@@ -10,6 +10,7 @@
 #include "core/RestartClip.h"
 #include "core/InfoPanelText.h"
 #include "core/ResultStats.h"
+#include "core/SavedGridControl.h"
 #include "core/ShinyDraw.h"
 #include "engine/animation/Animation.h"
 #include "engine/core/Log.h"
@@ -75,7 +76,6 @@ void MainController::ReflectResult(engine::TypeBuilder<MainController>& type) {
         .Field("create_more_bottom_buttons", &MainController::create_more_bottom_buttons)
         .Method("PressCreateMore", &MainController::PressCreateMore)
         .Method("PressBackToMenu", &MainController::PressBackToMenu)
-        .Method("PressSaveCreature", &MainController::PressSaveCreature)
         .Method("ShowCreateMoreButtons", &MainController::ShowCreateMoreButtons)
         .Method("PressViewRarityTable", &MainController::PressViewRarityTable);
 }
@@ -238,6 +238,7 @@ void MainController::PressBackToMenu() {
 }
 
 void MainController::HideCreateMore() {
+    SavedGridControl& saved_grid = *SavedGridControl::Instance;
     BreedControl& breed = *BreedControl::Instance;
     if (create_more_bottom_buttons) create_more_bottom_buttons->SetActive(false);
     RestartClip(breed.switch_breed_states_animation ? &breed.switch_breed_states_animation->gameObject() : nullptr,
@@ -254,7 +255,7 @@ void MainController::HideCreateMore() {
     result_translated_text_raw.clear();
     shiny_type = draw_type::regular;
     all_result_files_received = false;
-    already_pressed_save = false;
+    saved_grid.already_pressed_save = false;
     if (auto* content = ContentControl::Instance.get()) content->ClearResultRequests();
     if (reveal) {
         reveal->show_result_on_received = false;

@@ -5,6 +5,7 @@
 
 #include "core/BreedControl.h"
 #include "core/MainController.h"
+#include "core/SavedGridControl.h"
 #include "engine/core/World.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/scene/GameObject.h"
@@ -113,24 +114,24 @@ void PopupController::FinishedSearchEditString() {
     auto* windows = WindowControl::Instance.get();
     engine::GameObject* bar = windows ? windows->GetWindow(MenuController::sort_by_window).get() : nullptr;
     auto* search = Child<engine::InputField>(bar, "Search");
-    MainController* hub = MainController::Instance.get();
-    if (!search || !hub || search->text() == hub->search_phrase) return;
-    hub->search_phrase = search->text();
+    SavedGridControl* saved_grid = SavedGridControl::Instance.get();
+    if (!search || !saved_grid || search->text() == saved_grid->search_phrase) return;
+    saved_grid->search_phrase = search->text();
     SortCreatures();
 }
 
 void PopupController::SortCreatures() {
-    MainController* hub = MainController::Instance.get();
-    if (!hub) return;
+    SavedGridControl* saved_grid = SavedGridControl::Instance.get();
+    if (!saved_grid) return;
     BreedControl* breed = BreedControl::Instance.get();
     breed->DeselectCurrButton();
-    if (breed->breeder_state == breeder_state_t::saved_animals_view_) hub->ResetSavedScreen();
+    if (breed->breeder_state == breeder_state_t::saved_animals_view_) saved_grid->ResetSavedScreen();
     if (breed->breeder_state == breeder_state_t::trade_animals) {
         if (TradeControl* trade = TradeControl::Instance.get()) trade->RedrawAfterSort();
     }
     // The arena's pick redraws its own slots and buttons around the new order.
     breed->saved_animal_ids.clear();
-    hub->LoadListOfSavedCreatures(MainController::load_saved_context::on_sort);
+    saved_grid->LoadListOfSavedCreatures(SavedGridControl::load_saved_context::on_sort);
     breed->ResetBreedButtons();
     breed->BlobbleAllButtons();
 }

@@ -9,6 +9,7 @@
 #include "core/RewardTokens.h"
 #include "core/Roster.h"
 #include "core/SavedCreatureFiles.h"
+#include "core/SavedGridControl.h"
 #include "core/ShinyDraw.h"
 #include "engine/animation/Animation.h"
 #include "engine/core/World.h"
@@ -138,9 +139,9 @@ bool BreedButton::IsLocked(bool is_roster_animal) const {
 }
 
 void BreedButton::RedrawNormally(bool is_roster_animal) {
-    MainController* hub = MainController::Instance.get();
-    if (!hub) return;
     BreedControl* breed = BreedControl::Instance.get();
+    SavedGridControl* saved_grid = SavedGridControl::Instance.get();
+    if (!breed || !saved_grid) return;
     const ColorSchemeTemplate* scheme = &ColorSchemeControl::Current();
     const bool picked = IsPickedCreature(*breed);
     if (background_image) background_image->sprite = picked ? breed->breed_button_bg_fighter_selected : breed->breed_button_bg_white;
@@ -155,7 +156,7 @@ void BreedButton::RedrawNormally(bool is_roster_animal) {
     SetActive(stars, false);
     SetActive(level_number, false);
     SetActive(selected_check, false);
-    if (ShowsSavedCreatures(breed->breeder_state)) return RedrawSavedCreature(*hub, picked);
+    if (ShowsSavedCreatures(breed->breeder_state)) return RedrawSavedCreature(*saved_grid, picked);
     ShowOnly(true, false, true);
     ReleaseGraphic();
     if (label) {
@@ -181,19 +182,19 @@ bool BreedButton::IsPickedCreature(const BreedControl& breed) const {
     return std::find(picked.begin(), picked.end(), *id) != picked.end();
 }
 
-void BreedButton::RedrawSavedCreature(MainController& hub, bool picked) {
+void BreedButton::RedrawSavedCreature(SavedGridControl& saved_grid, bool picked) {
     const BreedControl& breed = *BreedControl::Instance;
     SetActive(locked_, false);
     SetActive(reward_icon, false);
     if (transparency_on_locked) transparency_on_locked->alpha = 1;
     SetActive(selected_check, picked);
-    LabelSavedCreature(hub);
-    const AnimalImageStatsPair* saved = hub.cached_saved_animals_.Find(animal_name);
+    LabelSavedCreature(saved_grid);
+    const AnimalImageStatsPair* saved = saved_grid.cached_saved_animals_.Find(animal_name);
     if (!saved) {
         // Drawing never reads a record: the lazy loader brings the picture.
         ShowOnly(true, false, true);
         ReleaseGraphic();
-        auto& queue = hub.saved_animals_to_load;
+        auto& queue = saved_grid.saved_animals_to_load;
         if (std::find(queue.begin(), queue.end(), animal_name) == queue.end()) queue.push_back(animal_name);
         return;
     }
@@ -205,20 +206,20 @@ void BreedButton::RedrawSavedCreature(MainController& hub, bool picked) {
     }
     if (auto stars_count = engine::ParseInt32(saved->stats.Get("Stars"))) RedrawStars(*stars_count);
     if (auto level = engine::ParseInt32(saved->stats.Get("level"))) RedrawLevel(*level);
-    hub.BumpSavedAnimalToFrontOfList(animal_name);
+    saved_grid.BumpSavedAnimalToFrontOfList(animal_name);
 }
 
-void BreedButton::LabelSavedCreature(const MainController& hub) {
+void BreedButton::LabelSavedCreature(const SavedGridControl& saved_grid) {
     if (!label) return;
     // The index knows the name and stars before the record is read; a record
     // without an entry is named once it is loaded.
     std::string name;
     std::string stars_text;
     const auto id = ParseSavedId(animal_name);
-    if (const animal_quick_facts* facts = id ? hub.saved_creatures.loaded_quick_facts_.Find(*id) : nullptr) {
+    if (const animal_quick_facts* facts = id ? saved_grid.saved_creatures.loaded_quick_facts_.Find(*id) : nullptr) {
         name = facts->animal_Name;
         stars_text = std::to_string(facts->stars);
-    } else if (const AnimalImageStatsPair* saved = hub.cached_saved_animals_.Find(animal_name)) {
+    } else if (const AnimalImageStatsPair* saved = saved_grid.cached_saved_animals_.Find(animal_name)) {
         name = saved->stats.Get("Name");
         stars_text = saved->stats.Get("Stars");
     }
@@ -228,9 +229,9 @@ void BreedButton::LabelSavedCreature(const MainController& hub) {
 }
 
 bool BreedButton::ShowsUnreadableRecord() const {
-    const MainController* hub = MainController::Instance.get();
+    const SavedGridControl* saved_grid = SavedGridControl::Instance.get();
     const BreedControl* breed = BreedControl::Instance.get();
-    return hub && ShowsSavedCreatures(breed->breeder_state) && hub->cached_saved_animals_.HoldsUnreadable(animal_name);
+    return breed && saved_grid && ShowsSavedCreatures(breed->breeder_state) && saved_grid->cached_saved_animals_.HoldsUnreadable(animal_name);
 }
 
 void BreedButton::RedrawStars(int32_t n_stars) {
@@ -281,16 +282,16 @@ void BreedButton::SetGraphicOnLoaded(std::shared_ptr<const engine::Sprite> image
     } else {
         RedrawLevel(level);
     }
-    MainController* hub = MainController::Instance.get();
-    BreedControl* breed = BreedControl::Instance.get();
-    if (hub && ShowsSavedCreatures(breed->breeder_state)) LabelSavedCreature(*hub);
+    const BreedControl* breed = BreedControl::Instance.get();
+    const SavedGridControl* saved_grid = SavedGridControl::Instance.get();
+    if (breed && saved_grid && ShowsSavedCreatures(breed->breeder_state)) LabelSavedCreature(*saved_grid);
 }
 
 void BreedButton::OnClickSucceed() {
     if (const auto* blob = GetComponent<Blobblable>(); blob && blob->is_popping) return;
-    MainController* hub = MainController::Instance.get();
     BreedControl* breed = BreedControl::Instance.get();
-    if (!hub || animal_name.empty()) return;
+    SavedGridControl* saved_grid = SavedGridControl::Instance.get();
+    if (!breed || !saved_grid || animal_name.empty()) return;
     if (auto* audio = AudioControl::Instance.get()) audio->PlaySfxClickAnimal();
     breed->DeselectCurrButton();
     if (auto* animation = GetComponent<engine::Animation>()) {
@@ -301,23 +302,23 @@ void BreedButton::OnClickSucceed() {
     breed->prev_clicked_breeder_button = &gameObject();
     breed->prev_clicked_breeder_animal = animal_name;
     if (background_image) background_image->color = ColorSchemeControl::Current().button_selected;
-    if (ShowsSavedCreatures(breed->breeder_state)) return ClickSavedCreature(*hub);
+    if (ShowsSavedCreatures(breed->breeder_state)) return ClickSavedCreature(*saved_grid);
     ClickRosterAnimal();
 }
 
-void BreedButton::ClickSavedCreature(MainController& hub) {
+void BreedButton::ClickSavedCreature(SavedGridControl& saved_grid) {
     BreedControl& breed = *BreedControl::Instance;
     if (breed.breeder_state == breeder_state_t::saved_animals_view_) {
         if (auto* videos = VideoDriverNew::Instance.get()) videos->StopSavedAnimalVideo(false);
     }
-    if (!hub.SavedAnimalInCache(animal_name)) {
+    if (!saved_grid.SavedAnimalInCache(animal_name)) {
         // The lazy loader shows whichever creature is selected when it arrives.
         if (breed.main_graphic_greyed_out) return;
         breed.main_graphic_greyed_out = true;
         if (breed.breeder_state == breeder_state_t::saved_animals_view_) SetActive(breed.loading_saved_spinner, true);
         return;
     }
-    hub.ShowSavedCreature(animal_name, 0.1f);
+    saved_grid.ShowSavedCreature(animal_name, 0.1f);
 }
 
 void BreedButton::ClickRosterAnimal() {

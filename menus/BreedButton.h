@@ -21,7 +21,7 @@ class Sprite;
 namespace zorbel {
 
 class BreedControl;
-class MainController;
+class SavedGridControl;
 
 class BreedButton : public engine::Component {
     ENGINE_COMPONENT(BreedButton, engine::Component)
@@ -66,12 +66,12 @@ private:
     int32_t ListIndex() const;
     bool IsLocked(bool is_roster_animal) const;
     void ClickRosterAnimal();
-    void ClickSavedCreature(MainController& hub);
+    void ClickSavedCreature(SavedGridControl& saved_grid);
     // In the arena's fighter pick or the trade's offer: one of the three picked.
     bool IsPickedCreature(const BreedControl& breed) const;
-    void RedrawSavedCreature(MainController& hub, bool picked);
+    void RedrawSavedCreature(SavedGridControl& saved_grid, bool picked);
     // The creature's name and stars, which the terminal taps it by.
-    void LabelSavedCreature(const MainController& hub);
+    void LabelSavedCreature(const SavedGridControl& saved_grid);
     void ShowOnly(bool background, bool picture, bool spinner_shown);
     void ReleaseGraphic();
 };

@@ -3,6 +3,7 @@
 #include "content/VideoDriverNew.h"
 #include "core/BreedControl.h"
 #include "core/MainController.h"
+#include "core/SavedGridControl.h"
 #include "engine/animation/Animation.h"
 #include "engine/core/Application.h"
 #include "engine/core/World.h"
@@ -60,8 +61,8 @@ void Tint(const engine::Ref<engine::GameObject>& button, engine::Color color) {
 }
 
 int32_t SavedCreatures() {
-    auto* hub = MainController::Instance.get();
-    return hub ? hub->NumSavedCreatures() : 0;
+    SavedGridControl* saved_grid = SavedGridControl::Instance.get();
+    return saved_grid ? saved_grid->NumSavedCreatures() : 0;
 }
 
 // The popup of a refused press: an OK popup without an action.

@@ -9,6 +9,7 @@
 #include "core/LogError.h"
 #include "core/MainController.h"
 #include "core/SavedCreatureFiles.h"
+#include "core/SavedGridControl.h"
 #include "engine/animation/Animation.h"
 #include "engine/scene/GameObject.h"
 #include "engine/text/Text.h"
@@ -120,11 +121,12 @@ engine::Routine MenuController::DelayedShowSavedCreatures(float delay, std::stri
                                                           engine::Color header_col) {
     co_await engine::Wait(delay);
     MainController* hub = MainController::Instance.get();
+    SavedGridControl* saved_grid = SavedGridControl::Instance.get();
     BreedControl* breed = BreedControl::Instance.get();
     if (!hub) co_return;
     FullyHideMenuElements();
     if (auto* arena = ArenaControl::Instance.get()) arena->DestroyRemainingBattleElements();
-    hub->LoadListOfSavedCreatures(MainController::load_saved_context::initial_load);
+    saved_grid->LoadListOfSavedCreatures(SavedGridControl::load_saved_context::initial_load);
     breed->breeder_state = set_state;
     breed->FullShowHeader(header, header_col, "");
     if (breed->breed_buttons_parent) breed->breed_buttons_parent->SetActive(true);
@@ -181,10 +183,10 @@ void MenuController::ShowSortButton(sort_coloring coloring) {
     curr_sort_coloring = coloring;
     engine::GameObject* window = CreateWindow(sort_by_window);
     if (auto* lines = DebugCanvasLines::Instance.get()) lines->ReArrange("ReArrageSortAndSearch");
-    const MainController* hub = MainController::Instance.get();
-    if (auto* search = Child<engine::InputField>(window, "Search"); search && hub && !hub->search_phrase.empty()) {
+    const SavedGridControl* saved_grid = SavedGridControl::Instance.get();
+    if (auto* search = Child<engine::InputField>(window, "Search"); search && saved_grid && !saved_grid->search_phrase.empty()) {
         // Written back without raising the field's events: nothing was typed.
-        search->SetTextWithoutNotify(hub->search_phrase);
+        search->SetTextWithoutNotify(saved_grid->search_phrase);
     }
     if (auto* label = Child<engine::Text>(window, "Button/Text")) label->SetText(Translated("Sort"));
     if (auto* placeholder = Child<engine::Text>(window, "Search/Text Area/Placeholder")) {
@@ -270,10 +272,10 @@ void MenuController::PressViewSavedAnimalStats() {
 }
 
 bool MenuController::OpensUnreadableDetails(const engine::GameObject& button) const {
-    const MainController* hub = MainController::Instance.get();
+    const SavedGridControl* saved_grid = SavedGridControl::Instance.get();
     const BreedControl* breed = BreedControl::Instance.get();
-    if (!hub || breed->breeder_state != breeder_state_t::saved_animals_view_ ||
-        !hub->cached_saved_animals_.HoldsUnreadable(breed->prev_clicked_breeder_animal)) {
+    if (!saved_grid || breed->breeder_state != breeder_state_t::saved_animals_view_ ||
+        !saved_grid->cached_saved_animals_.HoldsUnreadable(breed->prev_clicked_breeder_animal)) {
         return false;
     }
     const auto is = [&](const char* window, std::string_view path) {
@@ -323,8 +325,8 @@ void MenuController::PressDeleteSavedAnimal() {
 }
 
 void MenuController::DeleteCurrAnimal() {
-    MainController* hub = MainController::Instance.get();
-    if (!hub) return;
+    SavedGridControl* saved_grid = SavedGridControl::Instance.get();
+    if (!saved_grid) return;
     BreedControl* breed = BreedControl::Instance.get();
     if (auto* audio = AudioControl::Instance.get()) audio->PlaySFX("trash", 1, 1, 0);
     DeleteSavedAnimal(breed->prev_clicked_breeder_animal);
@@ -334,13 +336,13 @@ void MenuController::DeleteCurrAnimal() {
     SetGridScrolling(*breed, true);
     breed->BlobbleAllButtons();
     if (breed->saved_animal_ids.empty()) ShowNoneSavedText(none_saved_text::none_saved);
-    hub->ResetSavedScreen();
+    saved_grid->ResetSavedScreen();
     if (auto* videos = VideoDriverNew::Instance.get()) videos->StopSavedAnimalVideo(true);
 }
 
 void MenuController::DeleteSavedAnimal(const std::string& animal_name) {
-    MainController* hub = MainController::Instance.get();
-    if (!hub) return;
+    SavedGridControl* saved_grid = SavedGridControl::Instance.get();
+    if (!saved_grid) return;
     BreedControl* breed = BreedControl::Instance.get();
     const auto id = ParseSavedId(animal_name);
     if (!id) {
@@ -349,7 +351,7 @@ void MenuController::DeleteSavedAnimal(const std::string& animal_name) {
     }
     // The store removes the record, then the video, then the index entry
     // through its whole rewrite.
-    if (engine::Status deleted = hub->saved_creatures.DeleteSavedCreature(*id); !deleted) {
+    if (engine::Status deleted = saved_grid->saved_creatures.DeleteSavedCreature(*id); !deleted) {
         LogError("ERROR: deleting saved creature " + animal_name + ": " + deleted.error().message);
         PlayPopupSound();
         if (auto* popups = PopupController::Instance.get()) {
@@ -357,13 +359,13 @@ void MenuController::DeleteSavedAnimal(const std::string& animal_name) {
                                   PopupController::popup_color::lt_grey, nullptr, Translated("OKAY"));
         }
         // What is listed is what the files and the index say now.
-        hub->LoadListOfSavedCreatures(MainController::load_saved_context::on_sort);
+        saved_grid->LoadListOfSavedCreatures(SavedGridControl::load_saved_context::on_sort);
     } else {
         auto& ids = breed->saved_animal_ids;
         ids.erase(std::remove(ids.begin(), ids.end(), animal_name), ids.end());
     }
-    hub->RemoveSavedAnimal(animal_name);
-    auto& queue = hub->saved_animals_to_load;
+    saved_grid->RemoveSavedAnimal(animal_name);
+    auto& queue = saved_grid->saved_animals_to_load;
     queue.erase(std::remove(queue.begin(), queue.end(), animal_name), queue.end());
 }
 
@@ -381,13 +383,14 @@ void MenuController::ShowNoneSavedText(none_saved_text text_type) {
 void MenuController::GenericCloseSavedAnimals(bool pop_sfx) {
     MainController* hub = MainController::Instance.get();
     if (!hub) return;
+    SavedGridControl* saved_grid = SavedGridControl::Instance.get();
     BreedControl* breed = BreedControl::Instance.get();
     hub->result_data = CreatureStats{};
     SetGridScrolling(*breed, false);
     DestroyWindow(sort_by_window);
     // Whichever screen closes the grid, its message goes with it.
     DestroyWindow(none_saved_window);
-    hub->search_phrase.clear();
+    saved_grid->search_phrase.clear();
     breed->PopAllBreedButtons(pop_sfx);
     breed->DeselectCurrButton();
     PlayHeaderDisappear();

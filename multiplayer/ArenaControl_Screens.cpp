@@ -6,9 +6,9 @@
 
 #include "core/BreedControl.h"
 #include "core/LogError.h"
-#include "core/MainController.h"
 #include "core/SavedCreatureFiles.h"
 #include "core/RestartClip.h"
+#include "core/SavedGridControl.h"
 #include "engine/core/Application.h"
 #include "engine/animation/Animation.h"
 #include "engine/core/Log.h"
@@ -186,11 +186,11 @@ void ArenaControl::HideMainArenaScreen() {
 void ArenaControl::PressQuickMatch() {
     HideMainArenaScreen();
     playing_against_friends = false;
-    const MainController* hub = MainController::Instance.get();
-    if (hub && hub->NumSavedCreatures() == 3) {
+    const SavedGridControl* saved_grid = SavedGridControl::Instance.get();
+    if (saved_grid && saved_grid->NumSavedCreatures() == 3) {
         // The store's own rule reads the files' ids, so a stray file never fills a slot.
         added_fighters = {-1, -1, -1};
-        if (auto ids = ListSavedCreatureIds(hub->saved_animals_folder)) {
+        if (auto ids = ListSavedCreatureIds(saved_grid->saved_animals_folder)) {
             std::copy_n(ids->begin(), std::min<size_t>(ids->size(), 3), added_fighters.begin());
         }
         // Only three creatures go straight in; a slot left empty needs the pick.
@@ -373,8 +373,8 @@ void ArenaControl::GotAllFighters(float delay_until_start_search) {
 }
 
 engine::Routine ArenaControl::LoadAllAlliesRoutine(float delay_until_start_search) {
-    const MainController* hub = MainController::Instance.get();
-    for (int32_t slot = 0; slot < 3 && hub; ++slot) AllyData(slot) = hub->LoadSavedAnimal(std::to_string(added_fighters[slot]));
+    const SavedGridControl* saved_grid = SavedGridControl::Instance.get();
+    for (int32_t slot = 0; slot < 3 && saved_grid; ++slot) AllyData(slot) = saved_grid->LoadSavedAnimal(std::to_string(added_fighters[slot]));
     co_await engine::EndOfFrame();
     PlayWithFriendsControl* friends = PlayWithFriendsControl::Instance.get();
     if (playing_against_friends && friends) friends->PressGotAllFighters();

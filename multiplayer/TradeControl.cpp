@@ -4,6 +4,7 @@
 
 #include "core/LogError.h"
 #include "core/MainController.h"
+#include "core/SavedGridControl.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "framework/AudioControl.h"
@@ -241,9 +242,9 @@ void TradeControl::FinishPendingCreatures() {
 }
 
 engine::Status TradeControl::SavePendingCreatures() {
-    MainController* hub = MainController::Instance.get();
-    if (!hub) return engine::Error{"the game is not running"};
-    auto saved = TradePendingStore(engine::World::Current().dataFolder()).FinishInto(hub->saved_creatures);
+    SavedGridControl* saved_grid = SavedGridControl::Instance.get();
+    if (!saved_grid) return engine::Error{"the game is not running"};
+    auto saved = TradePendingStore(engine::World::Current().dataFolder()).FinishInto(saved_grid->saved_creatures);
     if (!saved) return saved.error();
     if (saved->empty()) return {};
     std::string ids;

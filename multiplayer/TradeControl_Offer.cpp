@@ -4,8 +4,8 @@
 
 #include "core/BreedControl.h"
 #include "core/LogError.h"
-#include "core/MainController.h"
 #include "core/RestartClip.h"
+#include "core/SavedGridControl.h"
 #include "framework/AssetContract.h"
 #include "engine/core/Log.h"
 #include "engine/graphics/Png.h"
@@ -218,9 +218,9 @@ void TradeControl::RemoveFromOffer(int32_t slot) {
 // ---------------------------------------------------------------- previews sent
 
 void TradeControl::TrySendUpdateCreatureGraphic(int32_t index) {
-    MainController* hub = MainController::Instance.get();
-    if (!hub || index < 0 || index >= slots || added_animals[index] == -1) return;
-    const AnimalImageStatsPair creature = hub->LoadSavedAnimal(std::to_string(added_animals[index]));
+    SavedGridControl* saved_grid = SavedGridControl::Instance.get();
+    if (!saved_grid || index < 0 || index >= slots || added_animals[index] == -1) return;
+    const AnimalImageStatsPair creature = saved_grid->LoadSavedAnimal(std::to_string(added_animals[index]));
     PacketCollection message;
     message.AddString("type", "UpdateCreatureGraphic");
     message.AddInt("index", index);

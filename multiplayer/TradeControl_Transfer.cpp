@@ -6,6 +6,7 @@
 #include "core/LogError.h"
 #include "core/MainController.h"
 #include "core/SavedCreatureFiles.h"
+#include "core/SavedGridControl.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/io/Files.h"
@@ -72,11 +73,11 @@ std::string TooManySavesText() {
 }  // namespace
 
 engine::Result<TradeCreature> TradeControl::LoadOffered(int32_t save_id) {
-    MainController* hub = MainController::Instance.get();
-    if (!hub) return engine::Error{"the game is not running"};
-    AnimalImageStatsPair saved = hub->LoadSavedAnimal(std::to_string(save_id));
+    SavedGridControl* saved_grid = SavedGridControl::Instance.get();
+    if (!saved_grid) return engine::Error{"the game is not running"};
+    AnimalImageStatsPair saved = saved_grid->LoadSavedAnimal(std::to_string(save_id));
     if (saved.save_id == -1) return engine::Error{"its record cannot be read"};
-    const auto video_path = hub->saved_creatures.VideoPath(save_id);
+    const auto video_path = saved_grid->saved_creatures.VideoPath(save_id);
     // A video larger than any the game keeps is not read whole.
     std::error_code size_error;
     const auto size = std::filesystem::file_size(video_path, size_error);
@@ -127,9 +128,9 @@ void TradeControl::ShowConfirmationScreen() {
 
 void TradeControl::PressYesOnConfirmationWindow() {
     if (!in_confirmation_screen || i_have_accepted_trade) return;
-    MainController* hub = MainController::Instance.get();
+    SavedGridControl* saved_grid = SavedGridControl::Instance.get();
     auto* popups = PopupController::Instance.get();
-    const int32_t total = (hub ? hub->NumSavedCreatures() : 0) - NumAddedAnimals() + NumOtherShowing();
+    const int32_t total = (saved_grid ? saved_grid->NumSavedCreatures() : 0) - NumAddedAnimals() + NumOtherShowing();
     if (total > kMaxSavedCreatures) {
         PressNoOnConfirmationWindow();
         if (popups) {
@@ -272,8 +273,8 @@ void TradeControl::OnTransferCreature(const PacketCollection& collection) {
 }
 
 void TradeControl::KeepReceivedCreatures() {
-    MainController* hub = MainController::Instance.get();
-    const int32_t total = (hub ? hub->NumSavedCreatures() : 0) - NumAddedAnimals() + CountReceived(their_creature);
+    SavedGridControl* saved_grid = SavedGridControl::Instance.get();
+    const int32_t total = (saved_grid ? saved_grid->NumSavedCreatures() : 0) - NumAddedAnimals() + CountReceived(their_creature);
     if (total > kMaxSavedCreatures) return FailTrade(TooManySavesText(), leave_reason::refused);
     TradePendingStore pending(engine::World::Current().dataFolder());
     if (engine::Status kept = pending.Keep(their_creature); !kept) {
@@ -430,9 +431,9 @@ void TradeControl::TradeAgain() {
     ResetVariables();
     ResetAllAnimalGraphics();
     // The grid holds the received creatures now, and no longer the given ones.
-    if (MainController* hub = MainController::Instance.get()) {
-        hub->ClearSavedAnimals();
-        hub->LoadListOfSavedCreatures(MainController::load_saved_context::initial_load);
+    if (SavedGridControl* saved_grid = SavedGridControl::Instance.get()) {
+        saved_grid->ClearSavedAnimals();
+        saved_grid->LoadListOfSavedCreatures(SavedGridControl::load_saved_context::initial_load);
     }
     ReShowButtons(true);
 }

@@ -5,6 +5,7 @@
 
 #include "core/CreatureRecord.h"
 #include "core/MainController.h"
+#include "core/SavedGridControl.h"
 #include "engine/graphics/Png.h"
 #include "engine/graphics/Texture.h"
 #include "engine/io/Files.h"
@@ -63,7 +64,7 @@ protected:
         ASSERT_TRUE(engine::WriteFileAtomic(data / "SavedAnimals" / (name + ".bytes"), *record));
     }
     std::string SavedVideo(int id) const {
-        return (fs::path(MainController::Instance->saved_videos_folder) / ("creature_" + std::to_string(id) + ".mp4")).string();
+        return (fs::path(SavedGridControl::Instance->saved_videos_folder) / ("creature_" + std::to_string(id) + ".mp4")).string();
     }
     engine::Color TargetColorA() const { return GradientController::Instance->animated_gradient_B.Evaluate(0); }
 

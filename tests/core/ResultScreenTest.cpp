@@ -6,6 +6,7 @@
 #include "core/AnimalAnimationCommands.h"
 #include "core/BreedControl.h"
 #include "core/MainController.h"
+#include "core/SavedGridControl.h"
 #include "engine/media/AudioSource.h"
 #include "engine/io/Files.h"
 #include "engine/io/KeyValueStore.h"
@@ -67,6 +68,7 @@ protected:
     }
 
     MainController& Hub() { return *MainController::Instance; }
+    SavedGridControl& SavedGrid() { return *SavedGridControl::Instance; }
     BreedControl& Breed() { return *BreedControl::Instance; }
     ContentControl& Content() { return *ContentControl::Instance; }
     AnimalAnimationCommands& Reveal() { return *Breed().animal_animation_commands; }
@@ -260,22 +262,22 @@ TEST_F(ResultScreenTest, TheRevealedCreatureFillsThePanelAndIsSavedWithItsVideo)
     EXPECT_GE(Hub().instantiated_info_bar_elements.size(), 10u) << "every section with its icon";
     EXPECT_TRUE(Hub().infobar_scroll_region->scroll_enabled());
 
-    Hub().PressSaveCreature();
+    SavedGrid().PressSaveCreature();
     EXPECT_EQ(Popups().popup_header_text->text(), "SAVED");
-    const AnimalImageStatsPair saved = Hub().LoadSavedAnimal("0");
+    const AnimalImageStatsPair saved = SavedGrid().LoadSavedAnimal("0");
     EXPECT_EQ(saved.stats.Get("Name"), Hub().result_data.Get("Name"));
     EXPECT_EQ(saved.stats.Get("animal_a"), "cat");
     EXPECT_EQ(saved.mini_image_bytes, Hub().result_mini_spr_bytes);
-    EXPECT_EQ(engine::ReadAllBytes(fs::path(Hub().saved_videos_folder) / "creature_0.mp4").value(),
+    EXPECT_EQ(engine::ReadAllBytes(fs::path(SavedGrid().saved_videos_folder) / "creature_0.mp4").value(),
               engine::ReadAllBytes(Content().temp_result_video_path).value());
-    const auto* facts = Hub().saved_creatures.loaded_quick_facts_.Find(0);
+    const auto* facts = SavedGrid().saved_creatures.loaded_quick_facts_.Find(0);
     ASSERT_TRUE(facts);
     EXPECT_EQ(facts->stars, 13);
 
     // Leaving the result forgets the press: the next result saves anew.
     Popups().HidePopupSimple();
     Hub().PressCreateMore();
-    EXPECT_FALSE(Hub().already_pressed_save);
+    EXPECT_FALSE(SavedGrid().already_pressed_save);
     EXPECT_FALSE(Hub().infobar->activeSelf());
 }
 

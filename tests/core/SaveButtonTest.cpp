@@ -4,6 +4,7 @@
 #include "content/ContentControl.h"
 #include "core/BreedControl.h"
 #include "core/MainController.h"
+#include "core/SavedGridControl.h"
 #include "engine/io/Files.h"
 #include "engine/media/AudioSource.h"
 #include "engine/scene/GameObject.h"
@@ -38,9 +39,10 @@ protected:
     }
 
     MainController& Hub() { return *MainController::Instance; }
+    SavedGridControl& SavedGrid() { return *SavedGridControl::Instance; }
     PopupController& Popups() { return *PopupController::Instance; }
     const fs::path& Video() { return ContentControl::Instance->temp_result_video_path; }
-    fs::path Saved() { return Hub().saved_animals_folder; }
+    fs::path Saved() { return SavedGrid().saved_animals_folder; }
     std::string PopupText() { return Popups().popup_header_text->text() + " | " + Popups().popup_body_text->text(); }
 
     // OKAY, as a finger taps it.
@@ -68,52 +70,52 @@ TEST_F(SaveButtonTest, TheFiveHundredthIsSavedAndThenTheCollectionIsFull) {
     }
     // A stray file neither counts nor blocks the save.
     ASSERT_TRUE(engine::WriteFileAtomic(Saved() / "creature_old.bytes", std::string_view("x")).ok());
-    Hub().PressSaveCreature();
+    SavedGrid().PressSaveCreature();
     EXPECT_EQ(Popups().popup_header_text->text(), "SAVED");
     EXPECT_TRUE(engine::FileExists(Saved() / "creature_499.bytes"));
-    EXPECT_TRUE(engine::FileExists(fs::path(Hub().saved_videos_folder) / "creature_499.mp4"));
-    EXPECT_EQ(Hub().NumSavedCreatures(), 500);
+    EXPECT_TRUE(engine::FileExists(fs::path(SavedGrid().saved_videos_folder) / "creature_499.mp4"));
+    EXPECT_EQ(SavedGrid().NumSavedCreatures(), 500);
     Close();
 
     // The next result finds the collection full.
-    Hub().already_pressed_save = false;
-    Hub().PressSaveCreature();
+    SavedGrid().already_pressed_save = false;
+    SavedGrid().PressSaveCreature();
     EXPECT_EQ(PopupText(), "SAVE SLOTS FULL | You have too many saved creatures (500). You must delete some before saving more!");
     EXPECT_FALSE(engine::FileExists(Saved() / "creature_500.bytes"));
-    EXPECT_FALSE(Hub().already_pressed_save);
+    EXPECT_FALSE(SavedGrid().already_pressed_save);
 }
 
 TEST_F(SaveButtonTest, ASaveIsWholeOrNothingAndNeverTwice) {
     // The video copy fails: nothing of the creature stays, and the player is told.
     ASSERT_TRUE(engine::DeleteFile(Video()).ok());
-    Hub().PressSaveCreature();
+    SavedGrid().PressSaveCreature();
     EXPECT_EQ(PopupText(), "ERROR | This creature could not be saved. Please try again!");
-    EXPECT_FALSE(Hub().already_pressed_save);
-    EXPECT_EQ(Hub().NumSavedCreatures(), 0);
-    EXPECT_FALSE(Hub().saved_creatures.loaded_quick_facts_.Contains(0));
-    EXPECT_TRUE(fs::is_empty(Hub().saved_videos_folder));
+    EXPECT_FALSE(SavedGrid().already_pressed_save);
+    EXPECT_EQ(SavedGrid().NumSavedCreatures(), 0);
+    EXPECT_FALSE(SavedGrid().saved_creatures.loaded_quick_facts_.Contains(0));
+    EXPECT_TRUE(fs::is_empty(SavedGrid().saved_videos_folder));
 
     // A press while a popup is up does nothing.
     ASSERT_TRUE(engine::WriteFileAtomic(Video(), std::string_view("the result video")).ok());
-    Hub().PressSaveCreature();
-    EXPECT_EQ(Hub().NumSavedCreatures(), 0);
+    SavedGrid().PressSaveCreature();
+    EXPECT_EQ(SavedGrid().NumSavedCreatures(), 0);
     Close();
 
-    Hub().PressSaveCreature();
+    SavedGrid().PressSaveCreature();
     EXPECT_EQ(PopupText(), "SAVED | <b>Creature saved!</b> You can view your saved creatures in the Main Menu");
     EXPECT_EQ(SaveSoundPitch(), 0.5f);
-    EXPECT_TRUE(Hub().already_pressed_save);
-    EXPECT_EQ(engine::ReadAllText(fs::path(Hub().saved_videos_folder) / "creature_0.mp4").value(), "the result video");
-    const AnimalImageStatsPair saved = Hub().LoadSavedAnimal("0");
+    EXPECT_TRUE(SavedGrid().already_pressed_save);
+    EXPECT_EQ(engine::ReadAllText(fs::path(SavedGrid().saved_videos_folder) / "creature_0.mp4").value(), "the result video");
+    const AnimalImageStatsPair saved = SavedGrid().LoadSavedAnimal("0");
     EXPECT_EQ(saved.save_id, 0);
     EXPECT_EQ(saved.stats.Get("Name"), "Caog");
     Close();
 
     // Again on the same result: the popup again, nothing written.
-    Hub().PressSaveCreature();
+    SavedGrid().PressSaveCreature();
     EXPECT_EQ(Popups().popup_header_text->text(), "SAVED");
-    EXPECT_EQ(Hub().NumSavedCreatures(), 1);
-    EXPECT_EQ(Hub().saved_creatures.loaded_quick_facts_.size(), 1u);
+    EXPECT_EQ(SavedGrid().NumSavedCreatures(), 1);
+    EXPECT_EQ(SavedGrid().saved_creatures.loaded_quick_facts_.size(), 1u);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // The shipped game started to its main menu, with what the menu tests look at.
 #include "core/BreedControl.h"
 #include "core/MainController.h"
+#include "core/SavedGridControl.h"
 #include "engine/io/Files.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/scene/GameObject.h"
@@ -35,6 +36,7 @@ struct MenuGame {
 
     MenuController& menu() { return *MenuController::Instance; }
     MainController& hub() { return *MainController::Instance; }
+    SavedGridControl& saved_grid() { return *SavedGridControl::Instance; }
     BreedControl& breed() { return *BreedControl::Instance; }
     PopupController& popups() { return *PopupController::Instance; }
     engine::World& world() { return game.world(); }
@@ -57,7 +59,7 @@ struct MenuGame {
     // Creature files as the saved folder lists them (their content is not read by a count).
     void SaveCreatureFiles(int n) {
         for (int id = 0; id < n; ++id) {
-            const auto file = std::filesystem::path(hub().saved_animals_folder) / ("creature_" + std::to_string(id) + ".bytes");
+            const auto file = std::filesystem::path(saved_grid().saved_animals_folder) / ("creature_" + std::to_string(id) + ".bytes");
             ASSERT_TRUE(engine::WriteFileAtomic(file, "x").ok());
         }
     }

@@ -4,6 +4,7 @@
 // ways back to the menu.
 #include "core/BreedControl.h"
 #include "core/SavedCreatureFiles.h"
+#include "core/SavedGridControl.h"
 #include "engine/io/Files.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/InputField.h"
@@ -35,7 +36,7 @@ protected:
 
     // Saved through the store's own writer, as the Save button does.
     void Save(int32_t id, const SavedCreatureSpec& spec) {
-        ASSERT_TRUE(hub().saved_creatures.SaveCreature(fixtures::SmallPicture(), fixtures::SavedCreatureStats(spec), id).ok());
+        ASSERT_TRUE(saved_grid().saved_creatures.SaveCreature(fixtures::SmallPicture(), fixtures::SavedCreatureStats(spec), id).ok());
     }
 
     // Three creatures: their names, stars, levels and save dates differ.
@@ -92,10 +93,11 @@ protected:
         return details ? details->GetComponent<engine::CanvasGroup>()->alpha.value() : -1;
     }
 
-    bool RecordExists(int32_t id) { return engine::FileExists(hub().saved_creatures.RecordPath(id)); }
+    bool RecordExists(int32_t id) { return engine::FileExists(saved_grid().saved_creatures.RecordPath(id)); }
 
     MainController& hub() { return game.hub(); }
     BreedControl& breed() { return game.breed(); }
+    SavedGridControl& saved_grid() { return game.saved_grid(); }
     MenuController& menu() { return game.menu(); }
     engine::World& world() { return game.world(); }
 
@@ -129,7 +131,7 @@ TEST_F(SavedScreenTest, EachSortAndSearchOrdersTheGridAndTheCellsFollow) {
 
     // Trimmed, case ignored, over both parents and the name.
     Search("  CAT ");
-    EXPECT_EQ(hub().search_phrase, "  CAT ");
+    EXPECT_EQ(saved_grid().search_phrase, "  CAT ");
     EXPECT_THAT(breed().saved_animal_ids, ElementsAre("1", "0", "2"));
     Search("bob");
     EXPECT_THAT(breed().saved_animal_ids, ElementsAre("1"));
@@ -228,7 +230,7 @@ TEST_F(SavedScreenTest, ACreatureTappedBeforeItsPictureArrivesIsShownWhenItLoads
     world().StepSeconds(1.15f);
     // The grid is up and every cell waits for its picture.
     ASSERT_EQ(breed().breeder_state, breeder_state_t::saved_animals_view_);
-    ASSERT_FALSE(hub().SavedAnimalInCache("2"));
+    ASSERT_FALSE(saved_grid().SavedAnimalInCache("2"));
     Tap("2");
     EXPECT_TRUE(breed().main_graphic_greyed_out);
     EXPECT_NE(game.Header(), "MOCAT");
@@ -245,15 +247,15 @@ TEST_F(SavedScreenTest, DeleteByIdRemovesThatCreatureAndLeavesTheSelectionAlone)
     Tap("0");
     menu().DeleteSavedAnimal("1");
     EXPECT_FALSE(RecordExists(1));
-    EXPECT_FALSE(hub().saved_creatures.loaded_quick_facts_.Contains(1));
-    EXPECT_FALSE(hub().SavedAnimalInCache("1"));
+    EXPECT_FALSE(saved_grid().saved_creatures.loaded_quick_facts_.Contains(1));
+    EXPECT_FALSE(saved_grid().SavedAnimalInCache("1"));
     EXPECT_THAT(breed().saved_animal_ids, ElementsAre("0", "2"));
     EXPECT_EQ(breed().prev_clicked_breeder_animal, "0");
     EXPECT_TRUE(RecordExists(0));
 
     // The index on disk agrees: a fresh read has the two left.
-    hub().LoadAllQuickFacts();
-    EXPECT_EQ(hub().saved_creatures.loaded_quick_facts_.size(), 2u);
+    saved_grid().LoadAllQuickFacts();
+    EXPECT_EQ(saved_grid().saved_creatures.loaded_quick_facts_.size(), 2u);
 }
 
 TEST_F(SavedScreenTest, TheDetailsDeleteAsksThenEmptiesTheGrid) {
@@ -277,7 +279,7 @@ TEST_F(SavedScreenTest, TheDetailsDeleteAsksThenEmptiesTheGrid) {
 
 TEST_F(SavedScreenTest, AnUnreadableRecordShowsAPlaceholderAndCanBeDeleted) {
     Save(0, {.name = "Blorp"});
-    ASSERT_TRUE(engine::WriteFileAtomic(hub().saved_creatures.RecordPath(0), "not a record").ok());
+    ASSERT_TRUE(engine::WriteFileAtomic(saved_grid().saved_creatures.RecordPath(0), "not a record").ok());
     OpenSaved();
     BreedButton* cell = Cell("0");
     ASSERT_NE(cell, nullptr);
@@ -299,7 +301,7 @@ TEST_F(SavedScreenTest, AFailedIndexRewriteIsToldAndTheListFollowsWhatIsOnDisk) 
     SaveThree();
     OpenSaved();
     // The index cannot be replaced while a folder stands in its place.
-    const auto index = hub().saved_creatures.quick_facts_file();
+    const auto index = saved_grid().saved_creatures.quick_facts_file();
     ASSERT_TRUE(engine::DeleteFile(index).ok());
     std::filesystem::create_directories(index / "in the way");
     menu().DeleteSavedAnimal("1");
@@ -320,14 +322,14 @@ TEST_F(SavedScreenTest, EveryWayOutLeavesNothingOfTheScreenBehind) {
     menu().GenericCloseSavedAnimals(false);
     EXPECT_FALSE(game.WindowUp(MenuController::none_saved_window));
     EXPECT_FALSE(game.WindowUp(MenuController::sort_by_window));
-    EXPECT_EQ(hub().search_phrase, "");
+    EXPECT_EQ(saved_grid().search_phrase, "");
 
     menu().BackOutOfSavedScreen();
     world().StepSeconds(1);
     EXPECT_FALSE(game.WindowUp(MenuController::view_details_window));
     EXPECT_EQ(breed().breeder_state, breeder_state_t::none);
     EXPECT_TRUE(breed().saved_animal_ids.empty());
-    EXPECT_EQ(hub().cached_saved_animals_.size(), 0u);
+    EXPECT_EQ(saved_grid().cached_saved_animals_.size(), 0u);
     EXPECT_TRUE(menu().menu_open);
     game.SettleMenu();
     EXPECT_TRUE(menu().menu_buttons_can_be_pressed);

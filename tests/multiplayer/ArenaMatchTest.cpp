@@ -6,7 +6,7 @@
 #include "battle/BattleController.h"
 #include "content/ContentControl.h"
 #include "core/CreatureRecord.h"
-#include "core/MainController.h"
+#include "core/SavedGridControl.h"
 #include "engine/io/Files.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/scene/GameObject.h"
@@ -90,7 +90,7 @@ protected:
 
     // Three saved creatures, their files written, loaded as the fighters.
     void SaveFighters(const std::array<std::pair<int32_t, int32_t>, 3>& level_and_exp) {
-        const fs::path folder = MainController::Instance->saved_animals_folder;
+        const fs::path folder = SavedGridControl::Instance->saved_animals_folder;
         for (int32_t slot = 0; slot < 3; ++slot) {
             AnimalImageStatsPair creature =
                 SavedFighter(Strong("Fighter" + std::to_string(slot), level_and_exp[slot].first), slot + 1);
@@ -102,7 +102,7 @@ protected:
     }
     CreatureStats SavedStats(int32_t save_id) {
         const auto bytes =
-            engine::ReadAllBytes(fs::path(MainController::Instance->saved_animals_folder) /
+            engine::ReadAllBytes(fs::path(SavedGridControl::Instance->saved_animals_folder) /
                                  ("creature_" + std::to_string(save_id) + ".bytes"));
         auto record = ReadCreatureRecord(*bytes);
         return record ? record->stats : CreatureStats();
@@ -324,7 +324,7 @@ TEST_P(RoundOverCardTest, TheBarRaisesLevelsAndSavesOnce) {
         EXPECT_EQ(game.prefs().GetInt("player_curr_exp", -1), c.end_exp);
         EXPECT_EQ(card->rank_up_text->text(), c.rank_up);
     } else {
-        const auto bytes = engine::ReadAllBytes(fs::path(MainController::Instance->saved_animals_folder) / "creature_9.bytes");
+        const auto bytes = engine::ReadAllBytes(fs::path(SavedGridControl::Instance->saved_animals_folder) / "creature_9.bytes");
         ASSERT_TRUE(bytes);
         const CreatureStats saved = ReadCreatureRecord(*bytes)->stats;
         EXPECT_EQ(saved.Get("level"), std::to_string(c.end_level));

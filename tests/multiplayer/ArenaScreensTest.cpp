@@ -5,6 +5,7 @@
 #include "content/ContentControl.h"
 #include "core/BreedControl.h"
 #include "core/MainController.h"
+#include "core/SavedGridControl.h"
 #include "engine/io/Files.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/scene/GameObject.h"
@@ -84,6 +85,7 @@ protected:
     }
     ArenaControl& Arena() { return *ArenaControl::Instance; }
     MainController& Hub() { return *MainController::Instance; }
+    SavedGridControl& SavedGrid() { return *SavedGridControl::Instance; }
     BreedControl& Breed() { return *BreedControl::Instance; }
     static engine::GameObject* Window(const char* name) { return WindowControl::Instance->GetWindow(name).get(); }
     static std::string TextAt(const char* window, const char* path) {
@@ -143,7 +145,7 @@ TEST_F(ArenaScreensTest, TheStartScreenShowsTheNameLevelAndRankAndOffersTheMatch
 TEST_F(ArenaScreensTest, QuickMatchWithExactlyThreeSavedSkipsThePick) {
     Save({9, 4, 7});
     // A stray file in the folder is no creature and fills no slot.
-    ASSERT_TRUE(engine::WriteFileAtomic(fs::path(Hub().saved_animals_folder) / "creature_old.bytes", "x"));
+    ASSERT_TRUE(engine::WriteFileAtomic(fs::path(SavedGrid().saved_animals_folder) / "creature_old.bytes", "x"));
     Arena().PressQuickMatch();
     // The folder's listing order, left to right.
     EXPECT_EQ(Arena().added_fighters, (fighter_slots{4, 7, 9}));

@@ -5,7 +5,7 @@
 // and a video that passes the result checks).
 #include "content/ContentControl.h"
 #include "core/BreedControl.h"
-#include "core/MainController.h"
+#include "core/SavedGridControl.h"
 #include "engine/core/World.h"
 #include "engine/graphics/Texture2D.h"
 #include "engine/io/Files.h"
@@ -69,10 +69,10 @@ inline CreatureKey KeyOf(const CreatureStats& stats) { return stats.Get("Name") 
 
 // On the device's thread: saves the creature as the result screen does; its new id.
 inline int32_t SaveTradeCreature(const TradeFixtureCreature& creature) {
-    MainController& hub = *MainController::Instance;
+    SavedGridControl& saved_grid = *SavedGridControl::Instance;
     const auto video = engine::World::Current().dataFolder() / "fixture.mp4";
     EXPECT_TRUE(engine::WriteFileAtomic(video, creature.video).ok());
-    auto id = hub.saved_creatures.SaveNewCreature(creature.picture, creature.stats, video);
+    auto id = saved_grid.saved_creatures.SaveNewCreature(creature.picture, creature.stats, video);
     EXPECT_TRUE(id.ok()) << (id.ok() ? "" : id.error().message);
     (void)engine::DeleteFile(video);
     return id.ok() ? *id : -1;
@@ -80,10 +80,10 @@ inline int32_t SaveTradeCreature(const TradeFixtureCreature& creature) {
 
 // On the device's thread: every saved creature by its key, with its id.
 inline std::map<CreatureKey, int32_t> SavedCreatureKeys() {
-    MainController& hub = *MainController::Instance;
+    SavedGridControl& saved_grid = *SavedGridControl::Instance;
     std::map<CreatureKey, int32_t> keys;
-    for (const auto& facts : hub.saved_creatures.loaded_quick_facts_) {
-        AnimalImageStatsPair creature = hub.LoadSavedAnimal(std::to_string(facts.animal_id));
+    for (const auto& facts : saved_grid.saved_creatures.loaded_quick_facts_) {
+        AnimalImageStatsPair creature = saved_grid.LoadSavedAnimal(std::to_string(facts.animal_id));
         if (creature.save_id != -1) keys[KeyOf(creature.stats)] = creature.save_id;
     }
     return keys;

@@ -3,6 +3,7 @@
 // tapped cell, the buttons, the header, the tick on an offered cell, a new
 // order), and home from the pick back to the start screen.
 #include "core/BreedControl.h"
+#include "core/SavedGridControl.h"
 #include "multiplayer/TradeControl.h"
 
 #include "engine/ui/CanvasGroup.h"
@@ -175,7 +176,7 @@ TEST_F(TradeScreensTest, TheOfferIsPickedOnTheSavedGridAndHomeLeadsBackToTheStar
     // Another creature selected, then a new order: the selection goes, the offer stays.
     bobby.Do([&] {
         EXPECT_EQ(TextOf(TradeControl::pick_graphics_window, "anm_scale/self/Animal Middle/Star/Text"),
-                  MainController::Instance->LoadSavedAnimal(std::to_string(second)).stats.Get("Stars"));
+                  SavedGridControl::Instance->LoadSavedAnimal(std::to_string(second)).stats.Get("Stars"));
         PopupController::Instance->PressSortBy("oldest");
         EXPECT_EQ(BreedControl::Instance->prev_clicked_breeder_animal, "");
         EXPECT_FLOAT_EQ(Alpha(kButtons, "Add Offer"), 0.4f);

@@ -2,6 +2,7 @@
 // previews, finalising, withdrawing, refusing and accepting, the transfer and
 // the commit, and the faults that must never lose a creature.
 #include "core/BreedControl.h"
+#include "core/SavedGridControl.h"
 #include "multiplayer/TradeControl.h"
 
 #include "core/SavedCreatureFiles.h"
@@ -118,9 +119,9 @@ TEST_F(TradeTest, OneForThreeMovesEveryCreatureToTheOtherDevice) {
     std::sort(received.begin(), received.end());
     EXPECT_EQ(received, (std::vector<int32_t>{2, 3, 4}));
     devices.host.Do([&] {
-        EXPECT_FALSE(engine::FileExists(MainController::Instance->saved_creatures.RecordPath(host_ids[1])));
-        EXPECT_FALSE(engine::FileExists(MainController::Instance->saved_creatures.VideoPath(host_ids[1])));
-        EXPECT_EQ(MainController::Instance->LoadSavedAnimal("2").stats.Get("Name"), "Joinling0");
+        EXPECT_FALSE(engine::FileExists(SavedGridControl::Instance->saved_creatures.RecordPath(host_ids[1])));
+        EXPECT_FALSE(engine::FileExists(SavedGridControl::Instance->saved_creatures.VideoPath(host_ids[1])));
+        EXPECT_EQ(SavedGridControl::Instance->LoadSavedAnimal("2").stats.Get("Name"), "Joinling0");
     });
 }
 
@@ -281,7 +282,7 @@ TEST_F(TradeTest, TheLimitOfSavedCreaturesCountsWhatIsGivenAndReceived) {
     const auto host_id = Save(devices.host, "H", 1)[0];
     // Saved creatures count by their files: 498 stand-ins make 499.
     devices.host.Do([] {
-        const auto& store = MainController::Instance->saved_creatures;
+        const auto& store = SavedGridControl::Instance->saved_creatures;
         for (int32_t id = 100; id < 598; ++id) ASSERT_TRUE(engine::WriteFileAtomic(store.RecordPath(id), std::string("x")).ok());
     });
     Offer(devices.host, {host_id});
@@ -300,7 +301,7 @@ TEST_F(TradeTest, TheLimitOfSavedCreaturesCountsWhatIsGivenAndReceived) {
 
     devices.joiner.Do([&] { TapAddRemove(joiner_ids[2]); });
     ASSERT_TRUE(TradeThrough());
-    EXPECT_EQ(devices.host.Do([] { return MainController::Instance->NumSavedCreatures(); }), 500);
+    EXPECT_EQ(devices.host.Do([] { return SavedGridControl::Instance->NumSavedCreatures(); }), 500);
 }
 
 // "H" on the host and "J" on the joiner, each offered for the other and
@@ -406,7 +407,7 @@ TEST_F(TradeTest, AFailureAtAnyStepOfTheCommitLosesNoCreature) {
         SCOPED_TRACE(c.what);
         TradeDevices pair;
         ASSERT_TRUE(OneForOneConfirming(pair));
-        const fs::path blocked = pair.host.Do([&] { return c.blocked(MainController::Instance->saved_creatures); });
+        const fs::path blocked = pair.host.Do([&] { return c.blocked(SavedGridControl::Instance->saved_creatures); });
         if (fs::exists(blocked)) fs::remove(blocked);
         fs::create_directories(blocked / "in the way");
         Accept(pair.host);
@@ -460,7 +461,7 @@ TEST_F(TradeTest, EachDeviceCommitsOnceTheFriendHasKeptItsCreatures) {
             acknowledged.insert(&side.self);
             SCOPED_TRACE(side.given_name);
             side.self.Do([&] {
-                EXPECT_FALSE(engine::FileExists(MainController::Instance->saved_creatures.RecordPath(side.given)));
+                EXPECT_FALSE(engine::FileExists(SavedGridControl::Instance->saved_creatures.RecordPath(side.given)));
             });
             side.other.Do([&] {
                 const auto keys = SavedCreatureKeys();

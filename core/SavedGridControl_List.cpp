@@ -1,10 +1,12 @@
-// The saved creatures' grid as the hub keeps it for the saved view, the
-// arena's fighter pick and the trade's offer: the ordered list of ids, the
-// cache of loaded creatures, and the lazy loader that reads one record every
-// 0.15 s for the cells that wait for their picture.
-#include "core/MainController.h"
+// The saved creatures' grid as the saved view, the arena's fighter pick and
+// the trade's offer show it: the ordered list of ids, the cache of loaded
+// creatures, and the lazy loader that reads one record every 0.15 s for the
+// cells that wait for their picture.
+#include "core/SavedGridControl.h"
 
 #include "core/BreedControl.h"
+#include "core/LogError.h"
+#include "core/MainController.h"
 #include "core/SavedCreatureFiles.h"
 #include "core/SavedList.h"
 #include "engine/animation/Animation.h"
@@ -51,7 +53,7 @@ bool IsPicked(breeder_state_t state, const std::string& id) {
 
 // ---------------------------------------------------------------- the list
 
-void MainController::LoadListOfSavedCreatures(load_saved_context context) {
+void SavedGridControl::LoadListOfSavedCreatures(load_saved_context context) {
     BreedControl& breed = *BreedControl::Instance;
     auto files = ListSavedCreatureIds(saved_creatures.saved_animals_folder());
     if (!files) LogError("ERROR: cannot list the saved creatures: " + files.error().message);
@@ -71,20 +73,20 @@ void MainController::LoadListOfSavedCreatures(load_saved_context context) {
 
 // ---------------------------------------------------------------- the cache
 
-bool MainController::SavedAnimalInCache(const std::string& animal) const { return cached_saved_animals_.Contains(animal); }
+bool SavedGridControl::SavedAnimalInCache(const std::string& animal) const { return cached_saved_animals_.Contains(animal); }
 
-std::shared_ptr<const engine::Sprite> MainController::GetSavedAnimalSprite(const std::string& animal) const {
+std::shared_ptr<const engine::Sprite> SavedGridControl::GetSavedAnimalSprite(const std::string& animal) const {
     const AnimalImageStatsPair* saved = cached_saved_animals_.Find(animal);
     return saved ? saved->image_sprite : nullptr;
 }
 
-const CreatureStats& MainController::GetSavedAnimalStats(const std::string& animal) const {
+const CreatureStats& SavedGridControl::GetSavedAnimalStats(const std::string& animal) const {
     static const CreatureStats kNone;
     const AnimalImageStatsPair* saved = cached_saved_animals_.Find(animal);
     return saved ? saved->stats : kNone;
 }
 
-void MainController::AddSavedAnimalToCache(const std::string& animal_name, AnimalImageStatsPair saved) {
+void SavedGridControl::AddSavedAnimalToCache(const std::string& animal_name, AnimalImageStatsPair saved) {
     BreedControl& breed = *BreedControl::Instance;
     // Only a saved grid evicts, and never what is on show or picked.
     const bool grid = ShowsSavedCreatures(breed.breeder_state);
@@ -94,21 +96,21 @@ void MainController::AddSavedAnimalToCache(const std::string& animal_name, Anima
     });
 }
 
-bool MainController::AnyButtonCurrentlyUsing(const std::string& animal_name) const {
+bool SavedGridControl::AnyButtonCurrentlyUsing(const std::string& animal_name) const {
     BreedControl& breed = *BreedControl::Instance;
     return breed.FindBreedButton(animal_name) != nullptr;
 }
 
-void MainController::RemoveSavedAnimal(const std::string& animal) {
+void SavedGridControl::RemoveSavedAnimal(const std::string& animal) {
     if (!cached_saved_animals_.Remove(animal)) return;
     engine::Debug::Log("cached_saved_animals_.RemoveAt()");
 }
 
-void MainController::RemoveAllSavedAnimals() { cached_saved_animals_.RemoveAll(); }
+void SavedGridControl::RemoveAllSavedAnimals() { cached_saved_animals_.RemoveAll(); }
 
-void MainController::BumpSavedAnimalToFrontOfList(const std::string& animal) { cached_saved_animals_.Bump(animal); }
+void SavedGridControl::BumpSavedAnimalToFrontOfList(const std::string& animal) { cached_saved_animals_.Bump(animal); }
 
-void MainController::ClearSavedAnimals() {
+void SavedGridControl::ClearSavedAnimals() {
     BreedControl& breed = *BreedControl::Instance;
     breed.saved_animal_ids.clear();
     RemoveAllSavedAnimals();
@@ -117,7 +119,7 @@ void MainController::ClearSavedAnimals() {
 
 // ---------------------------------------------------------------- lazy loading
 
-engine::Routine MainController::LoadSavedButtonGraphics() {
+engine::Routine SavedGridControl::LoadSavedButtonGraphics() {
     BreedControl& breed = *BreedControl::Instance;
     while (true) {
         co_await engine::Wait(saved_load_interval);
@@ -143,13 +145,14 @@ engine::Routine MainController::LoadSavedButtonGraphics() {
     }
 }
 
-void MainController::ShowSavedCreature(const std::string& id, float sfx_delay) {
+void SavedGridControl::ShowSavedCreature(const std::string& id, float sfx_delay) {
+    MainController& hub = *MainController::Instance;
     BreedControl& breed = *BreedControl::Instance;
     const AnimalImageStatsPair* saved = cached_saved_animals_.Find(id);
     if (!saved) return;
     // The picture area reads the colours of the creature on show.
-    result_data = saved->stats;
-    breed.ShowCreatureImageOrVideo(id, saved->image_sprite, result_data.Get("Shiny"));
+    hub.result_data = saved->stats;
+    breed.ShowCreatureImageOrVideo(id, saved->image_sprite, hub.result_data.Get("Shiny"));
     const bool saved_view = breed.breeder_state == breeder_state_t::saved_animals_view_;
     const engine::Color colour =
         breed.GetHeaderCol(saved_view ? header_text_col_t::white_header_text : header_text_col_t::dark_header_text);
@@ -160,9 +163,9 @@ void MainController::ShowSavedCreature(const std::string& id, float sfx_delay) {
         breed.SetOverheadSubtext("", colour);
     } else {
         // Names come from the content host and from trade peers: shown as typed, never as markup.
-        breed.SetOverheadText(engine::EscapeRichText(engine::ToUpper(result_data.Get("Name"))), colour);
-        breed.SetOverheadSubtext(engine::EscapeRichText(TranslatedAnimal(result_data.Get("animal_a")) + " + " +
-                                                  TranslatedAnimal(result_data.Get("animal_b"))),
+        breed.SetOverheadText(engine::EscapeRichText(engine::ToUpper(hub.result_data.Get("Name"))), colour);
+        breed.SetOverheadSubtext(engine::EscapeRichText(TranslatedAnimal(hub.result_data.Get("animal_a")) + " + " +
+                                                  TranslatedAnimal(hub.result_data.Get("animal_b"))),
                            colour);
     }
     if (saved_view) {
@@ -173,7 +176,7 @@ void MainController::ShowSavedCreature(const std::string& id, float sfx_delay) {
 
 // ---------------------------------------------------------------- the saved view's look
 
-void MainController::DrawSavedCreaturesHeader() {
+void SavedGridControl::DrawSavedCreaturesHeader() {
     BreedControl& breed = *BreedControl::Instance;
     const engine::Color colour = breed.GetHeaderCol(ScreenResolutionUtils::is_tablet() ? header_text_col_t::white_header_text
                                                                                  : header_text_col_t::dark_header_text);
@@ -181,7 +184,7 @@ void MainController::DrawSavedCreaturesHeader() {
     breed.SetOverheadSubtext("", colour);
 }
 
-void MainController::ResetSavedScreen() {
+void SavedGridControl::ResetSavedScreen() {
     BreedControl& breed = *BreedControl::Instance;
     DrawSavedCreaturesHeader();
     auto* menu = MenuController::Instance.get();

@@ -1,10 +1,11 @@
-// The saved creature store as the hub offers it to every screen: the start-up
-// that opens it, the store's operations under their own names, and the
-// result screen's Save button.
-#include "core/MainController.h"
+// The saved creature store as the saved grid offers it to every screen: the
+// start-up that opens it, the store's operations under their own names, and
+// the result screen's Save button.
+#include "core/SavedGridControl.h"
 
 #include "content/ContentControl.h"
 #include "core/LogError.h"
+#include "core/MainController.h"
 #include "core/SavedCreatureFiles.h"
 #include "engine/core/World.h"
 #include "framework/AssetContract.h"
@@ -17,17 +18,21 @@
 
 namespace zorbel {
 
-void MainController::InitSavedCreatures() {
+void SavedGridControl::Reflect(engine::TypeBuilder<SavedGridControl>& type) {
+    type.Method("PressSaveCreature", &SavedGridControl::PressSaveCreature);
+}
+
+void SavedGridControl::InitSavedCreatures() {
     saved_creatures = SavedCreatureStore({.data_folder = engine::World::Current().dataFolder(),
-                                          .log = [](const std::string& line) { MainController::LogError(line); }});
+                                          .log = [](const std::string& line) { LogError(line); }});
     saved_animals_folder = saved_creatures.saved_animals_folder().string();
     saved_videos_folder = saved_creatures.saved_videos_folder().string();
     if (engine::Status made = saved_creatures.CreateFolders(); !made) LogError("ERROR: " + made.error().message);
 }
 
-int32_t MainController::NumSavedCreatures() const { return saved_creatures.NumSavedCreatures(); }
+int32_t SavedGridControl::NumSavedCreatures() const { return saved_creatures.NumSavedCreatures(); }
 
-int32_t MainController::GetNextCreatureId() const {
+int32_t SavedGridControl::GetNextCreatureId() const {
     auto id = saved_creatures.GetNextCreatureId();
     if (!id) {
         LogError("ERROR: no id for the next saved creature: " + id.error().message);
@@ -36,16 +41,16 @@ int32_t MainController::GetNextCreatureId() const {
     return *id;
 }
 
-engine::Status MainController::SaveCreature(std::span<const uint8_t> mini_image_bytes, const CreatureStats& stats,
+engine::Status SavedGridControl::SaveCreature(std::span<const uint8_t> mini_image_bytes, const CreatureStats& stats,
                                             int32_t save_id) {
     return saved_creatures.SaveCreature(mini_image_bytes, stats, save_id);
 }
 
-engine::Status MainController::SaveAllQuickFact_() { return saved_creatures.SaveAllQuickFact_(); }
+engine::Status SavedGridControl::SaveAllQuickFact_() { return saved_creatures.SaveAllQuickFact_(); }
 
-void MainController::LoadAllQuickFacts() { saved_creatures.LoadAllQuickFacts(); }
+void SavedGridControl::LoadAllQuickFacts() { saved_creatures.LoadAllQuickFacts(); }
 
-AnimalImageStatsPair MainController::LoadSavedAnimal(const std::string& creature_name) const {
+AnimalImageStatsPair SavedGridControl::LoadSavedAnimal(const std::string& creature_name) const {
     return saved_creatures.LoadSavedAnimal(creature_name);
 }
 
@@ -56,7 +61,8 @@ namespace {
 constexpr const char* kSaveSound = "save";
 }  // namespace
 
-void MainController::PressSaveCreature() {
+void SavedGridControl::PressSaveCreature() {
+    MainController& hub = *MainController::Instance;
     auto* popups = PopupController::Instance.get();
     if (popups && popups->curr_popup != PopupController::popup::none) return;
     if (NumSavedCreatures() >= kMaxSavedCreatures) {
@@ -68,7 +74,7 @@ void MainController::PressSaveCreature() {
         const std::filesystem::path video = content ? content->temp_result_video_path : std::filesystem::path{};
         // Whole or nothing: on failure the store has removed what it wrote, so
         // a later press saves this creature once, under a new id.
-        auto saved = saved_creatures.SaveNewCreature(result_mini_spr_bytes, result_data, video);
+        auto saved = saved_creatures.SaveNewCreature(hub.result_mini_spr_bytes, hub.result_data, video);
         if (!saved) {
             LogError("ERROR: the creature could not be saved: " + saved.error().message);
             ShowSaveFailedPopup();
@@ -84,7 +90,7 @@ void MainController::PressSaveCreature() {
                           PopupController::popup_color::blue, nullptr, "OKAY");
 }
 
-void MainController::ShowSlotsFullPopup() {
+void SavedGridControl::ShowSlotsFullPopup() {
     if (auto* audio = AudioControl::Instance.get()) audio->PlaySfxPopup();
     auto* popups = PopupController::Instance.get();
     if (!popups) return;
@@ -95,7 +101,7 @@ void MainController::ShowSlotsFullPopup() {
     popups->ShowPopupOkay(Translated("SAVE SLOTS FULL"), body, PopupController::popup_color::undefined, nullptr, "OKAY");
 }
 
-void MainController::ShowSaveFailedPopup() {
+void SavedGridControl::ShowSaveFailedPopup() {
     if (auto* audio = AudioControl::Instance.get()) audio->PlaySfxPopup();
     auto* popups = PopupController::Instance.get();
     if (!popups) return;
@@ -105,9 +111,11 @@ void MainController::ShowSaveFailedPopup() {
 
 ZORBEL_ASSET_CONTRACT(SaveButton) {
     const MainController& hub = *MainController::Instance;
-    contract.Object("MainController.create_more_bottom_buttons", hub.create_more_bottom_buttons.get(),
+    contract.Object("SavedGridControl.create_more_bottom_buttons", hub.create_more_bottom_buttons.get(),
                     {.children = {{"Save", "Button"}}});
     contract.Asset(ResourceControl::SoundKey(kSaveSound));
 }
 
 }  // namespace zorbel
+
+ENGINE_REGISTER_COMPONENT(zorbel::SavedGridControl);
