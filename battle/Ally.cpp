@@ -272,6 +272,9 @@ void Ally::Awake() {
     // The round-over's cards only show the fighters: no tap picks them.
     if (round_end_icon) card.numbered = false;
     else card.order = 1 + ally_id + (is_enemy ? 10 : 0);
+    // The picture pulses while the fighter can be picked; the card's place
+    // and its texts, all the screen reader reads, stay put.
+    if (scaler) scaler->transform().SetDecorative(true);
     engine::GameObject* fill = healthbar_green ? healthbar_green->gameObject().parent() : nullptr;
     if (healthbar && fill) {
         engine::ScreenReading& bar = engine::ScreenReading::On(*healthbar);

@@ -8,6 +8,7 @@ class BillboardShadow : public engine::Component {
     ENGINE_COMPONENT(BillboardShadow, engine::Component)
 
 protected:
+    void Awake() override;
     void Update() override;
 };
 

@@ -1,5 +1,6 @@
 #include "app/zorbel/Marks.h"
 
+#include "core/MainController.h"
 #include "engine/scene/GameObject.h"
 #include "menus/BreedButton.h"
 #include "menus/MenuController.h"
@@ -33,6 +34,12 @@ std::vector<std::string> MarksOf(const engine::ScreenItem& item) {
     if (item.alpha < kDimmedBelow) marks.emplace_back("dimmed");
     if (!item.mark.empty()) marks.push_back(item.mark);
     return marks;
+}
+
+MarkedState CurrentMarkedState() {
+    const MainController* hub = MainController::Instance.get();
+    if (!hub) return {};
+    return {static_cast<int>(hub->breeder_state), hub->prev_clicked_breeder_animal};
 }
 
 }  // namespace zorbel::terminal

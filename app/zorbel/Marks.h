@@ -16,4 +16,14 @@ inline constexpr float kDimmedBelow = 0.75f;
 
 std::vector<std::string> MarksOf(const engine::ScreenItem& item);
 
+// What the marks read that the screen reader does not count: the screen the
+// game is on and the saved creature it has open. A screen is marked again
+// when it changes.
+struct MarkedState {
+    int screen = -1;
+    std::string opened;
+    friend bool operator==(const MarkedState&, const MarkedState&) = default;
+};
+MarkedState CurrentMarkedState();
+
 }  // namespace zorbel::terminal

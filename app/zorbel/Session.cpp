@@ -152,10 +152,11 @@ std::vector<std::pair<const engine::GameObject*, int>> Fades(const std::vector<S
 
 void Session::Look() {
     const double now = world_.clock().time();
-    // The screen is read again only when something it shows may have changed.
-    if (engine::ScreenText::Version version = engine::ScreenText::CurrentVersion(); version != read_version_) {
-        read_version_ = std::move(version);
-        items_ = engine::ScreenText::Read();
+    // The screen is read again only where something it shows may have changed.
+    const bool read = reading_.Look();
+    if (MarkedState marked = CurrentMarkedState(); read || marked != marked_) {
+        marked_ = std::move(marked);
+        items_ = reading_.items();
         ScreenView view = MakeView(items_, MarksOf);
         auto fades = Fades(items_);
         if (view.steady != view_.steady || fades != fades_) changed_at_ = now;

@@ -7,6 +7,7 @@
 // under a cover) is refused with a message. Called once a frame, after the
 // layout pass.
 #include "app/zorbel/Command.h"
+#include "app/zorbel/Marks.h"
 #include "app/zorbel/ScreenView.h"
 #include "app/zorbel/Scroller.h"
 #include "engine/ui/ScreenText.h"
@@ -141,7 +142,8 @@ private:
     bool begun_ = false;  // the current command has sent its input and waits for it to land
     double started_game_time_ = 0;
 
-    engine::ScreenText::Version read_version_;  // of the last reading
+    engine::ScreenText::Reading reading_;  // kept from frame to frame, read again where it changed
+    MarkedState marked_;                   // what the last reading's marks read beyond it
     std::vector<engine::ScreenItem> items_;  // this frame's screen
     ScreenView view_;                        // ... as it would print
     ScreenView printed_;                     // the last print, whose numbers taps take

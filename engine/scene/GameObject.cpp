@@ -138,8 +138,12 @@ int GameObject::GetSiblingIndex() const {
 
 void GameObject::SetSiblingIndex(int index) {
     auto& siblings = Siblings();
+    const auto at = std::find(siblings.begin(), siblings.end(), this);
+    const bool placed = at != siblings.end();
+    index = std::clamp(index, 0, static_cast<int>(siblings.size()) - (placed ? 1 : 0));
+    // A sort that keeps the order (the stage's depth sort, a step at a time) changes nothing.
+    if (placed && at - siblings.begin() == index) return;
     std::erase(siblings, this);
-    index = std::clamp(index, 0, static_cast<int>(siblings.size()));
     siblings.insert(siblings.begin() + index, this);
     world_->HierarchyChanged();
 }

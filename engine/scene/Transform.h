@@ -60,8 +60,9 @@ class Transform : public Component {
     Transform* Find(std::string_view path) const;
 
     // A decorative transform's own moves are not counted for the screen
-    // reader (ReadableChanges): the game marks a motion the reader never
-    // reads, as a wobble inside a button, whose place is the button's own.
+    // reader (ReadableChanges): the game marks a motion the reader needs no
+    // count of, as a wobble inside a button, whose place is the button's own,
+    // or a picture on a world-space canvas, which it reads on every look.
     void SetDecorative(bool decorative) { decorative_ = decorative; }
 
     static void Reflect(TypeBuilder<Transform>& type);

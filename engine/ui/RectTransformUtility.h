@@ -18,6 +18,7 @@ struct ScreenBounds {
     bool Overlaps(const ScreenBounds& other) const {
         return min.x < other.max.x && other.min.x < max.x && min.y < other.max.y && other.min.y < max.y;
     }
+    friend bool operator==(const ScreenBounds&, const ScreenBounds&) = default;
 };
 
 namespace RectTransformUtility {

@@ -110,7 +110,7 @@ struct Reader {
     int layer = 0;
     ScreenReading::Role role = ScreenReading::Role::Body;  // of the object walked and those below
     std::vector<ScreenItem> items;
-    size_t hidden = 0;  // the items drawn before a cover that all but hides them
+    std::optional<size_t> hidden;  // the items drawn before the last cover that all but hides them
 
     // How opaque the graphic of the object that takes every tap on the screen
     // (as the pointer's raycast sees it) shows; nullopt when none does.
@@ -259,44 +259,97 @@ void JoinReadWith(std::vector<ScreenItem>& items) {
     }
 }
 
+// Reading order, the hidden items left out, read-with items joined to their lines.
+void Arrange(std::vector<ScreenItem>& items, size_t hidden) {
+    items.erase(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(std::min(hidden, items.size())));
+    std::stable_sort(items.begin(), items.end(), ReadsBefore);
+    JoinReadWith(items);
+}
+
+// How a screen-space canvas is drawn on the screen: its mode, sorting and scale, and its camera's pose and lens.
+std::vector<float> ProjectionOf(const Canvas& canvas) {
+    std::vector<float> projection = {static_cast<float>(canvas.renderMode), static_cast<float>(canvas.sortingOrder),
+                                     canvas.planeDistance, canvas.scaleFactor()};
+    if (const Camera* camera = canvas.eventCamera()) {
+        projection.insert(projection.end(), {camera->fieldOfView, camera->nearClipPlane, camera->farClipPlane,
+                                             camera->orthographic ? 1.f : 0.f, camera->orthographicSize, camera->aspect()});
+        const glm::mat4 pose = camera->transform().localToWorldMatrix();
+        for (int column = 0; column < 4; ++column) {
+            for (int row = 0; row < 4; ++row) projection.push_back(pose[column][row]);
+        }
+    }
+    return projection;
+}
+
+ScreenBounds WholeScreen() {
+    return {{0, 0}, {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())}};
+}
+
 }  // namespace
 
 std::vector<ScreenItem> Read() {
     Reader reader;
-    reader.screen = {{0, 0}, {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())}};
+    reader.screen = WholeScreen();
     for (Canvas* canvas : UiSystem::Current().RootCanvases()) {
         reader.camera = canvas->eventCamera();
         if (canvas->renderMode == RenderMode::WorldSpace && !reader.camera) continue;
         reader.Walk(canvas->gameObject());
     }
-    reader.items.erase(reader.items.begin(),
-                       reader.items.begin() + static_cast<std::ptrdiff_t>(std::min(reader.hidden, reader.items.size())));
-    std::stable_sort(reader.items.begin(), reader.items.end(), ReadsBefore);
-    JoinReadWith(reader.items);
+    Arrange(reader.items, reader.hidden.value_or(0));
     return std::move(reader.items);
 }
 
-Version CurrentVersion() {
-    Version version{ReadableChanges::Count(), {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())}};
-    std::vector<float>& projection = version.projection;
-    const auto add_matrix = [&](const glm::mat4& matrix) {
-        for (int column = 0; column < 4; ++column) {
-            for (int row = 0; row < 4; ++row) projection.push_back(matrix[column][row]);
+bool Reading::Look() {
+    const ScreenBounds screen = WholeScreen();
+    const uint64_t changes = ReadableChanges::Count();
+    const bool counted = changes_ != changes || screen.max != screen_;
+    changes_ = changes;
+    screen_ = screen.max;
+    const std::vector<Canvas*> canvases = UiSystem::Current().RootCanvases();
+    bool changed = canvases.size() != parts_.size();
+    std::vector<CanvasPart> parts;
+    parts.reserve(canvases.size());
+    for (size_t index = 0; index < canvases.size(); ++index) {
+        Canvas& canvas = *canvases[index];
+        const bool world = canvas.renderMode == RenderMode::WorldSpace;
+        CanvasPart* last = index < parts_.size() && parts_[index].canvas.get() == &canvas.gameObject() ? &parts_[index] : nullptr;
+        std::vector<float> projection = world ? std::vector<float>() : ProjectionOf(canvas);
+        if (last && !counted && !world && last->projection == projection) {
+            parts.push_back(std::move(*last));
+            continue;
         }
-    };
-    for (Canvas* canvas : UiSystem::Current().RootCanvases()) {
-        projection.push_back(static_cast<float>(canvas->renderMode));
-        projection.push_back(static_cast<float>(canvas->sortingOrder));
-        projection.push_back(canvas->planeDistance);
-        projection.push_back(canvas->scaleFactor());
-        if (canvas->renderMode == RenderMode::WorldSpace) add_matrix(canvas->transform().localToWorldMatrix());
-        const Camera* camera = canvas->eventCamera();
-        if (!camera) continue;
-        projection.insert(projection.end(), {camera->fieldOfView, camera->nearClipPlane, camera->farClipPlane,
-                                             camera->orthographic ? 1.f : 0.f, camera->orthographicSize, camera->aspect()});
-        add_matrix(camera->transform().localToWorldMatrix());
+        CanvasPart& part = parts.emplace_back();
+        part.canvas = Ref<GameObject>(&canvas.gameObject());
+        part.projection = std::move(projection);
+        Reader reader;
+        reader.screen = screen;
+        reader.camera = canvas.eventCamera();
+        if (!world || reader.camera) reader.Walk(canvas.gameObject());
+        part.items = std::move(reader.items);
+        part.covers = reader.layer;
+        part.hidden_below = reader.hidden;
+        changed = changed || !last || part.items != last->items || part.covers != last->covers ||
+                  part.hidden_below != last->hidden_below;
     }
-    return version;
+    parts_ = std::move(parts);
+    if (changed) Combine();
+    return changed;
+}
+
+// The canvases' items in one reading, as one walk over them all would read them.
+void Reading::Combine() {
+    items_.clear();
+    size_t hidden = 0;
+    int layers = 0;
+    for (const CanvasPart& part : parts_) {
+        if (part.hidden_below) hidden = items_.size() + *part.hidden_below;
+        for (ScreenItem item : part.items) {
+            item.layer += layers;
+            items_.push_back(std::move(item));
+        }
+        layers += part.covers;
+    }
+    Arrange(items_, hidden);
 }
 
 std::vector<const ScreenItem*> Tappable(const std::vector<ScreenItem>& items) {

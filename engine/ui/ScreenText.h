@@ -24,6 +24,7 @@
 #include <glm/vec2.hpp>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,7 @@ struct ScreenItem {
     glm::vec2 center() const { return (bounds.min + bounds.max) * 0.5f; }
     bool tappable() const { return kind != Kind::Text; }
     bool printedNumbered() const { return tappable() && numbered && role != ScreenReading::Role::Title; }
+    friend bool operator==(const ScreenItem&, const ScreenItem&) = default;
 };
 
 namespace ScreenText {
@@ -60,16 +62,35 @@ namespace ScreenText {
 // The current screen of the calling thread's World.
 std::vector<ScreenItem> Read();
 
-// What a reading depends on: the counted changes (ReadableChanges), the
-// screen's size, and how each root canvas is projected (its camera, and
-// where a world canvas and its camera stand: 3D moves are not counted).
-// Two equal versions read the same screen.
-struct Version {
-    uint64_t changes = 0;
-    std::vector<float> projection;
-    friend bool operator==(const Version&, const Version&) = default;
+// A reading kept from look to look, which reads again only what may have
+// changed: a screen-space canvas after a counted change (ReadableChanges), a
+// change of the screen's size or of how the canvas is projected; a
+// world-space canvas on every look, since what stands in 3D moves uncounted
+// (the stage's orbiting camera, figures turning to face it).
+class Reading {
+public:
+    // Brings the reading up to date with the calling thread's World; true
+    // when its items differ from the last look's.
+    bool Look();
+    const std::vector<ScreenItem>& items() const { return items_; }
+
+private:
+    // One root canvas's items, their layers counted from the canvas's first.
+    struct CanvasPart {
+        Ref<GameObject> canvas;
+        std::vector<float> projection;
+        std::vector<ScreenItem> items;
+        int covers = 0;                     // screen-wide covers in it
+        std::optional<size_t> hidden_below;  // its items before its last hiding cover
+        friend bool operator==(const CanvasPart&, const CanvasPart&) = default;
+    };
+    void Combine();
+
+    std::optional<uint64_t> changes_;  // the count at the last look; none before the first
+    glm::vec2 screen_{0};
+    std::vector<CanvasPart> parts_;
+    std::vector<ScreenItem> items_;
 };
-Version CurrentVersion();
 
 // One line per text line; buttons and fields numbered from 1 in order, as
 // "tap N" takes them: "[2] Save" ("[2] Save (disabled)"), "[3] <name>".

@@ -81,6 +81,16 @@ TEST_F(ObjectsTest, FindsChildrenByNameAndPathAndKeepsSiblingOrder) {
     EXPECT_EQ(before_popup.GetSiblingIndex(), 2);
     EXPECT_EQ(popup.GetSiblingIndex(), 3);
     EXPECT_EQ(&root.GetChild(0), &button);
+    // Only a move that changes the order is a change of the hierarchy (what is
+    // kept from it, the screen reader's reading among them, stays).
+    const uint64_t version = world.hierarchyVersion();
+    before_popup.SetSiblingIndex(2);
+    popup.SetSiblingIndex(99);
+    EXPECT_EQ(world.hierarchyVersion(), version);
+    popup.SetSiblingIndex(0);
+    EXPECT_NE(world.hierarchyVersion(), version);
+    EXPECT_EQ(&root.GetChild(0), &popup);
+    popup.SetSiblingIndex(3);
 
     Destroy(button);
     EXPECT_EQ(root.Find("Update Button"), nullptr);

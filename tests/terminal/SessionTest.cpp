@@ -159,18 +159,24 @@ TEST_F(TerminalTest, EveryWayAScreenChangesReachesThePrint) {
     }
 }
 
-TEST_F(TerminalTest, AWorldCanvasIsReadAgainWhenItsCameraTurns) {
-    // The camera's move is a 3D one, counted by no setter: the reader watches the cameras itself.
+TEST_F(TerminalTest, AWorldCanvasIsReadAgainWhenItsCameraOrWhatStandsOnItTurns) {
+    // Neither move is counted: the camera's is a 3D one, and the spinner's is
+    // marked as needing no count, as the stage's figures are.
     Build(R"({"objects": [{"name": "Main Camera", "transform": {"position": [0, 0, -10]}, "components": [{"type": "Camera"}]},
         {"name": "Board", "rect": {"sizeDelta": [600, 600], "scale": [0.01, 0.01, 0.01]},
-         "components": [{"type": "Canvas", "renderMode": 2}], "children": [)" +
-          TextObject("Upper", 0, 150, "UPPER") + "," + TextObject("Lower", 0, -150, "LOWER") + "]}]}");
+         "components": [{"type": "Canvas", "renderMode": 2}], "children": [
+          {"name": "Spinner", "rect": {"sizeDelta": [600, 600]}, "children": [)" +
+          TextObject("Upper", 0, 150, "UPPER") + "," + TextObject("Lower", 0, -150, "LOWER") + "]}]}]}");
+    Find("Board/Spinner").transform().SetDecorative(true);
     Start();
     world_.StepSeconds(1);
     ASSERT_EQ(LastPrint(), "UPPER\nLOWER\n");
     Find("Main Camera").transform().SetLocalEulerAngles({0, 0, 180});
     world_.StepSeconds(1);
     EXPECT_EQ(LastPrint(), "LOWER\nUPPER\n");
+    Find("Board/Spinner").transform().SetLocalEulerAngles({0, 0, 180});
+    world_.StepSeconds(1);
+    EXPECT_EQ(LastPrint(), "UPPER\nLOWER\n");
 }
 
 TEST_F(TerminalTest, ATapUnderACoverWithNothingToAnswerWaitsForItToGo) {
