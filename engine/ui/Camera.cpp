@@ -1,6 +1,8 @@
 #include "engine/ui/Camera.h"
 
+#include "engine/core/ReadableChanges.h"
 #include "engine/core/World.h"
+#include "engine/core/WorldLocal.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Screen.h"
@@ -21,21 +23,48 @@ void Camera::Reflect(TypeBuilder<Camera>& type) {
         .Field("depth", &Camera::depth);
 }
 
-Camera* Camera::main() {
-    World* world = World::TryCurrent();
-    if (!world) return nullptr;
+namespace {
+
+// The main camera as last found, kept while what finding it reads (the
+// hierarchy, names and enabled flags, all counted) and the active scene stay.
+struct FoundMainCamera {
+    bool found = false;
+    uint64_t hierarchy = 0;
+    uint64_t changes = 0;
+    const Scene* scene = nullptr;
+    Ref<Camera> camera;
+};
+WorldLocal<FoundMainCamera> found_main_camera;
+
+Camera* FindMainCamera(World& world) {
     Camera* first = nullptr;
-    for (Scene* scene : {&world->scenes().activeScene(), &world->scenes().persistentScene()}) {
+    for (Scene* scene : {&world.scenes().activeScene(), &world.scenes().persistentScene()}) {
         for (GameObject* root : scene->rootObjects()) {
             if (!root->alive()) continue;
             for (Camera* camera : root->GetComponentsInChildren<Camera>()) {
                 if (!camera->isActiveAndEnabled()) continue;
-                if (camera->gameObject().name() == kMainCameraName) return camera;
+                if (camera->gameObject().name() == Camera::kMainCameraName) return camera;
                 if (!first) first = camera;
             }
         }
     }
     return first;
+}
+
+}  // namespace
+
+Camera* Camera::main() {
+    World* world = World::TryCurrent();
+    if (!world) return nullptr;
+    // Billboards ask for it every frame; the search walks every object.
+    FoundMainCamera& last = found_main_camera.get();
+    const FoundMainCamera now{true, world->hierarchyVersion(), ReadableChanges::Count(), &world->scenes().activeScene(), {}};
+    if (last.found && last.hierarchy == now.hierarchy && last.changes == now.changes && last.scene == now.scene) {
+        return last.camera.get();
+    }
+    last = now;
+    last.camera = FindMainCamera(*world);
+    return last.camera.get();
 }
 
 float Camera::aspect() const {

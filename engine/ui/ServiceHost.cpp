@@ -3,17 +3,39 @@
 #include "engine/core/World.h"
 #include "engine/scene/Scene.h"
 
+#include <atomic>
+
 namespace engine {
 
 ENGINE_REGISTER_COMPONENT(ServiceHost);
 
+namespace {
+// The key of each World's handle on its host (World::locals).
+constexpr char kFoundHost = 0;
+}  // namespace
+
 ServiceHost* ServiceHost::TryOf(World& world) {
-    // Looked up rather than cached: a thread may run several Worlds in turn.
+    // Kept by each World (a thread may run several in turn) while it lives.
+    Ref<ServiceHost>& found = world.locals().Get<Ref<ServiceHost>>(&kFoundHost, {});
+    if (ServiceHost* host = found.get()) return host;
     for (GameObject* root : world.scenes().persistentScene().rootObjects()) {
         if (!root->alive() || root->name() != kObjectName) continue;
-        if (auto* host = root->GetComponent<ServiceHost>()) return host;
+        if (auto* host = root->GetComponent<ServiceHost>()) {
+            found = Ref<ServiceHost>(host);
+            return host;
+        }
     }
     return nullptr;
+}
+
+size_t ServiceHost::NextSlot() {
+    static std::atomic<size_t> next{0};
+    return next++;
+}
+
+void ServiceHost::Place(size_t slot, std::shared_ptr<void> service) {
+    if (slot >= services_.size()) services_.resize(slot + 1);
+    services_[slot] = std::move(service);
 }
 
 ServiceHost& ServiceHost::Of(World& world) {

@@ -4,9 +4,9 @@
 // it is made, found and freed with its World, and two Worlds never share it.
 #include "engine/scene/Component.h"
 
+#include <cstddef>
 #include <memory>
-#include <typeindex>
-#include <unordered_map>
+#include <vector>
 
 namespace engine {
 
@@ -25,30 +25,47 @@ public:
     template <class T>
     static T& Get(World& world) {
         ServiceHost& host = Of(world);
-        auto it = host.services_.find(typeid(T));
-        if (it == host.services_.end()) {
-            it = host.services_.emplace(typeid(T), std::make_shared<T>(world)).first;
-        }
-        return *static_cast<T*>(it->second.get());
+        const size_t slot = SlotOf<T>();
+        if (T* service = host.At<T>(slot)) return *service;
+        // Made before it is placed: making it may place others.
+        std::shared_ptr<void> made = std::make_shared<T>(world);
+        host.Place(slot, std::move(made));
+        return *host.At<T>(slot);
     }
     template <class T>
     static void Set(World& world, std::shared_ptr<T> service) {
-        Of(world).services_[typeid(T)] = std::move(service);
+        Of(world).Place(SlotOf<T>(), std::move(service));
     }
     // The service if it exists; makes nothing.
     template <class T>
     static T* Find(World& world) {
         ServiceHost* host = TryOf(world);
-        if (!host) return nullptr;
-        auto it = host->services_.find(typeid(T));
-        return it == host->services_.end() ? nullptr : static_cast<T*>(it->second.get());
+        return host ? host->At<T>(SlotOf<T>()) : nullptr;
     }
 
 protected:
-    void OnDestroy() override { services_.clear(); }
+    void OnDestroy() override {
+        // A service that asks for another while it goes finds none.
+        std::vector<std::shared_ptr<void>> going = std::move(services_);
+        services_.clear();
+    }
 
 private:
-    std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
+    // Each service type has a slot of its own in every host, numbered on first use:
+    // the screen's size and the input are asked for many times a frame.
+    static size_t NextSlot();
+    template <class T>
+    static size_t SlotOf() {
+        static const size_t slot = NextSlot();
+        return slot;
+    }
+    template <class T>
+    T* At(size_t slot) const {
+        return slot < services_.size() ? static_cast<T*>(services_[slot].get()) : nullptr;
+    }
+    void Place(size_t slot, std::shared_ptr<void> service);
+
+    std::vector<std::shared_ptr<void>> services_;
 };
 
 }  // namespace engine
