@@ -168,7 +168,10 @@ void LobbyControl::SendConnectionSucceeded() {
     succeeded.AddString("type", "JoinSucceed");
     succeeded.AddString("username", Username());
     if (UdpUtilities* channel = UdpUtilities::Instance.get()) {
-        if (engine::Status sent = channel->SendData(succeeded); !sent) LogError("ERROR: " + sent.error().message);
+        // Ordered: the screen's own ordered messages, sent once it has joined, arrive after it.
+        if (engine::Status sent = channel->SendData(succeeded, UdpDelivery::ordered); !sent) {
+            LogError("ERROR: " + sent.error().message);
+        }
     }
 }
 

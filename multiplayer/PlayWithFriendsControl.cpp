@@ -170,6 +170,10 @@ void PlayWithFriendsControl::OnCombatantsSelectionComplete() {
 }
 
 void PlayWithFriendsControl::OnSyncCreatures(const PacketCollection& collection) {
+    // The creatures say the friend has picked: the "CombatantsSelectionComplete"
+    // sent before them may be lost and come again after them, from a peer that
+    // does not keep the two in order.
+    if (!opponent_has_picked_creatures) OnCombatantsSelectionComplete();
     opponent_level = collection.GetInt("my_level");
     ArenaControl* arena = ArenaControl::Instance.get();
     for (int32_t slot = 0; slot < 3; ++slot) {
@@ -277,8 +281,7 @@ bool PlayWithFriendsControl::ProcessReceiveData(const PacketCollection& collecti
             if (opponent_has_picked_creatures) Ignore(type, "the friend has picked already");
             else OnCombatantsSelectionComplete();
         } else if (type == "SyncCreatures") {
-            if (!opponent_has_picked_creatures) Ignore(type, "the friend has not picked");
-            else if (i_have_downloaded_their_creatures) Ignore(type, "the friend's creatures are here already");
+            if (i_have_downloaded_their_creatures) Ignore(type, "the friend's creatures are here already");
             else OnSyncCreatures(collection);
         } else if (type == "SyncComplete") {
             if (!i_have_picked_my_creatures) Ignore(type, "this device has sent no creatures");

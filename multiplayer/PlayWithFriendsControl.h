@@ -13,8 +13,12 @@
 //   both downloaded: the host draws and sends "BeginBattle"; the joiner begins on it.
 //
 // A message is taken only in the step that expects it, and once; any other is
-// ignored with a log. Creatures that cannot fight end the match on both
-// devices ("Leave"), as does a battle the arena refuses.
+// ignored with a log. So that none is ignored for having overtaken another,
+// every message but "Leave" is sent ordered on the channel, behind the lobby's
+// "JoinSucceed"; and "SyncCreatures" also stands for the friend's pick, which
+// a peer that keeps no order may have sent first and lost. Creatures that
+// cannot fight end the match on both devices ("Leave"), as does a battle the
+// arena refuses.
 //
 // The battle's side is the move mailbox: a received "Move" waits in
 // move_received and the three move fields until the battle's opponent turn

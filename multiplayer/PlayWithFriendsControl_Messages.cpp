@@ -17,10 +17,14 @@ PacketCollection Message(const char* type) {
     return message;
 }
 
-void Send(const PacketCollection& message) {
+// The match's steps go ordered, behind the lobby's "JoinSucceed": each
+// arrives after every message sent before it, so the friend's device takes it
+// in the step it was sent for. Only "Leave" goes unordered: it ends the match
+// in any step and must not wait behind a body still in flight.
+void Send(const PacketCollection& message, UdpDelivery delivery = UdpDelivery::ordered) {
     UdpUtilities* channel = UdpUtilities::Instance.get();
     if (channel == nullptr) return;
-    if (engine::Status sent = channel->SendData(message); !sent) {
+    if (engine::Status sent = channel->SendData(message, delivery); !sent) {
         LogError("ERROR: could not send " + message.GetString("type") + ": " + sent.error().message);
     }
 }
@@ -74,7 +78,7 @@ void PlayWithFriendsControl::SendMove(int32_t creature_id, int32_t index,
     Send(message);
 }
 
-void PlayWithFriendsControl::SendLeave() { Send(Message("Leave")); }
+void PlayWithFriendsControl::SendLeave() { Send(Message("Leave"), UdpDelivery::unordered); }
 
 engine::Result<AnimalImageStatsPair> PlayWithFriendsControl::ReceivedFighter(std::span<const uint8_t> picture,
                                                                             CreatureStats stats) {

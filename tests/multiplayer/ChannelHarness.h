@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -129,6 +130,9 @@ public:
 
     int forwarded = 0;
     int dropped = 0;
+    // Drops, besides the random faults, each datagram it says to; `a_to_b`
+    // tells the way the datagram goes.
+    std::function<bool(std::span<const uint8_t> datagram, bool a_to_b)> drop_if;
 
 private:
     struct Held {
@@ -146,7 +150,7 @@ private:
             if ((*received)->source != from) continue;
             ByteArray bytes = std::move((*received)->bytes);
             double roll = Draw();
-            if (roll < faults_.drop) {
+            if (roll < faults_.drop || (drop_if && drop_if(bytes, from == a_))) {
                 ++dropped;
                 continue;
             }

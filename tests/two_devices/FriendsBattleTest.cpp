@@ -1,10 +1,12 @@
 // A friends match on two devices, each the whole game in a World of its own
 // thread, joined by the game channel over loopback and stepped in lock-step.
 // Both run the same battle from the same seed; only the moves cross the wire.
+// Whole matches from the pick also run through a relay that loses datagrams.
 #include "battle/BattleController.h"
 #include "battle/rules/BattleShared.h"
 #include "battle/rules/GenericCombatant.h"
 #include "engine/core/World.h"
+#include "engine/graphics/Png.h"
 #include "framework/PopupController.h"
 #include "framework/WindowControl.h"
 #include "multiplayer/ArenaControl.h"
@@ -18,7 +20,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <memory>
+#include <optional>
+#include <random>
+#include <span>
+#include <string>
 #include <vector>
 
 namespace zorbel::testing {
@@ -135,10 +143,14 @@ struct Device {
 class FriendsBattleTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        StartUp();
+        Connect();
+    }
+
+    void StartUp() {
         host.game.LoadGame();
         joiner.game.LoadGame();
         ASSERT_TRUE(StepUntil([] { return GameWorld::StartUpComplete(); }, 30));
-        Connect();
     }
 
     void Step() {
@@ -146,6 +158,7 @@ protected:
         auto b = joiner.world().StepAsync(1);
         a.get();
         b.get();
+        if (relay) relay->Pump();
     }
     // `done` runs on each device's thread; both must hold.
     bool StepUntil(const std::function<bool()>& done, double seconds, bool play = false) {
@@ -163,7 +176,8 @@ protected:
         return false;
     }
 
-    void Connect() {
+    // Joins the two, through a relay that loses datagrams when `faults` asks.
+    void Connect(std::optional<test::LinkFaults> faults = std::nullopt, uint32_t seed = 11) {
         for (Device* device : {&host, &joiner}) {
             device->world().Invoke([device] {
                 LobbyControl& lobby = *LobbyControl::Instance;
@@ -181,6 +195,8 @@ protected:
             });
         };
         const auto host_ep = endpoint(host), joiner_ep = endpoint(joiner);
+        if (faults) relay.emplace(host_ep, joiner_ep, *faults, seed);
+        const auto host_seen = relay ? relay->face_b() : host_ep, joiner_seen = relay ? relay->face_a() : joiner_ep;
         host.world().Invoke([&] {
             LobbyControl& lobby = *LobbyControl::Instance;
             lobby.join_succeeded = true;
@@ -188,11 +204,11 @@ protected:
             join.AddString("type", "JoinSucceed");
             join.AddString("username", "Hosty");
             ASSERT_TRUE(UdpUtilities::Instance->SendData(join).ok());
-            UdpUtilities::Instance->StartSendReceiveGameData(*lobby.host_listen, joiner_ep);
+            UdpUtilities::Instance->StartSendReceiveGameData(*lobby.host_listen, joiner_seen);
         });
         joiner.world().Invoke([&] {
-            UdpUtilities::Instance->StartSendReceiveGameData(*LobbyControl::Instance->client_connect, host_ep);
-            LobbyControl::Instance->joining_host = host_ep;
+            UdpUtilities::Instance->StartSendReceiveGameData(*LobbyControl::Instance->client_connect, host_seen);
+            LobbyControl::Instance->joining_host = host_seen;
         });
         ASSERT_TRUE(StepUntil([] { return LobbyControl::Instance->join_succeeded; }, 5));
     }
@@ -222,8 +238,69 @@ protected:
         }
     }
 
+    // Each device picks its team, as the arena hands it over, and the two
+    // sync it over the channel until the host's draws begin the battle.
+    void PickAndSync(const std::array<Fighter, 3>& hosts, const std::array<Fighter, 3>& joiners) {
+        for (Device* device : {&host, &joiner}) {
+            device->world().Invoke([] {
+                ArenaControl::Instance->playing_against_friends = true;
+                PlayWithFriendsControl::Instance->GotoCharacterSelect();
+            });
+        }
+        StepUntil([] { return false; }, PlayWithFriendsControl::pick_delay + 0.25);
+        for (Device* device : {&host, &joiner}) {
+            device->world().Invoke([&] {
+                MenuController::Instance->FullyHideMenuElements();
+                ArenaControl& arena = *ArenaControl::Instance;
+                const std::array<Fighter, 3>& team = device->is_host ? hosts : joiners;
+                for (int slot = 0; slot < 3; ++slot) {
+                    arena.AllyData(slot) = MakeCreature(team[slot]);
+                    arena.AllyData(slot).mini_image_bytes = NoisePng(slot);
+                }
+                PopupController::Instance->HidePopupSimple();
+                PlayWithFriendsControl::Instance->PressGotAllFighters();
+            });
+        }
+    }
+
+    struct Outcome {
+        result match;
+        std::array<int32_t, 3> mine, theirs;
+        int32_t turns;
+        bool left;
+    };
+    // On the device's thread.
+    static Outcome ReadHere() {
+        const BattleController& battle = *BattleController::Instance;
+        Outcome outcome{battle.match_result, {}, {}, battle.total_turns, ArenaControl::Instance->opponent_left};
+        for (int slot = 0; slot < 3; ++slot) {
+            outcome.mine[slot] = battle.allies[slot]->generic_combatant->curr_hp;
+            outcome.theirs[slot] = battle.enemies[slot]->generic_combatant->curr_hp;
+        }
+        return outcome;
+    }
+    static Outcome Read(Device& device) { return device.world().Invoke(ReadHere); }
+    // The same battle on both: one's win is the other's loss, the same hit points on either side, the same turns.
+    static void ExpectTheSameMatch(const Outcome& at_host, const Outcome& at_joiner) {
+        const auto mirrored = [](result r) { return r == result::win ? result::loss : r == result::loss ? result::win : r; };
+        EXPECT_EQ(at_joiner.match, mirrored(at_host.match));
+        EXPECT_EQ(at_host.mine, at_joiner.theirs);
+        EXPECT_EQ(at_host.theirs, at_joiner.mine);
+        EXPECT_EQ(at_host.turns, at_joiner.turns);
+        EXPECT_FALSE(at_host.left || at_joiner.left);
+    }
+
+    // A picture of a few chunks, as a saved creature's is.
+    static std::vector<uint8_t> NoisePng(int slot) {
+        std::mt19937 noise(static_cast<uint32_t>(slot));
+        engine::RgbaImage image{40, 40, std::vector<uint8_t>(40 * 40 * 4)};
+        for (uint8_t& byte : image.pixels) byte = static_cast<uint8_t>(noise());
+        return *engine::EncodePng(image);
+    }
+
     Device host{true};
     Device joiner{false};
+    std::optional<test::DatagramRelay> relay;
 };
 
 TEST_F(FriendsBattleTest, BothDevicesPlayTheSameBattleWithTheSameDraws) {
@@ -235,32 +312,10 @@ TEST_F(FriendsBattleTest, BothDevicesPlayTheSameBattleWithTheSameDraws) {
                battle->curr_state != state::unknown;
     }, 1200, true));
 
-    struct Outcome {
-        result match;
-        std::array<int32_t, 3> mine, theirs;
-        int32_t turns;
-        bool left;
-    };
-    const auto read = [](Device& device) {
-        return device.world().Invoke([] {
-            const BattleController& battle = *BattleController::Instance;
-            Outcome outcome{battle.match_result, {}, {}, battle.total_turns, ArenaControl::Instance->opponent_left};
-            for (int slot = 0; slot < 3; ++slot) {
-                outcome.mine[slot] = battle.allies[slot]->generic_combatant->curr_hp;
-                outcome.theirs[slot] = battle.enemies[slot]->generic_combatant->curr_hp;
-            }
-            return outcome;
-        });
-    };
-    const Outcome at_host = read(host), at_joiner = read(joiner);
-    const auto mirrored = [](result r) { return r == result::win ? result::loss : r == result::loss ? result::win : r; };
-    EXPECT_EQ(at_joiner.match, mirrored(at_host.match));
-    EXPECT_EQ(at_host.mine, at_joiner.theirs);
-    EXPECT_EQ(at_host.theirs, at_joiner.mine);
-    EXPECT_EQ(at_host.turns, at_joiner.turns);
+    const Outcome at_host = Read(host), at_joiner = Read(joiner);
+    ExpectTheSameMatch(at_host, at_joiner);
     EXPECT_GT(at_host.turns, 20);
     EXPECT_TRUE(host.player.saw_reflection || joiner.player.saw_reflection);
-    EXPECT_FALSE(at_host.left || at_joiner.left);
     EXPECT_GT(host.session->draws.size(), 20u);
     EXPECT_EQ(host.session->draws, joiner.session->draws);
 }
@@ -276,6 +331,90 @@ TEST_F(FriendsBattleTest, AMoveThatCannotBePlayedEndsTheMatchOnBothDevices) {
         EXPECT_EQ(PopupController::Instance->popup_body_text->text(), "Opponent gave up!");
         EXPECT_EQ(BattleController::Instance->match_result, result::undefined);
     });
+}
+
+// The whole match, from the pick, over a link that loses datagrams: a
+// message's first copy lost (so that what was sent after it arrives first),
+// or a fifth of all datagrams each way.
+struct Loss {
+    const char* name;
+    double drop;                // of every datagram, either way
+    const char* first_copy_of;  // a message whose first copy is lost
+    bool from_host;             // and the device that sends it
+};
+
+void PrintTo(const Loss& loss, std::ostream* out) { *out << loss.name; }
+
+class FriendsOverALossyLinkTest : public FriendsBattleTest, public ::testing::WithParamInterface<Loss> {
+protected:
+    void SetUp() override {
+        StartUp();
+        Connect(test::LinkFaults{.drop = GetParam().drop}, 23);
+        if (const char* text = GetParam().first_copy_of) {
+            relay->drop_if = [this, lost = std::string(text), from_host = GetParam().from_host](
+                                 std::span<const uint8_t> datagram, bool a_to_b) {
+                const bool holds = std::search(datagram.begin(), datagram.end(), lost.begin(), lost.end()) != datagram.end();
+                if (!holds || a_to_b != from_host || lost_copies > 0) return false;
+                ++lost_copies;
+                return true;
+            };
+        }
+    }
+    // The sync's flags, for a match that stalled.
+    static std::string Steps(Device& device) {
+        return device.world().Invoke([] {
+            const PlayWithFriendsControl& friends = *PlayWithFriendsControl::Instance;
+            return std::string(friends.i_have_picked_my_creatures ? "picked" : "not picked") +
+                   (friends.opponent_has_picked_creatures ? ", the friend picked" : "") +
+                   (friends.i_have_downloaded_their_creatures ? ", has the friend's team" : "") +
+                   (friends.opponent_has_downloaded_my_creatures ? ", the friend has its team" : "") +
+                   (BattleController::Instance ? ", in battle" : "");
+        });
+    }
+    int lost_copies = 0;
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Losses, FriendsOverALossyLinkTest,
+    ::testing::Values(Loss{"TheJoinersPickOvertakenByItsFighters", 0, "CombatantsSelectionComplete", false},
+                      Loss{"TheHostsPickOvertakenByItsFighters", 0, "CombatantsSelectionComplete", true},
+                      Loss{"AFifthOfAll", 0.2, nullptr, false}),
+    [](const auto& loss) { return std::string(loss.param.name); });
+
+TEST_P(FriendsOverALossyLinkTest, BothDevicesPlayTheSameBattle) {
+    const std::array<Fighter, 3> hosts = {Duelist("Owlbear"), Duelist("Catfish"), Duelist("Dogfrog")};
+    const std::array<Fighter, 3> joiners = {Duelist("Batcow"), Duelist("Snakehen"), Duelist("Ratgoat")};
+    PickAndSync(hosts, joiners);
+    // Each device notes the hit points as each of its turns ends, to 30 turns or the result.
+    constexpr int32_t kTurns = 30;
+    std::map<int32_t, Outcome> at_host, at_joiner;
+    const auto played = [&](Device& device, std::map<int32_t, Outcome>& turns) {
+        return device.world().Invoke([&] {
+            BattleController* battle = BattleController::Instance.get();
+            if (battle == nullptr || battle->curr_state == state::unknown) return false;
+            device.player.Act(*battle);
+            turns.try_emplace(battle->total_turns, ReadHere());
+            return battle->match_result != result::undefined || battle->total_turns >= kTurns;
+        });
+    };
+    bool both = false;
+    for (int frame = 0; frame < 900 * 60 && !both; ++frame) {
+        both = played(host, at_host);
+        both = played(joiner, at_joiner) && both;
+        if (!both) Step();
+    }
+    ASSERT_TRUE(both) << "the match stalled: " << Steps(host) << " at the host, " << Steps(joiner) << " at the joiner";
+    if (GetParam().first_copy_of) {
+        EXPECT_EQ(lost_copies, 1);
+    }
+    for (const auto& [turn, seen] : at_host) {
+        if (!at_joiner.contains(turn)) continue;
+        SCOPED_TRACE("turn " + std::to_string(turn));
+        ExpectTheSameMatch(seen, at_joiner.at(turn));
+    }
+    const Outcome& first = at_host.begin()->second;
+    const Outcome last = Read(host);
+    EXPECT_TRUE(last.mine != first.mine || last.theirs != first.theirs) << "no fighter was hurt";
 }
 
 }  // namespace

@@ -203,19 +203,12 @@ TEST_F(FriendsMatchTest, MessagesOutOfStepAreIgnoredAndTheMatchGoesOn) {
         alice.Do([&] { message(Friends()); });
         devices.Step(10);
     };
-    const auto team = [](const std::array<Fighter, 3>& fighters, int slot) { return MakeCreature(fighters[slot]).stats; };
-    const std::vector<uint8_t> png = TinyPng();
-    // Before either side has picked: no battle, no creatures, no acknowledgement.
+    // Before either side has picked: no battle, no acknowledgement.
     send([](PlayWithFriendsControl& friends) { friends.SendBeginBattle(); });
     send([](PlayWithFriendsControl& friends) { friends.SendSyncComplete(); });
-    send([&](PlayWithFriendsControl& friends) {
-        friends.StartSendingCreatures(3, png, team(alice_team, 0), png, team(alice_team, 1), png, team(alice_team, 2));
-    });
     bobby.Do([] {
         EXPECT_FALSE(BattleController::Instance);
         EXPECT_FALSE(Friends().opponent_has_downloaded_my_creatures);
-        EXPECT_FALSE(Friends().i_have_downloaded_their_creatures);
-        EXPECT_TRUE(ArenaControl::Instance->enemy_0_data.stats.empty());
         EXPECT_TRUE(Friends().match_in_progress);
     });
     BothPick();
@@ -230,6 +223,31 @@ TEST_F(FriendsMatchTest, MessagesOutOfStepAreIgnoredAndTheMatchGoesOn) {
         EXPECT_FALSE(ArenaControl::Instance->opponent_left);
         EXPECT_TRUE(Friends().match_in_progress);
     });
+}
+
+// A peer that keeps no order on the channel: its pick was lost and comes
+// again after its fighters, which stand for it.
+TEST_F(FriendsMatchTest, TheFightersOvertakingThePickStandForIt) {
+    alice.Do([&] {
+        ArenaControl& arena = *ArenaControl::Instance;
+        for (int slot = 0; slot < 3; ++slot) arena.AllyData(slot) = MakeCreature(alice_team[slot]);
+        const std::vector<uint8_t> png = TinyPng();
+        Friends().i_have_picked_my_creatures = true;
+        Friends().StartSendingCreatures(1, png, arena.ally_0_data.stats, png, arena.ally_1_data.stats, png,
+                                        arena.ally_2_data.stats);
+    });
+    devices.Step(10);
+    bobby.Do([&] {
+        EXPECT_TRUE(Friends().opponent_has_picked_creatures);
+        EXPECT_TRUE(Friends().i_have_downloaded_their_creatures);
+        EXPECT_EQ(ArenaControl::Instance->enemy_0_data.stats.Get("Name"), alice_team[0].name);
+    });
+    alice.Do([] {
+        EXPECT_TRUE(Friends().opponent_has_downloaded_my_creatures);
+        Friends().SendCombatantsSelectionComplete();
+    });
+    Pick(bobby, bobby_team);
+    ASSERT_TRUE(devices.StepUntil(BattleBegun, 10));
 }
 
 // The host's device sends what the joiner cannot fight with: both end the match with a message.

@@ -30,7 +30,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstdlib>
 #include <map>
 #include <regex>
 #include <string>
@@ -156,8 +155,10 @@ void PlayAMatchToItsEnd(int loss_percent) {
          ScriptRun{joiner_folder, joiner_script, {"--timeout", timeout, "--seed", "6"}, {}, {"ip", "netns", "exec", lan.Host(2)}}});
     const ScriptOutcome& host = outcomes[0];
     const ScriptOutcome& joiner = outcomes[1];
-    ASSERT_EQ(host.exit_code, 0) << host.out << host.err << host.log;
-    ASSERT_EQ(joiner.exit_code, 0) << joiner.out << joiner.err << joiner.log;
+    // Both devices' screens and logs, when either did not end well: a stall shows on both sides.
+    EXPECT_EQ(host.exit_code, 0) << host.out << host.err << host.log;
+    EXPECT_EQ(joiner.exit_code, 0) << joiner.out << joiner.err << joiner.log;
+    if (host.exit_code != 0 || joiner.exit_code != 0) return;
     EXPECT_THAT(host.out, Not(HasSubstr("YOU LOSE!")));
     EXPECT_THAT(joiner.out, Not(HasSubstr("YOU WIN!")));
 
@@ -177,11 +178,7 @@ TEST(FriendsNamespaces, TwoGamesOnTwoHostsMeetJoinAndPlayAMatchToItsEnd) {
     PlayAMatchToItsEnd(0);
 }
 
-// Over a lossy link the match sometimes stalls: the host stays at "Syncing
-// Fighters", waiting for the joiner's fighters. Until that is mended the test
-// runs only when asked for (ZORBEL_LOSSY_MATCH=1), so it cannot fail a build at random.
 TEST(FriendsNamespaces, AMatchOverALossyLinkEndsTheSameOnBothDevices) {
-    if (!std::getenv("ZORBEL_LOSSY_MATCH")) GTEST_SKIP() << "set ZORBEL_LOSSY_MATCH=1 to run it: it stalls at times";
     ZORBEL_REQUIRE_NAMESPACES(true);
     PlayAMatchToItsEnd(20);
 }
