@@ -163,7 +163,7 @@ engine::Status Ally::LoadAnimal(const AnimalImageStatsPair& pair, int32_t level,
     move_2_data = moves[1];
     move_3_data = moves[2];
     move_4_data = moves[3];
-    if (engine::Status made = Init(level, pair.stats, shiny_str); !made) return made;
+    ZORBEL_TRY(Init(level, pair.stats, shiny_str));
     // The name comes from the content host or a friend's device: its tags must not reach the card's markup.
     if (level_number) {
         level_number->SetText(engine::EscapeRichText(animal_name) + " \n<color=#ffffff>Lvl " + std::to_string(level) +

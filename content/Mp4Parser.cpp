@@ -77,8 +77,7 @@ std::chrono::milliseconds ToMilliseconds(uint64_t duration, uint32_t timeScale) 
 engine::Result<Mp4Metadata> Mp4Parser::ReadMetadata(std::span<const uint8_t> data) {
     Reader reader(data);
     Mp4Metadata meta;
-    engine::Status walked = ParseBoxes(reader, data.size(), meta, 0);
-    if (!walked) return walked.error();
+    ZORBEL_TRY(ParseBoxes(reader, data.size(), meta, 0));
     return meta;
 }
 
@@ -102,19 +101,16 @@ engine::Status Mp4Parser::ParseBoxes(Reader& reader, uint64_t containerEnd, Mp4M
         uint64_t end = start + size;
 
         if (IsContainer(type)) {
-            engine::Status inner = ParseBoxes(reader, end, meta, depth + 1);
-            if (!inner) return inner;
+            ZORBEL_TRY(ParseBoxes(reader, end, meta, depth + 1));
         } else if (type == "mvhd") {
-            engine::Status header = ReadMovieHeader(reader, meta);
-            if (!header) return header;
+            ZORBEL_TRY(ReadMovieHeader(reader, meta));
         } else if (type == "stsd") {
             uint8_t version = 0;
             uint32_t entries = 0;
             if (!reader.ReadByte(version) || !reader.Skip(3) || !reader.ReadUInt32BE(entries))
                 return Truncated("a sample description", start);
             if (entries != 0) {
-                engine::Status entry = ReadVideoSampleEntry(reader, meta);
-                if (!entry) return entry;
+                ZORBEL_TRY(ReadVideoSampleEntry(reader, meta));
             }
         }
         reader.Seek(end);

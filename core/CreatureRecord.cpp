@@ -99,9 +99,7 @@ engine::Result<CreatureRecord> ReadCreatureRecord(std::span<const uint8_t> bytes
 }
 
 engine::Result<std::shared_ptr<engine::Sprite>> DecodeCreaturePicture(std::span<const uint8_t> picture) {
-    auto texture = DecodePicture(picture);
-    if (!texture) return texture.error();
-    const auto& pixels = *texture;
+    ZORBEL_TRY_ASSIGN(auto pixels, DecodePicture(picture));
     auto sprite = engine::Sprite::Create(pixels, engine::Rect{0, 0, static_cast<float>(pixels->width()),
                                                               static_cast<float>(pixels->height())});
     if (!sprite) return engine::Error{"the picture makes no sprite"};
@@ -110,11 +108,9 @@ engine::Result<std::shared_ptr<engine::Sprite>> DecodeCreaturePicture(std::span<
 
 engine::Result<AnimalImageStatsPair> BytesToCreatureSynchronous(std::span<const uint8_t> bytes, int32_t save_id,
                                                                 const Packet::LogSink& log) {
-    auto record = ReadCreatureRecord(bytes, log);
-    if (!record) return record.error();
-    auto sprite = DecodeCreaturePicture(record->picture);
-    if (!sprite) return sprite.error();
-    return AnimalImageStatsPair(std::move(*sprite), std::move(record->stats), std::move(record->picture), save_id);
+    ZORBEL_TRY_ASSIGN(auto record, ReadCreatureRecord(bytes, log));
+    ZORBEL_TRY_ASSIGN(auto sprite, DecodeCreaturePicture(record.picture));
+    return AnimalImageStatsPair(std::move(sprite), std::move(record.stats), std::move(record.picture), save_id);
 }
 
 }  // namespace zorbel

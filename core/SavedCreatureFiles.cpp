@@ -32,11 +32,10 @@ std::optional<int32_t> ParseSavedId(std::string_view text) {
 }
 
 engine::Result<std::vector<int32_t>> ListSavedCreatureIds(const std::filesystem::path& folder) {
-    auto names = engine::ListFiles(folder, "creature_*.bytes");
-    if (!names) return names.error();
+    ZORBEL_TRY_ASSIGN(auto names, engine::ListFiles(folder, "creature_*.bytes"));
     std::vector<int32_t> ids;
-    ids.reserve(names->size());
-    for (const std::string& name : *names) {
+    ids.reserve(names.size());
+    for (const std::string& name : names) {
         if (auto id = SavedCreatureIdOf(name)) ids.push_back(*id);
     }
     return ids;

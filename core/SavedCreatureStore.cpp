@@ -46,7 +46,7 @@ engine::DateTime SavedCreatureStore::Now() const { return now_ ? now_() : engine
 
 engine::Status SavedCreatureStore::CreateFolders() const {
     for (const fs::path* folder : {&saved_animals_folder_, &saved_videos_folder_}) {
-        if (engine::Status made = engine::CreateDirectories(*folder); !made) return made;
+        ZORBEL_TRY(engine::CreateDirectories(*folder));
     }
     return {};
 }
@@ -63,10 +63,9 @@ int32_t SavedCreatureStore::NumSavedCreatures() const {
 }
 
 engine::Result<int32_t> SavedCreatureStore::GetNextCreatureId() const {
-    auto ids = ListSavedCreatureIds(saved_animals_folder_);
-    if (!ids) return ids.error();
-    if (ids->empty()) return 0;
-    const int32_t largest = *std::max_element(ids->begin(), ids->end());
+    ZORBEL_TRY_ASSIGN(auto ids, ListSavedCreatureIds(saved_animals_folder_));
+    if (ids.empty()) return 0;
+    const int32_t largest = *std::max_element(ids.begin(), ids.end());
     if (largest == std::numeric_limits<int32_t>::max()) return engine::Error{"no saved id is left above " + std::to_string(largest)};
     return largest + 1;
 }
@@ -84,53 +83,48 @@ struct PreparedSave {
 engine::Result<PreparedSave> Prepare(std::span<const uint8_t> picture, const CreatureStats& stats, int32_t id,
                                      const engine::DateTime& now, const LogLine& log) {
     if (id < 0) return engine::Error{"a saved id is never negative, not " + std::to_string(id)};
-    auto facts = QuickFactsFromStats(id, stats, now, log);
-    if (!facts) return facts.error();
+    ZORBEL_TRY_ASSIGN(auto facts, QuickFactsFromStats(id, stats, now, log));
     // A record whose picture is neither PNG nor WebP could never be loaded again.
     if (WebPTextureLoader::DetectImageFormat(picture) == WebPTextureLoader::ImageFormat::Unknown)
         return engine::Error{"the creature's picture is neither PNG nor WebP"};
-    auto record = CreatureToBytes(picture, stats);
-    if (!record) return record.error();
-    if (record->size() > kMaxSavedRecordBytes)
-        return engine::Error{"the creature's record of " + std::to_string(record->size()) + " bytes is too large"};
-    return PreparedSave{std::move(*facts), std::move(*record)};
+    ZORBEL_TRY_ASSIGN(auto record, CreatureToBytes(picture, stats));
+    if (record.size() > kMaxSavedRecordBytes)
+        return engine::Error{"the creature's record of " + std::to_string(record.size()) + " bytes is too large"};
+    return PreparedSave{std::move(facts), std::move(record)};
 }
 
 }  // namespace
 
 engine::Status SavedCreatureStore::SaveCreature(std::span<const uint8_t> mini_image_bytes, const CreatureStats& stats,
                                                 int32_t save_id) {
-    auto prepared = Prepare(mini_image_bytes, stats, save_id, Now(), Logger());
-    if (!prepared) return prepared.error();
-    if (engine::Status written = engine::WriteFileAtomic(RecordPath(save_id), prepared->record); !written) return written;
-    loaded_quick_facts_.Set(std::move(prepared->facts));
+    ZORBEL_TRY_ASSIGN(auto prepared, Prepare(mini_image_bytes, stats, save_id, Now(), Logger()));
+    ZORBEL_TRY(engine::WriteFileAtomic(RecordPath(save_id), prepared.record));
+    loaded_quick_facts_.Set(std::move(prepared.facts));
     return SaveAllQuickFact_();
 }
 
 engine::Result<int32_t> SavedCreatureStore::SaveNewCreature(std::span<const uint8_t> mini_image_bytes,
                                                             const CreatureStats& stats, const fs::path& video) {
-    auto id = GetNextCreatureId();
-    if (!id) return id.error();
-    auto prepared = Prepare(mini_image_bytes, stats, *id, Now(), Logger());
-    if (!prepared) return prepared.error();
+    ZORBEL_TRY_ASSIGN(auto id, GetNextCreatureId());
+    ZORBEL_TRY_ASSIGN(auto prepared, Prepare(mini_image_bytes, stats, id, Now(), Logger()));
 
     // The video goes first: a crash after it leaves only a video under an id
     // that no record holds, which the next save of that id overwrites. The id
     // is new, so a file already there is a stale one and is replaced.
-    if (engine::Status copied = engine::CopyFile(video, VideoPath(*id)); !copied) return copied.error();
+    ZORBEL_TRY(engine::CopyFile(video, VideoPath(id)));
     auto undo = [&](const engine::Error& error) -> engine::Result<int32_t> {
-        loaded_quick_facts_.Remove(*id);
-        for (const fs::path& written : {RecordPath(*id), VideoPath(*id)}) {
+        loaded_quick_facts_.Remove(id);
+        for (const fs::path& written : {RecordPath(id), VideoPath(id)}) {
             if (engine::Status removed = engine::DeleteFile(written); !removed) Log("ERROR: " + removed.error().message);
         }
         return error;
     };
-    if (engine::Status written = engine::WriteFileAtomic(RecordPath(*id), prepared->record); !written) {
+    if (engine::Status written = engine::WriteFileAtomic(RecordPath(id), prepared.record); !written) {
         return undo(written.error());
     }
-    loaded_quick_facts_.Set(std::move(prepared->facts));
+    loaded_quick_facts_.Set(std::move(prepared.facts));
     if (engine::Status indexed = SaveAllQuickFact_(); !indexed) return undo(indexed.error());
-    return *id;
+    return id;
 }
 
 engine::Status SavedCreatureStore::DeleteSavedCreature(int32_t id) {

@@ -41,22 +41,18 @@ engine::Result<engine::Ipv4Endpoint> ReadTarget(const char* key, std::string_vie
 
 engine::Result<LanSettings> LanSettings::Read(const engine::PackSettings& pack) {
     LanSettings settings;
-    auto discovery = ReadPort(pack, "lan_discovery_port", kDiscoveryPort);
-    if (!discovery) return discovery.error();
-    auto direct = ReadPort(pack, "lan_direct_port", kDirectCommunicationPort);
-    if (!direct) return direct.error();
-    settings.discovery_port = *discovery;
-    settings.direct_port = *direct;
+    ZORBEL_TRY_ASSIGN(auto discovery, ReadPort(pack, "lan_discovery_port", kDiscoveryPort));
+    ZORBEL_TRY_ASSIGN(auto direct, ReadPort(pack, "lan_direct_port", kDirectCommunicationPort));
+    settings.discovery_port = discovery;
+    settings.direct_port = direct;
 
     if (const std::string bind = pack.GetString("lan_bind_address"); !bind.empty()) {
-        auto address = ReadAddress("lan_bind_address", bind);
-        if (!address) return address.error();
-        settings.bind_address = *address;
+        ZORBEL_TRY_ASSIGN(auto address, ReadAddress("lan_bind_address", bind));
+        settings.bind_address = address;
     }
     if (const std::string own = pack.GetString("lan_own_address"); !own.empty()) {
-        auto address = ReadAddress("lan_own_address", own);
-        if (!address) return address.error();
-        settings.own_address = *address;
+        ZORBEL_TRY_ASSIGN(auto address, ReadAddress("lan_own_address", own));
+        settings.own_address = address;
     }
     const std::string targets = pack.GetString("lan_presence_targets");
     if (engine::IsEmptyOrWhiteSpace(targets)) {
@@ -66,9 +62,8 @@ engine::Result<LanSettings> LanSettings::Read(const engine::PackSettings& pack) 
     std::string_view rest = targets;
     while (true) {
         const size_t comma = rest.find(',');
-        auto target = ReadTarget("lan_presence_targets", rest.substr(0, comma));
-        if (!target) return target.error();
-        settings.presence_targets.push_back(*target);
+        ZORBEL_TRY_ASSIGN(auto target, ReadTarget("lan_presence_targets", rest.substr(0, comma)));
+        settings.presence_targets.push_back(target);
         if (comma == std::string_view::npos) break;
         rest.remove_prefix(comma + 1);
     }

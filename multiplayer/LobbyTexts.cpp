@@ -73,35 +73,30 @@ std::vector<uint8_t> LobbyDatagram(std::string_view text) {
 }
 
 engine::Result<std::optional<LobbyBroadcast>> ParseLobbyBroadcast(std::span<const uint8_t> datagram) {
-    auto text = LobbyTextOf(datagram);
-    if (!text) return text.error();
-    if (!text->has_value()) return std::optional<LobbyBroadcast>();
-    const std::vector<std::string_view> fields = SplitFields(**text);
+    ZORBEL_TRY_ASSIGN(auto text, LobbyTextOf(datagram));
+    if (!text.has_value()) return std::optional<LobbyBroadcast>();
+    const std::vector<std::string_view> fields = SplitFields(*text);
     if (fields[0] != kFind) return std::optional<LobbyBroadcast>();
     if (fields.size() == 3 && fields[2] == kGoodbye) {
-        if (auto name = CheckName(fields[1]); !name) return name.error();
+        ZORBEL_TRY(CheckName(fields[1]));
         return std::optional<LobbyBroadcast>(GoodbyeBroadcast{std::string(fields[1])});
     }
-    if (fields.size() != 4) return engine::Error{"presence text with " + std::to_string(fields.size()) + " fields: " + Quoted(**text)};
-    if (auto name = CheckName(fields[1]); !name) return name.error();
-    auto type = ParseGameType(fields[2]);
-    if (!type) return type.error();
-    auto address = engine::Ipv4Endpoint::ParseAddress(fields[3]);
-    if (!address) return address.error();
-    return std::optional<LobbyBroadcast>(PresenceBroadcast{std::string(fields[1]), *type, *address});
+    if (fields.size() != 4) return engine::Error{"presence text with " + std::to_string(fields.size()) + " fields: " + Quoted(*text)};
+    ZORBEL_TRY(CheckName(fields[1]));
+    ZORBEL_TRY_ASSIGN(auto type, ParseGameType(fields[2]));
+    ZORBEL_TRY_ASSIGN(auto address, engine::Ipv4Endpoint::ParseAddress(fields[3]));
+    return std::optional<LobbyBroadcast>(PresenceBroadcast{std::string(fields[1]), type, address});
 }
 
 engine::Result<std::optional<JoinRequest>> ParseJoinRequest(std::span<const uint8_t> datagram) {
-    auto text = LobbyTextOf(datagram);
-    if (!text) return text.error();
-    if (!text->has_value()) return std::optional<JoinRequest>();
-    const std::vector<std::string_view> fields = SplitFields(**text);
+    ZORBEL_TRY_ASSIGN(auto text, LobbyTextOf(datagram));
+    if (!text.has_value()) return std::optional<JoinRequest>();
+    const std::vector<std::string_view> fields = SplitFields(*text);
     if (fields.size() != 4 || fields[0] != kPlay || fields[1] != kJoin)
-        return engine::Error{"not a join request: " + Quoted(**text)};
-    if (auto name = CheckName(fields[2]); !name) return name.error();
-    auto address = engine::Ipv4Endpoint::ParseAddress(fields[3]);
-    if (!address) return address.error();
-    return std::optional<JoinRequest>(JoinRequest{std::string(fields[2]), *address});
+        return engine::Error{"not a join request: " + Quoted(*text)};
+    ZORBEL_TRY(CheckName(fields[2]));
+    ZORBEL_TRY_ASSIGN(auto address, engine::Ipv4Endpoint::ParseAddress(fields[3]));
+    return std::optional<JoinRequest>(JoinRequest{std::string(fields[2]), address});
 }
 
 bool IsPrivateIP(std::string_view ip) {

@@ -69,10 +69,9 @@ public:
     }
 
     engine::Result<std::span<const uint8_t>> ReadWithLength() {
-        auto length = ReadInt32("a length");
-        if (!length) return length.error();
-        if (*length < 0) return engine::Error{"Negative length in message body"};
-        size_t taken = std::min(static_cast<size_t>(*length), bytes_.size() - position_);
+        ZORBEL_TRY_ASSIGN(auto length, ReadInt32("a length"));
+        if (length < 0) return engine::Error{"Negative length in message body"};
+        size_t taken = std::min(static_cast<size_t>(length), bytes_.size() - position_);
         auto field = bytes_.subspan(position_, taken);
         position_ += taken;
         return field;
@@ -80,9 +79,8 @@ public:
 
     // Malformed UTF-8 becomes U+FFFD instead of failing the body.
     engine::Result<std::string> ReadText() {
-        auto field = ReadWithLength();
-        if (!field) return field.error();
-        std::string raw(field->begin(), field->end());
+        ZORBEL_TRY_ASSIGN(auto field, ReadWithLength());
+        std::string raw(field.begin(), field.end());
         if (utf8::is_valid(raw.begin(), raw.end())) return raw;
         std::string repaired;
         utf8::replace_invalid(raw.begin(), raw.end(), std::back_inserter(repaired));
@@ -101,59 +99,51 @@ private:
 // No peer writes a negative count: one is refused for text lists and text maps
 // alike, as a negative length is.
 engine::Result<int32_t> ReadCount(BodyReader& reader) {
-    auto count = reader.ReadInt32("a count");
-    if (!count) return count.error();
-    if (*count < 0) return engine::Error{"Negative count in message body"};
+    ZORBEL_TRY_ASSIGN(auto count, reader.ReadInt32("a count"));
+    if (count < 0) return engine::Error{"Negative count in message body"};
     return count;
 }
 
 engine::Result<std::vector<std::string>> ReadStringArray(BodyReader& reader) {
-    auto count = ReadCount(reader);
-    if (!count) return count.error();
+    ZORBEL_TRY_ASSIGN(auto count, ReadCount(reader));
     std::vector<std::string> texts;
     // Every text costs at least four bytes, so a huge count ends at the end of
     // the bytes instead of running on.
-    for (int32_t i = 0; i < *count; ++i) {
-        auto text = reader.ReadText();
-        if (!text) return text.error();
-        texts.push_back(std::move(*text));
+    for (int32_t i = 0; i < count; ++i) {
+        ZORBEL_TRY_ASSIGN(auto text, reader.ReadText());
+        texts.push_back(std::move(text));
     }
     return texts;
 }
 
 engine::Result<StringDict> ReadStringDict(BodyReader& reader) {
-    auto count = ReadCount(reader);
-    if (!count) return count.error();
+    ZORBEL_TRY_ASSIGN(auto count, ReadCount(reader));
     StringDict dict;
-    for (int32_t i = 0; i < *count; ++i) {
-        auto key = reader.ReadText();
-        if (!key) return key.error();
-        auto text = reader.ReadText();
-        if (!text) return text.error();
-        dict.Set(std::move(*key), std::move(*text));
+    for (int32_t i = 0; i < count; ++i) {
+        ZORBEL_TRY_ASSIGN(auto key, reader.ReadText());
+        ZORBEL_TRY_ASSIGN(auto text, reader.ReadText());
+        dict.Set(std::move(key), std::move(text));
     }
     return dict;
 }
 
 template <class T>
 engine::Result<PacketValue> Widen(engine::Result<T> read) {
-    if (!read) return read.error();
+    ZORBEL_TRY(read);
     return PacketValue(std::move(*read));
 }
 
 engine::Result<PacketValue> ReadValue(BodyReader& reader, PacketValueType type) {
     switch (type) {
     case PacketValueType::Bool: {
-        auto byte = reader.ReadByte("a boolean");
-        if (!byte) return byte.error();
-        return PacketValue(*byte != 0);
+        ZORBEL_TRY_ASSIGN(auto byte, reader.ReadByte("a boolean"));
+        return PacketValue(byte != 0);
     }
     case PacketValueType::Int: return Widen(reader.ReadInt32("an integer"));
     case PacketValueType::String: return Widen(reader.ReadText());
     case PacketValueType::ByteArray: {
-        auto field = reader.ReadWithLength();
-        if (!field) return field.error();
-        return PacketValue(ByteArray(field->begin(), field->end()));
+        ZORBEL_TRY_ASSIGN(auto field, reader.ReadWithLength());
+        return PacketValue(ByteArray(field.begin(), field.end()));
     }
     case PacketValueType::StringArray: return Widen(ReadStringArray(reader));
     case PacketValueType::StringDict: return Widen(ReadStringDict(reader));
@@ -181,14 +171,11 @@ engine::Status PacketCollection::ConstructFromIncoming(std::span<const uint8_t> 
     collection = {};
     BodyReader reader(bytes);
     while (!reader.AtEnd()) {
-        auto key = reader.ReadText();
-        if (!key) return key.error();
-        auto tag = reader.ReadByte("a type indicator");
-        if (!tag) return tag.error();
-        if (*tag > static_cast<uint8_t>(PacketValueType::StringDict)) return engine::Error{"Unknown type indicator"};
-        auto value = ReadValue(reader, static_cast<PacketValueType>(*tag));
-        if (!value) return value.error();
-        collection.Set(std::move(*key), std::move(*value));
+        ZORBEL_TRY_ASSIGN(auto key, reader.ReadText());
+        ZORBEL_TRY_ASSIGN(auto tag, reader.ReadByte("a type indicator"));
+        if (tag > static_cast<uint8_t>(PacketValueType::StringDict)) return engine::Error{"Unknown type indicator"};
+        ZORBEL_TRY_ASSIGN(auto value, ReadValue(reader, static_cast<PacketValueType>(tag)));
+        collection.Set(std::move(key), std::move(value));
     }
     return {};
 }

@@ -82,7 +82,7 @@ void PlayWithFriendsControl::SendLeave() { Send(Message("Leave"), UdpDelivery::u
 
 engine::Result<AnimalImageStatsPair> PlayWithFriendsControl::ReceivedFighter(std::span<const uint8_t> picture,
                                                                             CreatureStats stats) {
-    if (engine::Status fit = CheckCreatureForBattle(stats); !fit) return fit.error();
+    ZORBEL_TRY(CheckCreatureForBattle(stats));
     auto sprite = DecodeCreaturePicture(picture);
     // A fighter without its picture still fights.
     if (!sprite) LogError("ERROR: the friend's picture: " + sprite.error().message);

@@ -244,11 +244,10 @@ void TradeControl::FinishPendingCreatures() {
 engine::Status TradeControl::SavePendingCreatures() {
     SavedGridControl* saved_grid = SavedGridControl::Instance.get();
     if (!saved_grid) return engine::Error{"the game is not running"};
-    auto saved = TradePendingStore(engine::World::Current().dataFolder()).FinishInto(saved_grid->saved_creatures);
-    if (!saved) return saved.error();
-    if (saved->empty()) return {};
+    ZORBEL_TRY_ASSIGN(auto saved, TradePendingStore(engine::World::Current().dataFolder()).FinishInto(saved_grid->saved_creatures));
+    if (saved.empty()) return {};
     std::string ids;
-    for (int32_t id : *saved) ids += (ids.empty() ? "" : ", ") + std::to_string(id);
+    for (int32_t id : saved) ids += (ids.empty() ? "" : ", ") + std::to_string(id);
     engine::Debug::Log("Trade: saved the received creatures as " + ids);
     return {};
 }

@@ -85,9 +85,8 @@ engine::Result<TradeCreature> TradeControl::LoadOffered(int32_t save_id) {
     if (size > kMaxVideoBytes) return engine::Error{"its video is too large"};
     auto video = engine::ReadAllBytes(video_path);
     if (!video) return engine::Error{"its video cannot be read: " + video.error().message};
-    auto checked = CheckTradeCreature(saved.mini_image_bytes, saved.stats, *video);
-    if (!checked) return checked.error();
-    checked->creature.save_id = save_id;
+    ZORBEL_TRY_ASSIGN(auto checked, CheckTradeCreature(saved.mini_image_bytes, saved.stats, *video));
+    checked.creature.save_id = save_id;
     return checked;
 }
 

@@ -22,16 +22,14 @@ fs::path TradePendingStore::VideoPath(int32_t slot) const { return folder_ / ("s
 engine::Status TradePendingStore::Keep(const Received& received) {
     // The slot files of creatures still kept must not be overwritten.
     if (HasPending()) return engine::Error{"creatures of an earlier trade are still to be saved"};
-    if (engine::Status made = engine::CreateDirectories(folder_); !made) return made;
+    ZORBEL_TRY(engine::CreateDirectories(folder_));
     std::string list;
     for (int32_t slot = 0; slot < slots; ++slot) {
         if (!received[slot]) continue;
         const AnimalImageStatsPair& creature = received[slot]->creature;
-        auto record = CreatureToBytes(creature.mini_image_bytes, creature.stats);
-        if (!record) return record.error();
-        if (engine::Status written = engine::WriteFileAtomic(RecordPath(slot), *record); !written) return written;
-        if (engine::Status written = engine::WriteFileAtomic(VideoPath(slot), received[slot]->video); !written)
-            return written;
+        ZORBEL_TRY_ASSIGN(auto record, CreatureToBytes(creature.mini_image_bytes, creature.stats));
+        ZORBEL_TRY(engine::WriteFileAtomic(RecordPath(slot), record));
+        ZORBEL_TRY(engine::WriteFileAtomic(VideoPath(slot), received[slot]->video));
         list += std::to_string(slot) + "\n";
     }
     return engine::WriteFileAtomic(list_, list);
@@ -57,9 +55,8 @@ engine::Result<std::vector<int32_t>> ParseNumberList(std::string_view list, cons
 }
 
 engine::Result<std::vector<int32_t>> ReadNumberList(const fs::path& file, const char* name, int32_t low, int32_t high) {
-    auto list = engine::ReadAllText(file);
-    if (!list) return list.error();
-    return ParseNumberList(*list, name, low, high);
+    ZORBEL_TRY_ASSIGN(auto list, engine::ReadAllText(file));
+    return ParseNumberList(list, name, low, high);
 }
 
 }  // namespace
@@ -75,7 +72,7 @@ engine::Result<std::vector<int32_t>> TradePendingStore::ParseKeptSlots(std::stri
 engine::Status TradePendingStore::MarkGiven(const std::vector<int32_t>& ids) {
     if (ids.empty()) return {};
     if (engine::FileExists(given_)) return engine::Error{"creatures given in an earlier trade are still to be deleted"};
-    if (engine::Status made = engine::CreateDirectories(folder_); !made) return made;
+    ZORBEL_TRY(engine::CreateDirectories(folder_));
     std::string list;
     for (int32_t id : ids) list += std::to_string(id) + "\n";
     return engine::WriteFileAtomic(given_, list);
@@ -83,16 +80,15 @@ engine::Status TradePendingStore::MarkGiven(const std::vector<int32_t>& ids) {
 
 engine::Result<std::vector<int32_t>> TradePendingStore::FinishInto(SavedCreatureStore& store) {
     auto ids = SaveKept(store);
-    if (!ids) return ids;
-    if (engine::Status deleted = DeleteGiven(store); !deleted) return deleted.error();
+    ZORBEL_TRY(ids);
+    ZORBEL_TRY(DeleteGiven(store));
     return ids;
 }
 
 engine::Status TradePendingStore::DeleteGiven(SavedCreatureStore& store) {
     if (!engine::FileExists(given_)) return {};
-    auto ids = ReadNumberList(given_, "list of given creatures", 0, std::numeric_limits<int32_t>::max());
-    if (!ids) return ids.error();
-    for (int32_t id : *ids) {
+    ZORBEL_TRY_ASSIGN(auto ids, ReadNumberList(given_, "list of given creatures", 0, std::numeric_limits<int32_t>::max()));
+    for (int32_t id : ids) {
         if (engine::Status deleted = store.DeleteSavedCreature(id); !deleted) {
             return engine::Error{"deleting given creature " + std::to_string(id) + ": " + deleted.error().message};
         }
@@ -103,29 +99,26 @@ engine::Status TradePendingStore::DeleteGiven(SavedCreatureStore& store) {
 engine::Result<std::vector<int32_t>> TradePendingStore::SaveKept(SavedCreatureStore& store) {
     std::vector<int32_t> ids;
     if (!HasPending()) return ids;
-    auto kept = KeptSlots();
-    if (!kept) return kept.error();
-    for (int32_t slot : *kept) {
+    ZORBEL_TRY_ASSIGN(auto kept, KeptSlots());
+    for (int32_t slot : kept) {
         // A slot saved already by an earlier try has lost its record.
         if (!engine::FileExists(RecordPath(slot))) continue;
-        auto bytes = engine::ReadAllBytes(RecordPath(slot));
-        if (!bytes) return bytes.error();
-        auto record = ReadCreatureRecord(*bytes);
+        ZORBEL_TRY_ASSIGN(auto bytes, engine::ReadAllBytes(RecordPath(slot)));
+        auto record = ReadCreatureRecord(bytes);
         if (!record) return engine::Error{"a pending creature of the trade cannot be read: " + record.error().message};
-        auto id = store.SaveNewCreature(record->picture, record->stats, VideoPath(slot));
-        if (!id) return id.error();
-        ids.push_back(*id);
+        ZORBEL_TRY_ASSIGN(auto id, store.SaveNewCreature(record->picture, record->stats, VideoPath(slot)));
+        ids.push_back(id);
         // The record goes first: it is what marks the slot as still to save.
         for (const fs::path& file : {RecordPath(slot), VideoPath(slot)}) {
-            if (engine::Status removed = engine::DeleteFile(file); !removed) return removed.error();
+            ZORBEL_TRY(engine::DeleteFile(file));
         }
     }
-    if (engine::Status removed = engine::DeleteFile(list_); !removed) return removed.error();
+    ZORBEL_TRY(engine::DeleteFile(list_));
     return ids;
 }
 
 engine::Status TradePendingStore::Discard() {
-    if (engine::Status removed = engine::DeleteFile(list_); !removed) return removed;
+    ZORBEL_TRY(engine::DeleteFile(list_));
     DiscardUnkept();
     return {};
 }

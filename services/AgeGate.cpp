@@ -169,15 +169,13 @@ engine::Routine AgeGate::GetLocationData() {
 }
 
 engine::Result<int32_t> AgeGate::LoadCountrySpecificAge(std::string_view country_code, std::string_view region_code) {
-    engine::Result<AgeTable> table = ReadAgeTable();
-    if (!table) return table.error();
-    return table->CountrySpecificAge(country_code, region_code);
+    ZORBEL_TRY_ASSIGN(AgeTable table, ReadAgeTable());
+    return table.CountrySpecificAge(country_code, region_code);
 }
 
 engine::Result<int32_t> AgeGate::LoadMaximumAge() {
-    engine::Result<AgeTable> table = ReadAgeTable();
-    if (!table) return table.error();
-    return table->MaximumAge();
+    ZORBEL_TRY_ASSIGN(AgeTable table, ReadAgeTable());
+    return table.MaximumAge();
 }
 
 void AgeGate::ShowAgeAsk() {

@@ -54,9 +54,8 @@ int DumpRecord(std::span<const std::string> args) {
 
 // The stats file is one JSON object of texts, in the order the record keeps.
 engine::Result<CreatureStats> ReadStatsJson(const std::string& path) {
-    auto text = engine::ReadAllText(path);
-    if (!text) return text.error();
-    return StatsJsonReader::Read(*text);
+    ZORBEL_TRY_ASSIGN(auto text, engine::ReadAllText(path));
+    return StatsJsonReader::Read(text);
 }
 
 int MakeRecord(std::span<const std::string> args) {

@@ -98,12 +98,11 @@ engine::Result<Command> ParseTap(std::string_view arg) {
         if (!index || *index < 1) return engine::Error{kTapUsage};
         return Command{Command::Kind::TapIndex, *index};
     }
-    auto label = ReadQuoted(arg);
-    if (!label) return label.error();
+    ZORBEL_TRY_ASSIGN(auto label, ReadQuoted(arg));
     const auto which = ParseCount(arg);
     if (!which) return engine::Error{kTapUsage};
     Command command{Command::Kind::TapLabel, *which};
-    command.text = std::move(*label);
+    command.text = std::move(label);
     return command;
 }
 
@@ -130,10 +129,9 @@ engine::Result<Command> ParseResize(std::string_view arg) {
 }
 
 engine::Result<Command> ParseWait(std::string_view arg) {
-    const auto seconds = ParseSeconds("wait", arg, kWaitUsage);
-    if (!seconds) return seconds.error();
+    ZORBEL_TRY_ASSIGN(const auto seconds, ParseSeconds("wait", arg, kWaitUsage));
     Command command{Command::Kind::Wait};
-    command.seconds = *seconds;
+    command.seconds = seconds;
     return command;
 }
 
@@ -148,9 +146,8 @@ engine::Result<Command> ParseKey(std::string_view arg) {
     command.text = std::string(1, static_cast<char>(name[0] | 0x20));  // keys are named in lower case
     command.seconds = 1;
     if (!rest.empty()) {
-        const auto seconds = ParseSeconds("key", rest, kKeyUsage);
-        if (!seconds) return seconds.error();
-        command.seconds = *seconds;
+        ZORBEL_TRY_ASSIGN(const auto seconds, ParseSeconds("key", rest, kKeyUsage));
+        command.seconds = seconds;
     }
     return command;
 }
@@ -164,10 +161,9 @@ engine::Result<Command> ParseErase(std::string_view arg) {
 
 engine::Result<Command> WithText(Command::Kind kind, std::string_view word, std::string_view arg) {
     if (arg.empty()) return engine::Error{std::string(word) + " takes a quoted text: " + std::string(word) + " \"Hello\""};
-    auto text = ParseQuoted(arg);
-    if (!text) return text.error();
+    ZORBEL_TRY_ASSIGN(auto text, ParseQuoted(arg));
     Command command{kind};
-    command.text = std::move(*text);
+    command.text = std::move(text);
     return command;
 }
 
@@ -198,9 +194,8 @@ engine::Result<std::optional<Command>> ParseCommand(std::string_view line) {
     const auto space = line.find_first_of(" \t");
     const std::string_view word = line.substr(0, space);
     const std::string_view arg = space == std::string_view::npos ? std::string_view{} : Trim(line.substr(space));
-    auto command = ParseWord(word, arg);
-    if (!command) return command.error();
-    return std::optional<Command>{std::move(*command)};
+    ZORBEL_TRY_ASSIGN(auto command, ParseWord(word, arg));
+    return std::optional<Command>{std::move(command)};
 }
 
 }  // namespace zorbel::terminal

@@ -7,7 +7,7 @@
 namespace zorbel::terminal {
 
 engine::Result<std::unique_ptr<LogFile>> LogFile::Open(const std::filesystem::path& path, uintmax_t limit) {
-    if (engine::Status made = engine::CreateDirectories(path.parent_path()); !made) return made.error();
+    ZORBEL_TRY(engine::CreateDirectories(path.parent_path()));
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     if (!file) return engine::Error{"cannot write " + path.string()};
     auto sink = std::make_shared<Sink>();

@@ -35,11 +35,10 @@ CombatantCallbacks& SilentCallbacks() {
 
 engine::Status GenericCombatant::Init(int32_t creature_level, int32_t team, const CreatureStats& stats,
                                       CombatantCallbacks* view_callbacks, std::string shiny_kind) {
-    auto skills = BattleShared::LoadSkillsFromFile(stats);
-    if (!skills) return skills.error();
+    ZORBEL_TRY_ASSIGN(auto skills, BattleShared::LoadSkillsFromFile(stats));
     level = creature_level;
     team_id = team;
-    start_skills = *skills;
+    start_skills = skills;
     start_hp = BattleShared::GetStartHP(level, start_skills);
     if (const std::string* shiny = stats.Find("Shiny")) {
         start_hp = TruncateToInt(static_cast<float>(start_hp) * BattleShared::GetShinyMultiplier(*shiny));

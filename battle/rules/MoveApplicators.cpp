@@ -36,9 +36,8 @@ engine::Result<std::vector<Applicator>> GetApplicatorsFromMoveData(const MoveDat
     for (ApplicatorItem& item : ParseApplicatorList(*initial_apply)) {
         if (IsRand(*move_data, item.effect_name)) {
             if (build == ApplicatorBuild::begin_move) {
-                auto picked = PickRandEffect(*move_data, item.effect_name);
-                if (!picked) return picked.error();
-                item.effect_name = std::move(picked).value();
+                ZORBEL_TRY_ASSIGN(auto picked, PickRandEffect(*move_data, item.effect_name));
+                item.effect_name = std::move(picked);
             } else {
                 auto alternatives = RandAlternatives(*move_data, item.effect_name);
                 if (!alternatives) return engine::Error{"the RAND effect '" + item.effect_name + "' names no two effects"};

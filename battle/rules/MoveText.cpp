@@ -184,9 +184,8 @@ engine::Result<MoveText> ParseMoveLines(const std::vector<std::string>& lines) {
 }
 
 engine::Result<MoveData> ParseMoveText(std::string_view text) {
-    auto move = ParseMoveLines(SplitEntry(text));
-    if (!move) return move.error();
-    return MoveData(std::make_shared<const MoveText>(std::move(move).value()));
+    ZORBEL_TRY_ASSIGN(auto move, ParseMoveLines(SplitEntry(text)));
+    return MoveData(std::make_shared<const MoveText>(std::move(move)));
 }
 
 std::vector<ApplicatorItem> ParseApplicatorList(std::string_view initial_apply) {

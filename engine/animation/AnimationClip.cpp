@@ -71,16 +71,14 @@ Result<AnimationClip> AnimationClip::FromJson(std::string_view text, std::string
     }
     float latest = 0;
     for (const json& node : document.value("curves", json::array())) {
-        auto curve = ParseCurve(node);
-        if (!curve) return curve.error();
-        latest = std::max(latest, curve->curve.keys().back().time);
-        clip.curves.push_back(std::move(*curve));
+        ZORBEL_TRY_ASSIGN(auto curve, ParseCurve(node));
+        latest = std::max(latest, curve.curve.keys().back().time);
+        clip.curves.push_back(std::move(curve));
     }
     for (const json& node : document.value("events", json::array())) {
-        auto event = ParseEvent(node);
-        if (!event) return event.error();
-        latest = std::max(latest, event->time);
-        clip.events.push_back(std::move(*event));
+        ZORBEL_TRY_ASSIGN(auto event, ParseEvent(node));
+        latest = std::max(latest, event.time);
+        clip.events.push_back(std::move(event));
     }
     std::stable_sort(clip.events.begin(), clip.events.end(),
                      [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });

@@ -36,9 +36,8 @@ AssetStore::AssetStore(World& world, AssetCatalog catalog) : world_(world), cata
 AssetStore::~AssetStore() = default;
 
 Status AssetStore::Install(World& world, const std::filesystem::path& pack_folder) {
-    auto catalog = AssetCatalog::FromFolder(pack_folder);
-    if (!catalog) return catalog.error();
-    ServiceHost::Set(world, std::make_shared<AssetStore>(world, std::move(*catalog)));
+    ZORBEL_TRY_ASSIGN(auto catalog, AssetCatalog::FromFolder(pack_folder));
+    ServiceHost::Set(world, std::make_shared<AssetStore>(world, std::move(catalog)));
     world.scenes().SetSource([&world](std::string_view name) { return LoadSceneFromPack(world, name); });
     return {};
 }

@@ -31,9 +31,8 @@ Status ParseChildren(const json& node, const std::string& path, int depth, Objec
     if (it == node.end()) return {};
     if (!it->is_array()) return Error{path + ": \"children\" is not a list"};
     for (const json& child : *it) {
-        auto parsed = ParseObject(child, path, depth + 1);
-        if (!parsed) return parsed.error();
-        out.children.push_back(std::move(*parsed));
+        ZORBEL_TRY_ASSIGN(auto parsed, ParseObject(child, path, depth + 1));
+        out.children.push_back(std::move(parsed));
     }
     return {};
 }
@@ -58,8 +57,8 @@ Result<ObjectDescription> ParseObject(const json& node, const std::string& paren
         out.layout = *layout;
         out.has_rect = std::string_view(key) == "rect";
     }
-    if (auto status = ParseComponents(node, path, out); !status) return status.error();
-    if (auto status = ParseChildren(node, path, depth, out); !status) return status.error();
+    ZORBEL_TRY(ParseComponents(node, path, out));
+    ZORBEL_TRY(ParseChildren(node, path, depth, out));
     return out;
 }
 
@@ -72,23 +71,20 @@ Result<json> ParseJson(std::string_view text) {
 }  // namespace
 
 Result<ObjectDescription> ParseObjectDescription(std::string_view json_text) {
-    auto document = ParseJson(json_text);
-    if (!document) return document.error();
-    return ParseObject(*document, "", 0);
+    ZORBEL_TRY_ASSIGN(auto document, ParseJson(json_text));
+    return ParseObject(document, "", 0);
 }
 
 Result<std::vector<ObjectDescription>> ParseSceneDescription(std::string_view json_text) {
-    auto document = ParseJson(json_text);
-    if (!document) return document.error();
-    auto objects = document->find("objects");
-    if (!document->is_object() || objects == document->end() || !objects->is_array()) {
+    ZORBEL_TRY_ASSIGN(auto document, ParseJson(json_text));
+    auto objects = document.find("objects");
+    if (!document.is_object() || objects == document.end() || !objects->is_array()) {
         return Error{"a scene needs an \"objects\" list"};
     }
     std::vector<ObjectDescription> roots;
     for (const json& node : *objects) {
-        auto parsed = ParseObject(node, "", 0);
-        if (!parsed) return parsed.error();
-        roots.push_back(std::move(*parsed));
+        ZORBEL_TRY_ASSIGN(auto parsed, ParseObject(node, "", 0));
+        roots.push_back(std::move(parsed));
     }
     return roots;
 }

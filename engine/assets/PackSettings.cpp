@@ -23,9 +23,8 @@ PackSettings& PackSettings::Of(World& world) { return ServiceHost::Get<PackSetti
 Status PackSettings::Load() {
     AssetStore* store = AssetStore::Current();
     if (!store) return Error{"no asset pack is installed"};
-    auto text = store->ReadText(kKey);
-    if (!text) return text.error();
-    return LoadText(*text);
+    ZORBEL_TRY_ASSIGN(auto text, store->ReadText(kKey));
+    return LoadText(text);
 }
 
 Status PackSettings::LoadText(std::string_view text) {

@@ -52,7 +52,7 @@ Status ApplyLayout(const ObjectDescription& description, GameObject& object) {
         for (auto status : {ReadVector(layout, "anchorMin", anchor_min), ReadVector(layout, "anchorMax", anchor_max),
                             ReadVector(layout, "pivot", pivot), ReadVector(layout, "anchoredPosition", anchored),
                             ReadVector(layout, "sizeDelta", size)}) {
-            if (!status) return status;
+            ZORBEL_TRY(status);
         }
         rect.SetAnchorMin(anchor_min);
         rect.SetAnchorMax(anchor_max);
@@ -64,8 +64,8 @@ Status ApplyLayout(const ObjectDescription& description, GameObject& object) {
     } else {
         transform.SetLocalPosition(position);
     }
-    if (Status status = ReadVector(layout, "rotation", rotation); !status) return status;
-    if (Status status = ReadVector(layout, "scale", scale); !status) return status;
+    ZORBEL_TRY(ReadVector(layout, "rotation", rotation));
+    ZORBEL_TRY(ReadVector(layout, "scale", scale));
     transform.SetLocalEulerAngles(rotation);
     transform.SetLocalScale(scale);
     return {};
@@ -87,8 +87,7 @@ public:
         made_.push_back({&description, &object});
         if (Status status = ApplyLayout(description, object); !status) return Fail(description, status);
         for (const auto& child : description.children) {
-            auto made = Create(child, &object);
-            if (!made) return made.error();
+            ZORBEL_TRY(Create(child, &object));
         }
         return &object;
     }
@@ -159,9 +158,8 @@ private:
         if (!ref.is_object() || key == ref.end() || !key->is_string()) return Error{"an asset is {\"asset\": key}"};
         AssetStore* store = AssetStore::Current();
         if (!store) return Error{"no asset pack is installed"};
-        auto asset = store->LoadNow(key->get<std::string>(), wanted);
-        if (!asset) return asset.error();
-        return std::const_pointer_cast<void>(*asset);
+        ZORBEL_TRY_ASSIGN(auto asset, store->LoadNow(key->get<std::string>(), wanted));
+        return std::const_pointer_cast<void>(asset);
     }
 
     GameObject* FindPath(std::string_view path) const {
@@ -230,13 +228,11 @@ Result<std::string> FindSceneKey(World& world, std::string_view name) {
 }
 
 Status LoadSceneFromPack(World& world, std::string_view name) {
-    auto key = FindSceneKey(world, name);
-    if (!key) return key.error();
-    auto text = ServiceHost::Find<AssetStore>(world)->ReadText(*key);
-    if (!text) return text.error();
-    auto roots = ParseSceneDescription(*text);
-    if (!roots) return Error{*key + ": " + roots.error().message};
-    if (Status built = BuildSceneObjects(*roots); !built) return Error{*key + ": " + built.error().message};
+    ZORBEL_TRY_ASSIGN(auto key, FindSceneKey(world, name));
+    ZORBEL_TRY_ASSIGN(auto text, ServiceHost::Find<AssetStore>(world)->ReadText(key));
+    auto roots = ParseSceneDescription(text);
+    if (!roots) return Error{key + ": " + roots.error().message};
+    if (Status built = BuildSceneObjects(*roots); !built) return Error{key + ": " + built.error().message};
     return {};
 }
 

@@ -52,3 +52,24 @@ private:
 };
 
 }  // namespace engine
+
+// Hands a failure up to the caller, which returns a Result or a Status itself.
+//   ZORBEL_TRY(engine::WriteFile(path, bytes));
+// A named Result is looked at in place, so that its value stays for the lines
+// after: `ZORBEL_TRY(record);` and then `record->name`.
+#define ZORBEL_TRY(...)                                                    \
+    if (auto&& zorbel_try_result = (__VA_ARGS__); !zorbel_try_result)      \
+        return zorbel_try_result.error();                                  \
+    else                                                                   \
+        static_cast<void>(0)
+
+// Declares the value of a Result, or hands its failure up to the caller.
+//   ZORBEL_TRY_ASSIGN(std::string text, engine::ReadTextFile(path));
+#define ZORBEL_TRY_ASSIGN(declaration, ...) \
+    ZORBEL_TRY_ASSIGN_NAMED(ZORBEL_TRY_JOIN(zorbel_try_result_, __LINE__), declaration, __VA_ARGS__)
+#define ZORBEL_TRY_ASSIGN_NAMED(result, declaration, ...) \
+    auto result = (__VA_ARGS__);                            \
+    if (!result) return result.error();                     \
+    declaration = std::move(result).value()
+#define ZORBEL_TRY_JOIN(a, b) ZORBEL_TRY_JOIN_TOKENS(a, b)
+#define ZORBEL_TRY_JOIN_TOKENS(a, b) a##b

@@ -206,7 +206,7 @@ Result<RgbaImage> DecodePng(std::span<const uint8_t> data, int max_side) {
         image.pixels.resize(static_cast<size_t>(width) * height * 4);
         return std::span<uint8_t>(image.pixels);
     });
-    if (!decoded) return decoded.error();
+    ZORBEL_TRY(decoded);
     return image;
 }
 

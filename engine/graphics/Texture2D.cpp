@@ -112,7 +112,7 @@ Status Texture2D::LoadImage(std::span<const uint8_t> png, int max_side) {
             return std::span<uint8_t>(reinterpret_cast<uint8_t*>(pixels.data()), pixels.size() * 4);
         },
         /*bottom_row_first=*/true);
-    if (!decoded) return decoded;
+    ZORBEL_TRY(decoded);
     width_ = width;
     height_ = height;
     pixels_ = std::move(pixels);

@@ -193,15 +193,13 @@ Result<Bytes> ReadAllBytes(const fs::path& path) {
 }
 
 Result<std::string> ReadAllText(const fs::path& path) {
-    auto bytes = ReadAllBytes(path);
-    if (!bytes) return bytes.error();
-    return std::string(bytes->begin(), bytes->end());
+    ZORBEL_TRY_ASSIGN(auto bytes, ReadAllBytes(path));
+    return std::string(bytes.begin(), bytes.end());
 }
 
 Result<std::vector<std::string>> ReadAllLines(const fs::path& path) {
-    auto text = ReadAllText(path);
-    if (!text) return text.error();
-    return SplitLines(*text);
+    ZORBEL_TRY_ASSIGN(auto text, ReadAllText(path));
+    return SplitLines(text);
 }
 
 bool FileExists(const fs::path& path) {
@@ -248,9 +246,8 @@ Status DeleteDirectory(const fs::path& path) {
 }
 
 Status CopyFile(const fs::path& from, const fs::path& to) {
-    auto bytes = ReadAllBytes(from);
-    if (!bytes) return bytes.error();
-    return WriteFileAtomic(to, *bytes);
+    ZORBEL_TRY_ASSIGN(auto bytes, ReadAllBytes(from));
+    return WriteFileAtomic(to, bytes);
 }
 
 Result<std::vector<std::string>> ListFiles(const fs::path& folder, std::string_view pattern) {

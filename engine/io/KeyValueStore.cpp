@@ -61,11 +61,10 @@ Result<KeyValueStore::Loaded> KeyValueStore::ReadStoreFile(const std::filesystem
     if (error) return Error{error.message()};
     // Before a byte is read: a file of hundreds of megabytes would cost gigabytes.
     if (size > kMaxFileSize) return Error{"larger than " + SizeInWords(kMaxFileSize)};
-    Result<std::string> text = ReadAllText(path);
-    if (!text) return text.error();
-    if (text->size() > kMaxFileSize) return Error{"larger than " + SizeInWords(kMaxFileSize)};
+    ZORBEL_TRY_ASSIGN(std::string text, ReadAllText(path));
+    if (text.size() > kMaxFileSize) return Error{"larger than " + SizeInWords(kMaxFileSize)};
     Loaded loaded;
-    const Status read = ReadFlatJsonObject(*text, [&](std::string key, FlatJsonValue value) {
+    const Status read = ReadFlatJsonObject(text, [&](std::string key, FlatJsonValue value) {
         ReadValue stored = ToStoredValue(std::move(value));
         // A repeated key: the last one written stands, as the JSON readers agree.
         if (stored.value) {
@@ -77,7 +76,7 @@ Result<KeyValueStore::Loaded> KeyValueStore::ReadStoreFile(const std::filesystem
         if (!stored.refusal.empty())
             loaded.dropped += (loaded.dropped.empty() ? "\"" : ", \"") + key + "\" (" + stored.refusal + ")";
     });
-    if (!read) return read.error();
+    ZORBEL_TRY(read);
     return loaded;
 }
 

@@ -64,10 +64,9 @@ Result<double> ReadMovieHeader(const BigEndianReader& in, const Box& mvhd) {
 // Walks the boxes of [begin, end) looking for `type`.
 Result<Box> FindBox(const BigEndianReader& in, size_t begin, size_t end, std::string_view type) {
     for (size_t at = begin; at + 8 <= end;) {
-        auto box = ReadBox(in, at, end);
-        if (!box) return box.error();
-        if (box->type == type) return *box;
-        at = box->end;
+        ZORBEL_TRY_ASSIGN(auto box, ReadBox(in, at, end));
+        if (box.type == type) return box;
+        at = box.end;
     }
     return Error{"MP4 has no " + std::string(type) + " box"};
 }
@@ -76,11 +75,9 @@ Result<Box> FindBox(const BigEndianReader& in, size_t begin, size_t end, std::st
 
 Result<double> ReadMp4Duration(std::span<const uint8_t> bytes) {
     BigEndianReader in(bytes);
-    auto moov = FindBox(in, 0, bytes.size(), "moov");
-    if (!moov) return moov.error();
-    auto mvhd = FindBox(in, moov->body, moov->end, "mvhd");
-    if (!mvhd) return mvhd.error();
-    return ReadMovieHeader(in, *mvhd);
+    ZORBEL_TRY_ASSIGN(auto moov, FindBox(in, 0, bytes.size(), "moov"));
+    ZORBEL_TRY_ASSIGN(auto mvhd, FindBox(in, moov.body, moov.end, "mvhd"));
+    return ReadMovieHeader(in, mvhd);
 }
 
 }  // namespace engine

@@ -76,8 +76,7 @@ Result<std::unique_ptr<UdpSocket>> UdpSocket::Open(const UdpSocketOptions& optio
     if (fd < 0) return SystemError("cannot open a UDP socket");
     std::unique_ptr<UdpSocket> opened(new UdpSocket(fd, {}));
     if (options.broadcast) {
-        if (auto status = SetIntOption(fd, SOL_SOCKET, SO_BROADCAST, 1, "cannot enable broadcast"); !status)
-            return status.error();
+        ZORBEL_TRY(SetIntOption(fd, SOL_SOCKET, SO_BROADCAST, 1, "cannot enable broadcast"));
     }
     sockaddr_in address = ToSockaddr(options.bind);
     if (bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)

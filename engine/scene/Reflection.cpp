@@ -178,7 +178,7 @@ Status ScalarFromJson(const nlohmann::json& value, T& out) {
         // Written x, y, z, w as stored; glm keeps w first in its constructor.
         glm::vec4 v(out.x, out.y, out.z, out.w);
         static const char* const names[] = {"x", "y", "z", "w"};
-        if (Status status = VectorFromJson(value, v, names); !status) return status;
+        ZORBEL_TRY(VectorFromJson(value, v, names));
         out = glm::quat(v.w, v.x, v.y, v.z);
     }
     return {};

@@ -243,29 +243,26 @@ Status FromJson(const nlohmann::json& value, T& out, const FieldResolvers& resol
         return ScalarFromJson(value, out);
     } else if constexpr (std::is_enum_v<T>) {
         int64_t number = 0;
-        if (Status status = EnumFromJson(value, number); !status) return status;
+        ZORBEL_TRY(EnumFromJson(value, number));
         out = static_cast<T>(static_cast<std::underlying_type_t<T>>(number));
     } else if constexpr (IsRef<T>::value) {
         using Target = typename IsRef<T>::Target;
-        Result<Object*> found = ObjectFromJson(value, resolvers);
-        if (!found) return found.error();
-        Target* typed = dynamic_cast<Target*>(*found);
-        if (typed == nullptr && *found != nullptr) {
+        ZORBEL_TRY_ASSIGN(Object* found, ObjectFromJson(value, resolvers));
+        Target* typed = dynamic_cast<Target*>(found);
+        if (typed == nullptr && found != nullptr) {
             if constexpr (requires { Target::StaticType(); }) return ReferenceTypeError(Target::StaticType().name());
             else return ReferenceTypeError("GameObject");
         }
         out = Ref<Target>(typed);
     } else if constexpr (IsSharedPtr<T>::value) {
         using Target = typename IsSharedPtr<T>::Target;
-        Result<std::shared_ptr<void>> found = AssetFromJson(value, resolvers, typeid(Target));
-        if (!found) return found.error();
-        out = std::static_pointer_cast<Target>(*found);
+        ZORBEL_TRY_ASSIGN(std::shared_ptr<void> found, AssetFromJson(value, resolvers, typeid(Target)));
+        out = std::static_pointer_cast<Target>(found);
     } else if constexpr (IsVector<T>::value) {
-        Result<size_t> length = ArrayLength(value);
-        if (!length) return length.error();
-        T list(*length);
-        for (size_t i = 0; i < *length; ++i) {
-            if (Status status = FromJson(ArrayElement(value, i), list[i], resolvers); !status) return status;
+        ZORBEL_TRY_ASSIGN(size_t length, ArrayLength(value));
+        T list(length);
+        for (size_t i = 0; i < length; ++i) {
+            ZORBEL_TRY(FromJson(ArrayElement(value, i), list[i], resolvers));
         }
         out = std::move(list);
     } else if constexpr (requires { from_json(value, out); }) {
@@ -362,7 +359,7 @@ public:
         };
         field.set_from_json = [getter, setter](Component& c, const nlohmann::json& json, const FieldResolvers& resolvers) -> Status {
             T value(std::invoke(getter, Self(c)));
-            if (Status status = detail::FromJson(json, value, resolvers); !status) return status;
+            ZORBEL_TRY(detail::FromJson(json, value, resolvers));
             std::invoke(setter, Self(c), std::move(value));
             return {};
         };
