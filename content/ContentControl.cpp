@@ -254,13 +254,12 @@ engine::Routine ContentControl::HandleDownload(queued_download item) {
         case DownloadCategory::Image: {
             auto texture = WebPTextureLoader::LoadTexture(bytes, true, true);
             if (!texture && item.type == request_type::result_mini_sprite) AbandonResult("its picture does not decode");
-            if (!texture && EnemySlotOf(item.type) >= 0) {
+            if (!texture) {
                 LogError("cannot decode the picture from " + item.url + ": " + texture.error().message);
-                ReceiveEnemySprite(EnemySlotOf(item.type), nullptr, bytes);
+                // An opponent without its picture still fights.
+                if (EnemySlotOf(item.type) >= 0) ReceiveEnemySprite(EnemySlotOf(item.type), nullptr, bytes);
                 break;
             }
-            if (!texture) throw std::runtime_error("cannot decode the picture from " + item.url + ": " +
-                                                   texture.error().message);
             DispatchImage(item, engine::Sprite::Create(std::move(*texture), glm::vec2(0.5f, 0.5f)), bytes);
             break;
         }

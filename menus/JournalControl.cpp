@@ -10,7 +10,6 @@
 #include "framework/ScrollRegion.h"
 #include "framework/WindowControl.h"
 
-#include <exception>
 
 namespace zorbel {
 
@@ -32,19 +31,17 @@ void JournalControl::Init() {
 void JournalControl::AttemptSaveMiniImage(const std::string& animal_a, const std::string& animal_b,
                                           const std::string& result_name, int32_t n_stars,
                                           std::shared_ptr<engine::Texture2D> full_tex) {
-    try {
-        if (!full_tex) throw std::runtime_error("the result has no picture");
-        WriteMiniImage(animal_a, animal_b, result_name, n_stars, *full_tex);
-    } catch (const std::exception& error) {
-        LogError(std::string("ERROR: the journal could not record ") + animal_a + " + " + animal_b + ": " + error.what());
+    const engine::Status written = full_tex ? WriteMiniImage(animal_a, animal_b, result_name, n_stars, *full_tex)
+                                            : engine::Status(engine::Error{"the result has no picture"});
+    if (!written) {
+        LogError(std::string("ERROR: the journal could not record ") + animal_a + " + " + animal_b + ": " +
+                 written.error().message);
     }
 }
 
 namespace {
 
-[[noreturn]] void Fail(const std::string& what, const engine::Error& error) {
-    throw std::runtime_error(what + ": " + error.message);
-}
+engine::Error Failed(const std::string& what, const engine::Error& error) { return {what + ": " + error.message}; }
 
 // The pair in the order every list of the game names it.
 std::pair<std::string, std::string> CrossOrder(const std::string& animal_a, const std::string& animal_b) {
@@ -61,39 +58,40 @@ std::pair<std::string, std::string> CrossOrder(const std::string& animal_a, cons
 // thumbnail files: a thumbnail written just before a crash then never hides
 // the pair's line. The thumbnail is named as the index line names the pair,
 // and both files are replaced whole.
-void JournalControl::WriteMiniImage(const std::string& animal_a, const std::string& animal_b,
-                                    const std::string& result_name, int32_t n_stars,
-                                    const engine::Texture2D& full_tex) {
+engine::Status JournalControl::WriteMiniImage(const std::string& animal_a, const std::string& animal_b,
+                                              const std::string& result_name, int32_t n_stars,
+                                              const engine::Texture2D& full_tex) {
     if (journal_folder.empty()) Init();
     const std::filesystem::path index_path = journal_folder / journal_index_file;
     std::vector<std::string> lines;
     if (engine::FileExists(index_path)) {
         auto read = engine::ReadAllLines(index_path);
         // An index that cannot be read must not be replaced by one that lost its lines.
-        if (!read) Fail("cannot read the journal's index", read.error());
+        if (!read) return Failed("cannot read the journal's index", read.error());
         lines = std::move(*read);
     }
     const auto known = FindPairInIndex(lines, animal_a, animal_b);
     const auto [first, second] = known ? *known : CrossOrder(animal_a, animal_b);
 
-    const std::shared_ptr<engine::Texture2D> thumbnail =
-        ResizeTexture2D(full_tex, journal_thumbnail_side, journal_thumbnail_side);
+    ZORBEL_TRY_ASSIGN(const std::shared_ptr<engine::Texture2D> thumbnail,
+                      ResizeTexture2D(full_tex, journal_thumbnail_side, journal_thumbnail_side));
     auto png = thumbnail->EncodeToPNG();
-    if (!png) Fail("cannot encode the thumbnail", png.error());
+    if (!png) return Failed("cannot encode the thumbnail", png.error());
     std::vector<uint8_t> filler(static_cast<size_t>(engine::Random::Range(3, 15)));
     for (uint8_t& byte : filler) byte = static_cast<uint8_t>(engine::Random::Range(0, 250));
     const auto path = JournalThumbnailPath(journal_folder, first, second);
-    if (!path) Fail("cannot name the thumbnail", path.error());
+    if (!path) return Failed("cannot name the thumbnail", path.error());
     if (engine::Status written = engine::WriteFileAtomic(*path, MakeJournalThumbnail(filler, *png)); !written) {
-        Fail("cannot write the thumbnail", written.error());
+        return Failed("cannot write the thumbnail", written.error());
     }
-    if (known) return;
+    if (known) return {};
 
     std::string index = JournalLine(first, second, result_name, n_stars) + "\n";
     for (const std::string& line : lines) index += line + "\n";
     if (engine::Status written = engine::WriteFileAtomic(index_path, index); !written) {
-        Fail("cannot write the journal's index", written.error());
+        return Failed("cannot write the journal's index", written.error());
     }
+    return {};
 }
 
 // ------------------------------------------------------------ scaling
@@ -117,8 +115,8 @@ void JournalControl::EnsureRenderTexture(int width, int height) {
     target->wrap_mode = engine::TextureWrapMode::Clamp;
 }
 
-std::shared_ptr<engine::Texture2D> JournalControl::ResizeTexture2D(const engine::Texture2D& sourceTexture, int width,
-                                                                   int height) {
+engine::Result<std::shared_ptr<engine::Texture2D>> JournalControl::ResizeTexture2D(
+    const engine::Texture2D& sourceTexture, int width, int height) {
     EnsureRenderTexture(width, height);
     engine::RenderTexture& target = *reusableRT.get();
     target.BlitBilinearClamped(sourceTexture);
@@ -127,7 +125,7 @@ std::shared_ptr<engine::Texture2D> JournalControl::ResizeTexture2D(const engine:
     auto picture = std::make_shared<engine::Texture2D>(width, height);
     const engine::Status read = picture->ReadPixels(0, 0, width, height);
     engine::RenderTexture::SetActive(previous);
-    if (!read) throw std::runtime_error("cannot read the scaled picture back: " + read.error().message);
+    if (!read) return engine::Error{"cannot read the scaled picture back: " + read.error().message};
     picture->Apply();
     return picture;
 }

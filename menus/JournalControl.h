@@ -3,6 +3,7 @@
 // (a thumbnail file per pair and a line in the index, newest first), shown on
 // its own screen as a grid with a search field, and a popup that downloads and
 // shows a pair's full picture. Its files are the formats of JournalIndex.h.
+#include "engine/core/Result.h"
 #include "engine/core/WorldLocal.h"
 #include "engine/io/Files.h"
 #include "engine/scene/Component.h"
@@ -67,13 +68,13 @@ public:
     void Init();
 
     // Records one combination: the pair's thumbnail, and its index line when
-    // the index does not hold the pair yet. Never throws; a failure is logged.
+    // the index does not hold the pair yet. A failure is logged.
     void AttemptSaveMiniImage(const std::string& animal_a, const std::string& animal_b, const std::string& result_name,
                               int32_t n_stars, std::shared_ptr<engine::Texture2D> full_tex);
     // A new RGBA picture of width x height scaled from the source with
     // bilinear sampling; the caller owns it.
-    static std::shared_ptr<engine::Texture2D> ResizeTexture2D(const engine::Texture2D& sourceTexture, int width,
-                                                              int height);
+    static engine::Result<std::shared_ptr<engine::Texture2D>> ResizeTexture2D(const engine::Texture2D& sourceTexture,
+                                                                              int width, int height);
     static void EnsureRenderTexture(int width, int height);
     // Takes one of this frame's thumbnail decodes; false once they are spent.
     bool TakeThumbnailDecode();
@@ -106,8 +107,8 @@ private:
     bool HiResPopupOpen() const;
     void ShowStars(engine::GameObject* window);
     void SetOkayOpacity(float alpha);
-    void WriteMiniImage(const std::string& animal_a, const std::string& animal_b, const std::string& result_name,
-                        int32_t n_stars, const engine::Texture2D& full_tex);
+    engine::Status WriteMiniImage(const std::string& animal_a, const std::string& animal_b,
+                                  const std::string& result_name, int32_t n_stars, const engine::Texture2D& full_tex);
 
     engine::RoutineHandle throttle_;
     // True from a request until its picture is shown or given up: a picture

@@ -15,13 +15,23 @@
 #include "menus/JournalControl.h"
 
 #include <algorithm>
-#include <stdexcept>
 
 namespace zorbel {
 namespace {
 
 // A cell's background: white, barely there.
 constexpr engine::Color kCellBackground{1, 1, 1, 18.0f / 255};
+
+engine::Result<std::shared_ptr<engine::Texture2D>> ReadThumbnail(const JournalEntry& entry) {
+    const JournalControl* journal = JournalControl::Instance.get();
+    if (journal == nullptr) return engine::Error{"the journal is not bound"};
+    ZORBEL_TRY_ASSIGN(auto path, JournalThumbnailPath(journal->journal_folder, entry.animal_a, entry.animal_b));
+    ZORBEL_TRY_ASSIGN(auto file, engine::ReadAllBytes(path));
+    ZORBEL_TRY_ASSIGN(auto picture_bytes, JournalThumbnailPicture(file));
+    auto picture = std::make_shared<engine::Texture2D>(2, 2);
+    ZORBEL_TRY(picture->LoadImage(picture_bytes, JournalControl::thumbnail_max_side));
+    return picture;
+}
 
 }  // namespace
 
@@ -111,27 +121,16 @@ void JournalNib::ShowDueThumbnail() {
 void JournalNib::ShowThumbnail(const JournalEntry& entry) {
     if (animal_img == nullptr) return;
     DropThumbnail();
-    const JournalControl* journal = JournalControl::Instance.get();
-    try {
-        if (journal == nullptr) throw std::runtime_error("the journal is not bound");
-        const auto path = JournalThumbnailPath(journal->journal_folder, entry.animal_a, entry.animal_b);
-        if (!path) throw std::runtime_error(path.error().message);
-        auto file = engine::ReadAllBytes(*path);
-        if (!file) throw std::runtime_error(file.error().message);
-        auto picture_bytes = JournalThumbnailPicture(*file);
-        if (!picture_bytes) throw std::runtime_error(picture_bytes.error().message);
-        auto picture = std::make_shared<engine::Texture2D>(2, 2);
-        if (engine::Status decoded = picture->LoadImage(*picture_bytes, JournalControl::thumbnail_max_side); !decoded) {
-            throw std::runtime_error(decoded.error().message);
-        }
-        animal_img->sprite = engine::Sprite::Create(picture);
-        can_delete_spr = true;
-    } catch (const std::exception& error) {
+    auto thumbnail = ReadThumbnail(entry);
+    if (!thumbnail) {
         const BreedControl* breed = BreedControl::Instance.get();
         animal_img->sprite = breed ? breed->spr_no_animal_set : nullptr;
         LogError("ERROR: the journal's thumbnail of " + entry.animal_a + " + " + entry.animal_b +
-                 " cannot be shown: " + error.what());
+                 " cannot be shown: " + thumbnail.error().message);
+        return;
     }
+    animal_img->sprite = engine::Sprite::Create(*thumbnail);
+    can_delete_spr = true;
 }
 
 void JournalNib::OnClickSucceed() {

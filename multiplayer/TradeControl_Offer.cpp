@@ -226,8 +226,8 @@ void TradeControl::TrySendUpdateCreatureGraphic(int32_t index) {
     message.AddInt("index", index);
     ByteArray mini_sprite;
     if (creature.image_sprite && creature.image_sprite->texture()) {
-        auto small = JournalControl::ResizeTexture2D(*creature.image_sprite->texture(), preview_side, preview_side);
-        if (auto png = small ? small->EncodeToPNG() : engine::Result<std::vector<uint8_t>>(engine::Error{"no picture"})) {
+        const auto small = JournalControl::ResizeTexture2D(*creature.image_sprite->texture(), preview_side, preview_side);
+        if (auto png = small ? (*small)->EncodeToPNG() : engine::Result<std::vector<uint8_t>>(small.error())) {
             mini_sprite = std::move(*png);
         } else {
             LogError("ERROR: the trade preview cannot be made: " + png.error().message);

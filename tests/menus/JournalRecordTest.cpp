@@ -93,7 +93,9 @@ TEST(JournalResizeTest, ScalingMatchesABilinearReferenceAndReusesItsTarget) {
         }
     }
     for (const auto& [width, height] : {std::pair{2, 2}, std::pair{5, 3}, std::pair{8, 7}, std::pair{64, 64}}) {
-        const auto scaled = JournalControl::ResizeTexture2D(source, width, height);
+        const auto resized = JournalControl::ResizeTexture2D(source, width, height);
+        ASSERT_TRUE(resized) << resized.error().message;
+        const auto& scaled = *resized;
         ASSERT_EQ(scaled->width(), width);
         ASSERT_EQ(scaled->height(), height);
         for (int y = 0; y < height; ++y) {
@@ -108,7 +110,7 @@ TEST(JournalResizeTest, ScalingMatchesABilinearReferenceAndReusesItsTarget) {
     }
     JournalControl::EnsureRenderTexture(128, 128);
     const auto* target = JournalControl::reusableRT.get().get();
-    JournalControl::ResizeTexture2D(source, 128, 128);
+    ASSERT_TRUE(JournalControl::ResizeTexture2D(source, 128, 128));
     EXPECT_EQ(JournalControl::reusableRT.get().get(), target);
 }
 
