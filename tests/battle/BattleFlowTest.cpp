@@ -70,7 +70,7 @@ TEST_P(BattleOutcomeTest, ABotBattleEndsInItsOutcome) {
     EXPECT_GT(session->taken, 0u);
     // No turn follows an outcome.
     const int32_t turns = battle().total_turns;
-    StepSeconds(10);
+    game.world().StepSeconds(10);
     EXPECT_EQ(battle().total_turns, turns);
 }
 
@@ -327,7 +327,7 @@ TEST_F(BattleTurnTest, NewEffectsShowTheirIconsInTheGridAndTheirTags) {
     ASSERT_EQ(rules.lasting_effects_added.size(), 5u);
     ASSERT_EQ(card.indicator_objects.size(), 5u);
     engine::GameObject& fifth = *card.indicator_objects.at(rules.lasting_effects_added[4]);
-    StepSeconds(0.5);  // the appear clip ends with its event
+    game.world().StepSeconds(0.5);  // the appear clip ends with its event
     EXPECT_FALSE(fifth.GetComponent<EffectIndicator>()->animation_playing);
     EXPECT_NEAR(fifth.transform().localPosition().x, -38.8f, 1e-4f);  // column 0 of the second row
     EXPECT_NEAR(fifth.transform().localPosition().y, -15.0f, 1e-4f);
@@ -342,7 +342,7 @@ TEST_F(BattleTurnTest, NewEffectsShowTheirIconsInTheGridAndTheirTags) {
     EXPECT_EQ(tags[0], "Attack " + up + up + up);
     EXPECT_EQ(tags[4], "Damage");
     EXPECT_EQ(tags[5], "Accuracy " + battle().down_arrow);
-    StepSeconds(3.1);
+    game.world().StepSeconds(3.1);
     for (engine::GameObject* child : card.effect_indicators_parent->children()) EXPECT_NE(child->name(), "effect tag");
 }
 

@@ -30,12 +30,6 @@ Fighter Sturdy(const std::string& name) {
 
 class BattleMovesTest : public BattleFlowTest {
 protected:
-    void SetUp() override {
-        BattleFlowTest::SetUp();
-        listener_ = game.world().log().AddListener([this](engine::LogLevel, const std::string& line) { log.push_back(line); });
-    }
-    void TearDown() override { game.world().log().RemoveListener(listener_); }
-
     void Enter(std::vector<double> draws = {0.95}, const std::string& name = "Bot") {
         EnterBotBattle({Sturdy("Owlbear"), Sturdy("Catfish"), Sturdy("Dogfrog")},
                        {Sturdy("Batcow"), Sturdy("Snakehen"), Sturdy("Ratgoat")}, true, std::move(draws), name);
@@ -52,14 +46,6 @@ protected:
         const int32_t turn = battle().total_turns;
         return RunUntil([&] { return battle().total_turns > turn; }, 30);
     }
-    bool Logged(const std::string& part) const {
-        return std::any_of(log.begin(), log.end(), [&](const std::string& line) { return line.find(part) != std::string::npos; });
-    }
-
-    std::vector<std::string> log;
-
-private:
-    engine::EngineLog::ListenerId listener_ = 0;
 };
 
 TEST_F(BattleMovesTest, EveryShippedAttackClipPlaysAWholeMoveThroughItsEvents) {
@@ -71,10 +57,10 @@ TEST_F(BattleMovesTest, EveryShippedAttackClipPlaysAWholeMoveThroughItsEvents) {
         SCOPED_TRACE(attack.animation_name);
         GenericCombatant& target = *Card(true, 0).generic_combatant;
         target.curr_hp = target.start_hp;
-        log.clear();
+        game.world().log().Clear();
         ASSERT_TRUE(PlayMove(PlainMove("Bite", "APL_NOW(Bite,ENM)", "Bite|Effect=EFF_DEC_HP(low)", attack.animation_name)));
         EXPECT_LT(target.curr_hp, target.start_hp);  // the clip's hit moment struck
-        EXPECT_FALSE(Logged("ended without AnimationComplete"));
+        EXPECT_FALSE(engine::testing::Logged(game.world(), "ended without AnimationComplete"));
         EXPECT_TRUE(battle().move_animation_clones.empty());
         ASSERT_TRUE(AwaitOwnTurn());
     }
@@ -93,8 +79,11 @@ TEST_F(BattleMovesTest, AClipWithoutItsCompletionEventStillEndsTheMoveOnce) {
     GenericCombatant& target = *Card(true, 0).generic_combatant;
     ASSERT_TRUE(PlayMove(PlainMove("Slam", "APL_NOW(Slam,ENM)", "Slam|Effect=EFF_DEC_HP(low)", "AttackSlam")));
     EXPECT_LT(target.curr_hp, target.start_hp);
-    EXPECT_EQ(std::count_if(log.begin(), log.end(),
-                            [](const std::string& line) { return line.find("ended without AnimationComplete") != std::string::npos; }),
+    const auto entries = game.world().log().Entries();
+    EXPECT_EQ(std::count_if(entries.begin(), entries.end(),
+                            [](const engine::LogEntry& entry) {
+                                return entry.message.find("ended without AnimationComplete") != std::string::npos;
+                            }),
               1);
     EXPECT_TRUE(AwaitOwnTurn());  // the battle goes on
 }
@@ -115,7 +104,7 @@ TEST_F(BattleMovesTest, AMoveThatReachesNobodyMovesNoCameraAndEndsTheTurn) {
     }, 30));
     EXPECT_FALSE(zoomed);
     EXPECT_FLOAT_EQ(stage.curr_cam_angle_, angle);
-    EXPECT_TRUE(Logged("UNKNOWN"));
+    EXPECT_TRUE(engine::testing::Logged(game.world(), "UNKNOWN"));
 }
 
 TEST_F(BattleMovesTest, TheHandOverRefusesABadCreatureBeforeBuildingAnything) {
@@ -166,7 +155,7 @@ TEST_F(BattleMovesTest, ADisguisedOpponentWithADamagedCounterStillGivesUpEarly) 
 TEST_F(BattleMovesTest, AnOpponentNamedBotNeverGivesUp) {
     Enter({0.95}, "Bot");
     ASSERT_TRUE(AwaitOwnTurn());
-    StepSeconds(150);  // far past any patience, the player choosing all along
+    game.world().StepSeconds(150);  // far past any patience, the player choosing all along
     EXPECT_FALSE(ArenaControl::Instance->opponent_left);
     EXPECT_FALSE(engine::PlayerPrefs::HasKey("first_leave_early"));
 }

@@ -21,11 +21,6 @@ void BattleStageTest::Step(int frames) {
     for (int i = 0; i < frames; ++i) game.world().Step();
 }
 
-void BattleStageTest::StepSeconds(double seconds) {
-    const double until = game.world().clock().frameTime() + seconds - 1e-9;
-    while (game.world().clock().frameTime() < until) game.world().Step();
-}
-
 void BattleStageTest::SetUp() {
     ASSERT_TRUE(game.StartUp());
     WindowControl& windows = *WindowControl::Instance;

@@ -41,7 +41,6 @@ protected:
     Ally& Card(bool enemy, int slot) { return *(enemy ? battle->enemies : battle->allies)[slot]; }
     engine::GameObject& Figure(bool enemy, int slot) { return *Card(enemy, slot).model_3d_og; }
     void Step(int frames = 1);
-    void StepSeconds(double seconds);
     std::vector<std::string> log;
 
     GameWorld game;

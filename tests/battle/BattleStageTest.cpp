@@ -46,7 +46,7 @@ TEST_F(BattleStageTest, StageLinksCardsAndFigures) {
 
 TEST_F(BattleStageTest, CameraOrbitsAndTabletsStandCloser) {
     const float before = stage->curr_cam_angle_;
-    StepSeconds(1);  // 50 fixed steps
+    game.world().StepSeconds(1);  // 50 fixed steps
     EXPECT_NEAR(stage->curr_cam_angle_, before + 50 * 0.0012f, 1e-4f);
     const auto distance = [&] {
         const glm::vec3 eye = engine::Camera::main()->transform().position();
@@ -74,7 +74,7 @@ TEST_F(BattleStageTest, ZoomSearchTurnsTheShorterWay) {
         EXPECT_NEAR(stage->quick_rotate_animation.start_value, c.from, 1e-3f) << c.angle;
         EXPECT_NEAR(stage->quick_rotate_animation.goal_value, c.to, 1e-3f) << c.angle;
     }
-    StepSeconds(1.25);
+    game.world().StepSeconds(1.25);
     EXPECT_FALSE(stage->quick_rotate_animation.animation_playing);
     EXPECT_NEAR(stage->curr_cam_angle_, 1.0668f, 2e-3f);
     EXPECT_FLOAT_EQ(stage->zoom_animated.curr_value, 0.63f);
@@ -89,9 +89,9 @@ TEST_F(BattleStageTest, ZoomSearchTurnsTheShorterWay) {
     EXPECT_FLOAT_EQ(stage->curr_cam_angle_, 3.001f);
 
     stage->ZoomBackOut();
-    StepSeconds(0.5);
+    game.world().StepSeconds(0.5);
     EXPECT_GT(stage->zoom_animated.curr_value, 0.6f);
-    StepSeconds(0.5);
+    game.world().StepSeconds(0.5);
     EXPECT_FLOAT_EQ(stage->zoom_animated.curr_value, 1);
     EXPECT_FLOAT_EQ(stage->obj_focus_amount_animated.curr_value, 0);
     EXPECT_EQ(stage->zoom_on_obj.get(), &Figure(true, 0));
@@ -100,12 +100,12 @@ TEST_F(BattleStageTest, ZoomSearchTurnsTheShorterWay) {
 TEST_F(BattleStageTest, AnimatedFloatEasesAndRestartsFromWhereItIs) {
     AnimatedFloat value(0, 1000);
     value.AnimateTo(10);
-    StepSeconds(0.5);
+    game.world().StepSeconds(0.5);
     value.Process();
     EXPECT_NEAR(value.curr_value, 5, 0.1f);  // the smootherstep's midpoint
     value.AnimateTo(0);
     EXPECT_NEAR(value.start_value, 5, 0.1f);
-    StepSeconds(1);
+    game.world().StepSeconds(1);
     value.Process();
     EXPECT_EQ(value.curr_value, 0);
     EXPECT_FALSE(value.animation_playing);
@@ -229,10 +229,10 @@ TEST_F(BattleStageTest, ParticleBurstsCountAndLive) {
         EXPECT_LE(life->life_remaining, 1.2f);
         EXPECT_EQ(life->img_3d->material->GetTexture("_GlowTex"), system->start_image_glow->texture());
     }
-    StepSeconds(1.3);
+    game.world().StepSeconds(1.3);
     EXPECT_TRUE(system->instantiated_particles.empty());  // every life ended, each removed itself
     EXPECT_TRUE(sprayed.alive());
-    StepSeconds(0.8);
+    game.world().StepSeconds(0.8);
     EXPECT_FALSE(sprayed.alive());  // 2 s after the burst
 
     // Timed emission: one at 0, 0.25, 0.5 and 0.75 s after the burst; a rising line starts below.
@@ -242,10 +242,10 @@ TEST_F(BattleStageTest, ParticleBurstsCountAndLive) {
     auto* rising = rise->GetComponent<CustomParticleSystem2>();
     EXPECT_EQ(rising->instantiated_particles.size(), 4u);  // a burst of 3 and the first timed one
     EXPECT_NEAR(rising->instantiated_particles[0]->transform().localPosition().y, -50 * 0.0056f, 1e-5f);
-    StepSeconds(0.8);
+    game.world().StepSeconds(0.8);
     EXPECT_EQ(rise->childCount(), 7);
     const engine::Ref<engine::GameObject> held(rise);
-    StepSeconds(2.5);
+    game.world().StepSeconds(2.5);
     EXPECT_FALSE(held.alive());
 }
 
@@ -259,14 +259,14 @@ TEST_F(BattleStageTest, LimitedBurstsAndSoundsCountFixedSteps) {
                                                BattleSharedView::particle_render_style::image_components) != nullptr;
     }
     EXPECT_EQ(made, 3);
-    StepSeconds(7 * 0.02);
+    game.world().StepSeconds(7 * 0.02);
     EXPECT_NE(shared->CreateParticlesLimited(nullptr, false, symbol, engine::Color(1, 1, 1, 1), emitter,
                                              BattleSharedView::particle_render_style::image_components),
               nullptr);
 
     shared->PlaySfxRandHitLimited();
     EXPECT_EQ(shared->sfx_cooldown, 8);
-    StepSeconds(4 * 0.02);
+    game.world().StepSeconds(4 * 0.02);
     shared->PlaySfxRandWhooshLimited();
     EXPECT_EQ(shared->sfx_cooldown, 4);  // held back, still counting down
 }
@@ -334,7 +334,7 @@ TEST_F(BattleStageTest, SoundsResolveOnlyInsideTheShippedPack) {
     shared->PlaySfxRandLightSmack();
     const engine::Ref<engine::GameObject> muted(&last_sound()->gameObject());
     EXPECT_FALSE(last_sound()->isPlaying());
-    StepSeconds(5.1);
+    game.world().StepSeconds(5.1);
     EXPECT_FALSE(muted.alive());
 }
 

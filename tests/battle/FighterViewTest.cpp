@@ -156,7 +156,7 @@ TEST_F(FighterViewTest, DeathTintsCardAndFigureAndFadesTheFigure) {
     // A dead figure ignores the overlay reset and fades out.
     view.ResetOverlay();
     EXPECT_TRUE(Figure(true, 0).GetComponent<engine::Animation>()->IsPlaying("AllyDie3D"));
-    StepSeconds(3);
+    game.world().StepSeconds(3);
     EXPECT_LT(figure.die_opacity, 0.05f);
 }
 

@@ -102,7 +102,7 @@ TEST_P(UnfitMoveTest, EndsTheMatchBeforeAnythingIsBuilt) {
     ExpectDesync();
     EXPECT_FALSE(battle().move_animation_playing);
     EXPECT_EQ(TotalHp(), hp);
-    StepSeconds(10);
+    game.world().StepSeconds(10);
     EXPECT_EQ(battle().total_turns, 0);
 }
 

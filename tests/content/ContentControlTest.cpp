@@ -40,19 +40,10 @@ protected:
         content->client->set_poll_wait(std::chrono::milliseconds(10));
     }
 
-    // Steps frames until `done` holds, within `seconds` of game time.
-    template <class Done>
-    bool StepUntil(Done done, double seconds = 30) {
-        const float until = engine::Time::time() + float(seconds);
-        while (!done() && engine::Time::time() < until) world.Step();
-        return done();
+    bool StepUntil(const std::function<bool()>& done, double seconds = 30) {
+        return engine::testing::StepUntil(world, done, seconds);
     }
-
-    bool Logged(std::string_view text) {
-        for (const auto& entry : world.log().Entries())
-            if (entry.message.find(text) != std::string::npos) return true;
-        return false;
-    }
+    bool Logged(std::string_view text) { return engine::testing::Logged(world, text); }
 
     engine::testing::TempFolder folder;
     engine::World world{engine::testing::TestWorldOptions(folder.path())};

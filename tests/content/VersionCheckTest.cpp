@@ -47,9 +47,6 @@ public:
         content->client->set_poll_wait(std::chrono::milliseconds(10));
     }
 
-    bool StepSeconds(double seconds, const std::function<bool()>& done) {
-        return game.StepUntil(done, int(seconds * 60));
-    }
     bool ConnectingScreenShown() const { return hub->connecting_screen->activeInHierarchy(); }
     bool UpdateScreenShown() const {
         auto window = WindowControl::Instance->GetWindow("Startup - Update Available");
@@ -99,7 +96,7 @@ TEST(VersionCheck, OlderOrEqualPassesNewerAsksForAnUpdateAndTheRestFail) {
         EXPECT_EQ(game.hub->connecting_text->text(), "Checking Version");
 
         // Six tries of an unreachable file take 20 s and more.
-        game.StepSeconds(40, [&] { return completed + failed > 0 || game.UpdateScreenShown(); });
+        engine::testing::StepUntil(game.game.world(), [&] { return completed + failed > 0 || game.UpdateScreenShown(); }, 40);
         EXPECT_FALSE(game.ConnectingScreenShown());
         EXPECT_EQ(ContentControl::recv_zl, c.recv_zl);
         switch (c.outcome) {
@@ -143,7 +140,7 @@ TEST(VersionCheck, AnyOtherDownloadOutOfTriesShowsTheRestartPopup) {
     StartedGame game(host);
     game.content->awaiting_result_text_SHARED = true;
     game.content->RequestFile(ContentControl::request_type::result_text_SHARED, "cat", "dog");
-    ASSERT_TRUE(game.StepSeconds(40, [&] { return game.ErrorPopupShown("The game will restart now"); }));
+    ASSERT_TRUE(engine::testing::StepUntil(game.game.world(), [&] { return game.ErrorPopupShown("The game will restart now"); }, 40));
     EXPECT_EQ(host.Requests().size(), 6u);
     EXPECT_TRUE(game.content->downloadQueue.empty());
 }

@@ -28,14 +28,10 @@ protected:
         ASSERT_NE(audio, nullptr);
         ASSERT_TRUE(audio->music_source);
         // The menu's opening sound dies away first: each test counts its own sound objects.
-        StepSeconds(1);
+        game.world().StepSeconds(1);
     }
 
     double Now() { return game.world().clock().time(); }
-    void StepSeconds(double seconds) {
-        const double until = Now() + seconds;
-        while (Now() < until) game.world().Step();
-    }
     engine::AudioSource& music() { return *audio->music_source; }
 
     // The live throw-away sound objects and what they play.
@@ -66,7 +62,7 @@ protected:
 };
 
 TEST_F(AudioTest, TheFirstMenuLineupOpensWithItsFixedSongOnce) {
-    StepSeconds(0.2);
+    game.world().StepSeconds(0.2);
     ASSERT_TRUE(music().isPlaying());
     EXPECT_EQ(music().clip->name, "Zorbel 4");
     EXPECT_FLOAT_EQ(music().volume, AudioControl::menu_music_volume);
@@ -76,7 +72,7 @@ TEST_F(AudioTest, TheFirstMenuLineupOpensWithItsFixedSongOnce) {
     EXPECT_THAT(audio->song_lineup, ::testing::UnorderedElementsAreArray(audio->music_file_names));
 
     audio->StartBattleMusic();
-    StepSeconds(0.2);
+    game.world().StepSeconds(0.2);
     EXPECT_EQ(music().clip->name, "Battle 4");
     EXPECT_FLOAT_EQ(music().volume, AudioControl::battle_music_volume);
     EXPECT_EQ(game.prefs().GetInt("HasRegeneratedBattleSongLineup", 0), 1);
@@ -97,9 +93,9 @@ TEST_F(AudioTest, AnEndedSongIsFollowedByTheNextAboutSixSecondsLater) {
 }
 
 TEST_F(AudioTest, MutedMusicKeepsTheLoopAndTheSong) {
-    StepSeconds(0.2);
+    game.world().StepSeconds(0.2);
     music().mute = true;
-    StepSeconds(3);
+    game.world().StepSeconds(3);
     EXPECT_TRUE(audio->play_next_song.running());
     music().mute = false;
     EXPECT_EQ(music().clip->name, "Zorbel 4");
@@ -107,7 +103,7 @@ TEST_F(AudioTest, MutedMusicKeepsTheLoopAndTheSong) {
 }
 
 TEST_F(AudioTest, AFadeLowersTheVolumeInTwentyOneStepsThenStopsTheMusic) {
-    StepSeconds(0.2);
+    game.world().StepSeconds(0.2);
     audio->FadeMusic(false);
     std::vector<float> volumes{music().volume};
     const double started = Now();
@@ -121,17 +117,17 @@ TEST_F(AudioTest, AFadeLowersTheVolumeInTwentyOneStepsThenStopsTheMusic) {
     EXPECT_FLOAT_EQ(volumes.back(), 0);
     EXPECT_FALSE(music().isPlaying());
     EXPECT_FALSE(audio->play_next_song.running());
-    StepSeconds(10);
+    game.world().StepSeconds(10);
     EXPECT_FALSE(music().isPlaying());  // silent until music is started again
 }
 
 TEST_F(AudioTest, AFadeToMenuMusicRestartsItHalfASecondAfterTheLastStep) {
     audio->StartBattleMusic();
-    StepSeconds(0.2);
+    game.world().StepSeconds(0.2);
     audio->FadeMusic(true);
-    StepSeconds(1.5 + 0.075 + 0.3);
+    game.world().StepSeconds(1.5 + 0.075 + 0.3);
     EXPECT_FALSE(music().isPlaying());
-    StepSeconds(0.4);
+    game.world().StepSeconds(0.4);
     EXPECT_TRUE(music().isPlaying());
     EXPECT_FALSE(audio->play_battle_music);
     EXPECT_FLOAT_EQ(music().volume, AudioControl::menu_music_volume);
@@ -141,10 +137,10 @@ TEST_F(AudioTest, MusicStartedDuringAFadeIsNotSilencedByIt) {
     // Both during the steps and during the wait before the menu music.
     for (double into_fade : {0.5, 1.8}) {
         audio->FadeMusic(true);
-        StepSeconds(into_fade);
+        game.world().StepSeconds(into_fade);
         audio->StartBattleMusic();
         EXPECT_FALSE(audio->fading());
-        StepSeconds(4);
+        game.world().StepSeconds(4);
         EXPECT_TRUE(audio->play_battle_music) << into_fade;
         EXPECT_FLOAT_EQ(music().volume, AudioControl::battle_music_volume) << into_fade;
         EXPECT_TRUE(music().isPlaying()) << into_fade;
@@ -154,10 +150,10 @@ TEST_F(AudioTest, MusicStartedDuringAFadeIsNotSilencedByIt) {
 
 TEST_F(AudioTest, AnEmptySongListPlaysNothing) {
     audio->FadeMusic(false);
-    StepSeconds(2);
+    game.world().StepSeconds(2);
     audio->music_file_names.clear();
     audio->StartMenuMusic();
-    StepSeconds(1);
+    game.world().StepSeconds(1);
     EXPECT_FALSE(music().isPlaying());
     EXPECT_FALSE(audio->play_next_song.running());
 }
@@ -165,21 +161,21 @@ TEST_F(AudioTest, AnEmptySongListPlaysNothing) {
 TEST_F(AudioTest, AThrowAwaySoundRemovesItselfOnceItHasSounded) {
     audio->PlaySFX("pop", 1, 0.4f, 0.5f);  // 0.25 s long, after 0.5 s
     ASSERT_EQ(SoundObjects().size(), 1u);
-    StepSeconds(0.3);
+    game.world().StepSeconds(0.3);
     ASSERT_EQ(SoundObjects().size(), 1u);
     engine::AudioSource* source = SoundObjects()[0];
     EXPECT_FALSE(source->isPlaying());  // still waiting for its delay
     EXPECT_FLOAT_EQ(source->volume, 0.4f);
-    StepSeconds(0.3);
+    game.world().StepSeconds(0.3);
     EXPECT_TRUE(source->isPlaying());
-    StepSeconds(0.3);
+    game.world().StepSeconds(0.3);
     EXPECT_TRUE(SoundObjects().empty());
 }
 
 TEST_F(AudioTest, AThrowAwaySoundWhoseClipIsMissingGoesAway) {
     audio->PlaySFX("no such sound", 1, 1, 0);
     EXPECT_EQ(SoundObjects().size(), 1u);
-    StepSeconds(0.1);
+    game.world().StepSeconds(0.1);
     EXPECT_TRUE(SoundObjects().empty());
 }
 
@@ -193,11 +189,11 @@ TEST_F(AudioTest, SoundEffectsSwitchedOffCreateNothing) {
 TEST_F(AudioTest, RunsOfPopsFadeOutAndSpreadOut) {
     audio->BreedButtonsPop(1);
     auto single = SoundObjects();
-    StepSeconds(0.05);  // loaded and sounding at once
+    game.world().StepSeconds(0.05);  // loaded and sounding at once
     ASSERT_EQ(single.size(), 1u);
     EXPECT_FLOAT_EQ(single[0]->volume, 0.6f);
     EXPECT_TRUE(single[0]->isPlaying());
-    StepSeconds(1);
+    game.world().StepSeconds(1);
 
     audio->BreedButtonsBoing();
     std::vector<engine::AudioSource*> boings = SoundObjects();
@@ -219,7 +215,7 @@ TEST_F(AudioTest, RevealSoundsComeInCyclesOfSevenWithoutRepeats) {
     for (int i = 0; i < 9; ++i) {
         const auto before = SoundObjects();
         audio->PlayRevealSfx();
-        StepSeconds(0.05);
+        game.world().StepSeconds(0.05);
         for (engine::AudioSource* source : SoundObjects()) {
             if (std::find(before.begin(), before.end(), source) == before.end()) played.push_back(source->clip->name);
         }
@@ -233,9 +229,9 @@ TEST_F(AudioTest, AutoDestroy2RemovesItsObjectAfterItsSeconds) {
     engine::GameObject& object = engine::GameObject::Create("battle sound");
     object.AddComponent<AutoDestroy2>().seconds = 5;
     engine::Ref<engine::GameObject> handle(&object);
-    StepSeconds(4.9);
+    game.world().StepSeconds(4.9);
     EXPECT_TRUE(handle.alive());
-    StepSeconds(0.2);
+    game.world().StepSeconds(0.2);
     EXPECT_FALSE(handle.alive());
 }
 

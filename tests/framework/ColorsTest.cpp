@@ -41,15 +41,8 @@ protected:
         for (const auto& line : log.new_logs()) all.push_back(line);
         return all;
     }
-    bool Logged(const std::string& text) {
-        const auto errors = Errors();
-        return std::any_of(errors.begin(), errors.end(), [&](const auto& line) { return line.find(text) != std::string::npos; });
-    }
+
     engine::Material& Background() { return *MainController::Instance->background_gradient_img->material; }
-    void StepSeconds(double seconds) {
-        const double until = game.world().clock().time() + seconds;
-        while (game.world().clock().time() < until) game.world().Step();
-    }
 
     testing::GameWorld game;
 };
@@ -102,8 +95,8 @@ TEST_F(ColorsTest, ASchemeThatCannotLoadIsReplacedByTheBuiltInOne) {
     control.LoadColorScheme();
     ASSERT_TRUE(control.curr_scheme);
     EXPECT_EQ(control.curr_scheme->gameObject().name(), "Built-in Colour Scheme");
-    EXPECT_TRUE(Logged("CANNOT LOCATE COLOR SCHEME TEMPLATE (No Such Scheme)"));
-    EXPECT_TRUE(Logged("using the built-in scheme"));
+    EXPECT_TRUE(testing::GameWorld::ErrorLogged("CANNOT LOCATE COLOR SCHEME TEMPLATE (No Such Scheme)"));
+    EXPECT_TRUE(testing::GameWorld::ErrorLogged("using the built-in scheme"));
     EXPECT_EQ(ColorSchemeControl::Current().button_selected, ColorSchemeTemplate().button_selected);
 }
 
@@ -158,7 +151,7 @@ TEST(GradientBlend, ColoursMakeTheMenuStyleGradientAndTexturesSampleIt) {
 TEST_F(ColorsTest, TransitionsBlendFromWhatWasLastDrawn) {
     StartUp();
     GradientController& gradients = *GradientController::Instance;
-    StepSeconds(1.5);  // the menu transition of start-up is over
+    game.world().StepSeconds(1.5);  // the menu transition of start-up is over
     const Gradient red = TwoColors({1, 0, 0, 1}, {1, 0, 0, 1});
     const Gradient blue = TwoColors({0, 0, 1, 1}, {0, 0, 1, 1});
     const Gradient green = TwoColors({0, 1, 0, 1}, {0, 1, 0, 1});
@@ -174,20 +167,20 @@ TEST_F(ColorsTest, TransitionsBlendFromWhatWasLastDrawn) {
     EXPECT_FLOAT_EQ(Background().GetFloat("_Lerp"), 0);
 
     // Halfway through, a new target starts from the half blend on screen.
-    StepSeconds(0.5);
+    game.world().StepSeconds(0.5);
     const float drawn = gradients.last_draw_gradient_percentage;
     EXPECT_NEAR(drawn, 0.5f, 0.03f);
     EXPECT_FLOAT_EQ(Background().GetFloat("_Lerp"), drawn);
     gradients.SetTargetGradient(red, 1, true);
     ExpectColorNear(gradients.animated_gradient_A.Evaluate(0), {0, 1 - drawn, drawn, 1}, 1e-5f);
-    StepSeconds(1.05);
+    game.world().StepSeconds(1.05);
     EXPECT_FALSE(gradients.animate_gradient_now);
     EXPECT_FLOAT_EQ(Background().GetFloat("_Lerp"), 1);
 
     // Too short a length runs 0.01 s: the next fixed step ends it.
     gradients.SetTargetGradient(blue, 0.005f, true);
     EXPECT_FLOAT_EQ(gradients.gradientTransitionDuration, 0.01f);
-    StepSeconds(0.04);
+    game.world().StepSeconds(0.04);
     EXPECT_FALSE(gradients.animate_gradient_now);
     EXPECT_FLOAT_EQ(Background().GetFloat("_Lerp"), 1);
 }
@@ -198,16 +191,16 @@ TEST_F(ColorsTest, TheFuseCycleAlternatesUntilATransitionCancelsIt) {
     const ColorSchemeTemplate& scheme = ColorSchemeControl::Current();
     gradients.CycleFuseGradient();
     EXPECT_EQ(gradients.animated_gradient_B, scheme.fuse_gradient);
-    StepSeconds(0.42);
+    game.world().StepSeconds(0.42);
     EXPECT_EQ(gradients.animated_gradient_B, scheme.fuse_gradient2);
-    StepSeconds(0.4);
+    game.world().StepSeconds(0.4);
     EXPECT_EQ(gradients.animated_gradient_B, scheme.fuse_gradient);
-    // A transition that leaves the cycle running is replaced within 0.4 s.
+    // A transition that leaves the cycle running is replaced at its next turn.
     gradients.SetTargetGradient(scheme.dad_gradient, 1, false);
-    StepSeconds(0.4);
+    game.world().StepSeconds(0.42);
     EXPECT_EQ(gradients.animated_gradient_B, scheme.fuse_gradient2);
     gradients.SetTargetGradientMom(1);
-    StepSeconds(1.2);
+    game.world().StepSeconds(1.2);
     EXPECT_FALSE(gradients.cycle_fuse_gradient_routine.running());
     EXPECT_EQ(gradients.animated_gradient_B, scheme.mom_gradient);
 }
@@ -218,7 +211,7 @@ TEST_F(ColorsTest, TheMenuGradientComesFromTheFirstClipsColours) {
     gradients.SetTargetGradientMenu();
     EXPECT_EQ(gradients.animated_gradient_B,
               GradientController::GetGradientFromColors(*engine::ParseHtmlColor("#3FA9F5"), *engine::ParseHtmlColor("#8E44AD")));
-    EXPECT_FALSE(Logged("Expected exactly two colors"));
+    EXPECT_FALSE(testing::GameWorld::ErrorLogged("Expected exactly two colors"));
 }
 
 TEST(TwoColors, ParsesAPairAndRefusesAnythingElse) {

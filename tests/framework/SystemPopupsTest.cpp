@@ -36,12 +36,6 @@ protected:
 
     engine::GameObject* Window(const char* name) { return WindowControl::Instance->GetWindow(name).get(); }
     std::string Body() { return popups->popup_body_text->text(); }
-    bool Logged(const std::string& text) {
-        for (const auto& line : MainController::Instance->error_log->new_logs()) {
-            if (line.find(text) != std::string::npos) return true;
-        }
-        return false;
-    }
 
     testing::GameWorld game;
     PopupController* popups = nullptr;
@@ -173,7 +167,7 @@ TEST_F(SystemPopupsTest, OnlyTheGamesOwnPagesOpen) {
         EXPECT_EQ(LinkOpener::OpenAllowed(c.address), c.opens) << c.address;
         EXPECT_EQ(game.world().openedUrls().size(), before + (c.opens ? 1 : 0)) << c.address;
     }
-    EXPECT_TRUE(Logged("refused to open a link"));
+    EXPECT_TRUE(testing::GameWorld::ErrorLogged("refused to open a link"));
 
     // The videos popup's buttons open the community pages the settings name.
     popups->ShowVideosPopup();

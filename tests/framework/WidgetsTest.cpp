@@ -87,10 +87,6 @@ protected:
     }
     // The object's upward axis in the world.
     static glm::vec3 Up(const GameObject& object) { return object.transform().rotation() * glm::vec3(0, 1, 0); }
-    void StepSeconds(double seconds) {
-        const double until = world.clock().time() + seconds;
-        while (world.clock().time() < until - 1e-9) world.Step();
-    }
 };
 
 void ExpectNear(glm::vec3 actual, glm::vec3 expected, float tolerance = 1e-3f) {
@@ -153,7 +149,7 @@ TEST_F(WidgetsTest, ScrollTextFollowsTheFingerCoastsAndStopsAtItsBounds) {
     world.Step();
     EXPECT_NEAR(y(), 110, 1e-3);
     EXPECT_NEAR(scroll.velocityY, 550, 1e-3);
-    StepSeconds(4);
+    world.StepSeconds(4);
     EXPECT_EQ(scroll.velocityY, 0);
     const float resting = y();
     world.Step(10);
@@ -256,7 +252,7 @@ TEST_F(ParticlesTest, PrewarmFillsTheEmitterWithParticlesOfEveryAge) {
     const CustomParticle& oldest = *emitter.emitted_particles[2];
     EXPECT_NEAR(oldest.main_img->color->a, 0.1f, 0.03f);
     EXPECT_EQ(oldest.overlay_img->color, engine::Color(1, 1, 1, oldest.main_img->color->a));
-    StepSeconds(0.35);
+    world.StepSeconds(0.35);
     EXPECT_EQ(emitter.emitted_particles.size(), 3u);  // one born, the oldest (1.25 s) gone
 
     emitter_object.SetActive(false);

@@ -31,11 +31,6 @@ protected:
         return *window;
     }
 
-    bool Logged(const std::string& line) const {
-        const auto pending = testing::GameWorld::PendingErrorLines();
-        return std::find(pending.begin(), pending.end(), line) != pending.end();
-    }
-
     testing::GameWorld game;
     WindowControl* windows = nullptr;
 };
@@ -86,7 +81,7 @@ TEST_F(WindowTest, UnknownNames) {
     EXPECT_FALSE(windows->GetWindow("Battle - projectiles").alive());
 
     windows->CreateWindow("Saved - Nowhere", positioning::right_before_popup);
-    EXPECT_TRUE(Logged("ERROR - CANNOT LOCATE WINDOW TEMPLATE (Saved - Nowhere)"));
+    EXPECT_TRUE(testing::GameWorld::ErrorLogged("ERROR - CANNOT LOCATE WINDOW TEMPLATE (Saved - Nowhere)"));
     engine::Ref<engine::GameObject> empty = windows->GetWindow("Saved - Nowhere");
     ASSERT_TRUE(empty.alive());
     EXPECT_EQ(empty->childCount(), 0);
@@ -106,7 +101,7 @@ TEST_F(WindowTest, ButtonCallTextsReachTheControllers) {
     EXPECT_EQ(popups->curr_popup, PopupController::popup::none);
 
     caller->TriggerFunction("MainController.ShowRestartGamePopup");
-    EXPECT_TRUE(Logged("ERROR: BAD FUNCTION FORM"));
+    EXPECT_TRUE(testing::GameWorld::ErrorLogged("ERROR: BAD FUNCTION FORM"));
     EXPECT_EQ(popups->curr_popup, PopupController::popup::none);
 
     // No battle runs: the battle controller is not reached, nor remembered.

@@ -42,7 +42,6 @@ struct JoinedLobby {
         ASSERT_TRUE(peer->SendTo(datagram, lobby.client_connect->LocalEndpoint()).ok());
     }
     void StepFrame() { world.Step(); }
-    bool Logged(std::string_view text) { return world.log().Contains(engine::LogLevel::Error, text); }
 
     engine::testing::TempFolder folder;
     engine::World world;
@@ -80,7 +79,7 @@ TEST(LobbyControl, DispatchesBodiesOnTheirType) {
     // A body that does not decode is the channel's error to log.
     joined.Send(ByteArray{1, 4, 0, 0, 0, 0, 0, 1, 0, /* key length 7, then nothing */ 7, 0, 0, 0});
     joined.StepFrame();
-    EXPECT_TRUE(joined.Logged("ends inside"));
+    EXPECT_TRUE(engine::testing::Logged(joined.world, "ends inside", engine::LogLevel::Error));
 }
 
 TEST(LobbyControl, AJoinSucceedOnlyCompletesAJoinUnderWay) {
@@ -140,7 +139,7 @@ TEST(LobbyControl, LeavingFromInsideAMessageClosesTheSocketSafely) {
     EXPECT_EQ(joined.lobby.client_connect, nullptr);
     EXPECT_FALSE(joined.udp.channel().running());
     EXPECT_TRUE(joined.udp.channel().recently_executed_messages().empty());
-    EXPECT_FALSE(joined.Logged(""));
+    EXPECT_FALSE(engine::testing::Logged(joined.world, "", engine::LogLevel::Error));
     joined.lobby.EndAll();  // again, from idle: harmless
 }
 

@@ -118,7 +118,7 @@ TEST_F(SimulatorTest, MalformedClipLinesAreSkippedWithALog) {
                              "line 3: a key outside a curve", "the curve empty/m_Alpha has no keys",
                              "line 6: a key without four numbers", "line 7: a key without four numbers",
                              "line 10: an event without", "line 11: an event without"}) {
-        EXPECT_TRUE(Logged(line)) << line;
+        EXPECT_TRUE(engine::testing::Logged(game.world(), line)) << line;
     }
 }
 
@@ -141,7 +141,7 @@ TEST_F(SimulatorTest, ClipsAreLookedUpAmongTheShippedTexts) {
     EXPECT_TRUE(SimulatorLogic::LoadBindings("AttacksIntros/IntroRevUp"));
     EXPECT_TRUE(SimulatorLogic::LoadBindings("AttacksMods/ModVibrate"));
     EXPECT_FALSE(SimulatorLogic::LoadBindings("Attacks/Nothing"));
-    EXPECT_TRUE(Logged("Attacks/Nothing does not exist"));
+    EXPECT_TRUE(engine::testing::Logged(game.world(), "Attacks/Nothing does not exist"));
 }
 
 }  // namespace

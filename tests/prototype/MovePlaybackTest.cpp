@@ -261,7 +261,7 @@ TEST_F(MovePlaybackTest, AMoveOnOneselfHasOneCopyAndItsProjectileFollowsTheAttac
 
 TEST_F(MovePlaybackTest, AnEffectTheMoveDoesNotDescribeLandsWithoutParticles) {
     Play(Applicator(AttackClip(0, 0, {Event(0.1f, "AttackAnimationApplyEffect")})), *defender, "Missing");
-    EXPECT_TRUE(Logged("applies the effect \"Missing\", which it does not describe"));
+    EXPECT_TRUE(engine::testing::Logged(game.world(), "applies the effect \"Missing\", which it does not describe"));
     Step(6);
     EXPECT_EQ(hits, 1);
     EXPECT_TRUE(Bursts().empty());

@@ -55,11 +55,4 @@ std::vector<SimulatorFighter*> SimulatorTest::Fighters() const {
 
 void SimulatorTest::Step(int frames) { game.world().Step(frames); }
 
-bool SimulatorTest::Logged(const std::string& text) const {
-    for (const auto& entry : const_cast<GameWorld&>(game).world().log().Entries()) {
-        if (entry.message.find(text) != std::string::npos) return true;
-    }
-    return false;
-}
-
 }  // namespace zorbel::testing

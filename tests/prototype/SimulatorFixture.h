@@ -31,7 +31,6 @@ protected:
     std::vector<SimulatorFighter*> Fighters() const;
 
     void Step(int frames = 1);
-    bool Logged(const std::string& text) const;
 
     GameWorld game;
     SimulatorLogic* world = nullptr;

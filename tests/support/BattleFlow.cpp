@@ -109,11 +109,6 @@ void BattleFlowTest::Step(int frames) {
     for (int i = 0; i < frames; ++i) game.world().Step();
 }
 
-void BattleFlowTest::StepSeconds(double seconds) {
-    const double until = game.world().clock().frameTime() + seconds - 1e-9;
-    while (game.world().clock().frameTime() < until) game.world().Step();
-}
-
 bool BattleFlowTest::RunUntil(const std::function<bool()>& done, double max_seconds, ScriptedPlayer* player) {
     const double until = game.world().clock().frameTime() + max_seconds;
     while (!done()) {

@@ -64,7 +64,6 @@ protected:
     void EnterBotBattle(const std::array<Fighter, 3>& mine, const std::array<Fighter, 3>& theirs, bool you_go_first,
                         std::vector<double> draws = {0.5}, const std::string& name = "Bot");
     void Step(int frames = 1);
-    void StepSeconds(double seconds);
     // Steps (the player acting) until `done` holds; false after `max_seconds` of game time.
     bool RunUntil(const std::function<bool()>& done, double max_seconds, ScriptedPlayer* player = nullptr);
     bool RunToOutcome(ScriptedPlayer& player, double max_seconds = 600);

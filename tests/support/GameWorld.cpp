@@ -61,6 +61,15 @@ std::vector<std::string> GameWorld::PendingErrorLines() {
     return hub ? hub->error_log->new_logs() : std::vector<std::string>{};
 }
 
+bool GameWorld::ErrorLogged(std::string_view part) {
+    MainController* hub = MainController::Instance.get();
+    if (!hub) return false;
+    const auto contains = [&](const std::string& line) { return line.find(part) != std::string::npos; };
+    const auto& past = hub->error_log->past_logs();
+    const auto pending = hub->error_log->new_logs();
+    return std::any_of(past.begin(), past.end(), contains) || std::any_of(pending.begin(), pending.end(), contains);
+}
+
 bool GameWorld::StartUp() {
     LoadGame();
     return StepUntil(StartUpComplete);

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zorbel::testing {
@@ -32,6 +33,8 @@ public:
     static bool StartUpComplete();
     // The lines of the hub's error log still waiting for the overlay, oldest first.
     static std::vector<std::string> PendingErrorLines();
+    // True when a line of the hub's error log, shown already or still waiting, contains `part`.
+    static bool ErrorLogged(std::string_view part);
 
     // The calling thread's screen as the terminal prints it (without its marks).
     static std::string Screen();

@@ -36,6 +36,19 @@ WorldOptions TestWorldOptions(const std::filesystem::path& root, std::string nam
     return options;
 }
 
+bool StepUntil(World& world, const std::function<bool()>& done, double seconds) {
+    const double until = world.clock().frameTime() + seconds;
+    while (!done() && world.clock().frameTime() < until) world.Step();
+    return done();
+}
+
+bool Logged(World& world, std::string_view part, std::optional<LogLevel> level) {
+    for (const LogEntry& entry : world.log().Entries()) {
+        if ((!level || entry.level == *level) && entry.message.find(part) != std::string::npos) return true;
+    }
+    return false;
+}
+
 LockStep::LockStep(WorldOptions first, WorldOptions second) {
     first.thread = WorldThread::Own;
     second.thread = WorldThread::Own;

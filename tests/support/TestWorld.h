@@ -6,8 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace engine::testing {
 
@@ -27,6 +30,12 @@ private:
 // the calling thread unless `thread` says otherwise.
 WorldOptions TestWorldOptions(const std::filesystem::path& root, std::string name = "test",
                               WorldThread thread = WorldThread::Caller);
+
+// True when an entry of the World's log (of `level`, or of any level) contains `part`.
+bool Logged(World& world, std::string_view part, std::optional<LogLevel> level = std::nullopt);
+
+// Steps until `done` holds, within `seconds` of the World's game time; true when it held.
+bool StepUntil(World& world, const std::function<bool()>& done, double seconds);
 
 // A fixture with one World on the test's thread and its folders.
 class WorldTest : public ::testing::Test {
