@@ -34,7 +34,7 @@ class Ally : public engine::Component {
 public:
     // The rules state; shared with the applicators and lasting effects of the battle.
     std::shared_ptr<GenericCombatant> generic_combatant;
-    // Editor values.
+    // Set in the scene.
     bool is_enemy = false;
     bool round_end_icon = false;
     int32_t ally_id = 0;

@@ -47,7 +47,7 @@ public:
     static constexpr int kMaxSearchSteps = 126;
     static constexpr float kTabletDistance = 0.65f;
 
-    // Editor values.
+    // Set in the scene.
     std::vector<std::shared_ptr<const engine::VideoClip>> arena_background_clips;
     std::vector<std::shared_ptr<const engine::Texture2D>> arena_floors;
     std::shared_ptr<const engine::ObjectTemplate> shadow_template;

@@ -84,7 +84,7 @@ public:
     // Set once the player's three stand in the battle area, where the layout places them.
     bool allies_are_dumped_into_battle_arena = false;
 
-    // Editor values.
+    // Set in the scene.
     engine::Color col_die_ally = engine::Color(0.35f, 0.35f, 0.35f, 1);
     engine::Color col_die_enemy = engine::Color(0.35f, 0.35f, 0.35f, 1);
     engine::Color blood_splat_dec_hp = engine::Color(0.8f, 0.05f, 0.05f, 1);

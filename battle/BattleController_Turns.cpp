@@ -107,7 +107,6 @@ engine::Routine BattleController::ProceedToNextTurnRoutine() {
         fighter.generic_combatant->AdvanceAllRepeatEffects();
         fighter.RelabelEffectIndicators();
     });
-    // The testing switches act only inside the engine's editor, which this game never runs in.
     if (DidSomeoneDie()) {
         co_await engine::Wait(0.75f);
         MakeDie();

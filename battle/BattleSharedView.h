@@ -1,7 +1,7 @@
 #pragma once
 // The presentation half of the shared battle services, on the window
 // "Battle - Shared" (the rules half is the static BattleShared of
-// battle/rules): the catalogues of attack and intro animations, the editor
+// battle/rules): the catalogues of attack and intro animations, the scene's
 // lists of particle emitters, symbols and colours, the particle bursts, the
 // battle sounds, and the fixed-step limits on bursts and sounds. The arena's
 // battle routine and the crowd prototype bind its Instance and call Init.
@@ -45,7 +45,7 @@ public:
 
     std::vector<AttackAnimationDefine> attack_animation_defines;
     std::vector<MoveIntro> intro_animations;
-    // Editor lists, found by name.
+    // Lists set in the scene, found by name.
     std::vector<std::shared_ptr<const engine::ObjectTemplate>> particle_emitter_templates;
     std::vector<particle_symbol> particle_symbols_;
     std::vector<particle_color> particle_colors;
@@ -107,7 +107,7 @@ protected:
     void FixedUpdate() override;
 };
 
-// As the editor lists are written: {"name": "clock", "orientation_": 0} and
+// As the scene writes the lists: {"name": "clock", "orientation_": 0} and
 // {"name": "red", "color": "#FF0000"}.
 void from_json(const nlohmann::json& value, BattleSharedView::particle_symbol& symbol);
 void from_json(const nlohmann::json& value, BattleSharedView::particle_color& colour);

@@ -19,7 +19,7 @@ public:
     // From the units of the 2D reference animations to the 3D world.
     static constexpr float motion_downscaler = 0.008f;
 
-    // Editor references. The picture's material has "_ColorifyColor",
+    // Set in the scene. The picture's material has "_ColorifyColor",
     // "_ColorifyAmount", "_Shadow" and "_MasterAlpha".
     engine::Ref<engine::Image> img;
     engine::Ref<engine::GameObject> scaler;

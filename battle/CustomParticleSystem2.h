@@ -37,7 +37,7 @@ public:
     BattleSharedView::orientation orientation = BattleSharedView::orientation::orient_up;
     BattleSharedView::particle_render_style render_style = BattleSharedView::particle_render_style::image_components;
 
-    // Editor values of the template.
+    // Set in the template.
     float emit_burst = 1;
     float emit_every = 0;
     float radius_min = 0;

@@ -9,12 +9,11 @@ function(zorbel_compile_options target)
   endif()
 endfunction()
 
-# Debug information is written compressed: every test program, tool and fuzz
-# target links the whole game, and uncompressed the sanitizer build alone takes
-# about ten gigabytes. Outside the sanitizer builds it also stays beside each
-# object (.dwo, read by debuggers from the build folder), and the programs
-# carry only the line tables: copying it into each one took most of a
-# rebuild's time. The sanitizers' own symbolizer cannot read .dwo files and
+# Debug information is written compressed, as every test program, tool and
+# fuzz target links the whole game. Outside the sanitizer builds it stays
+# beside each object (.dwo, read by debuggers from the build folder), and the
+# programs carry only the line tables, so that a link does not copy it again
+# into each of them. The sanitizers' own symbolizer cannot read .dwo files and
 # would print no file and line, so their builds keep it in the programs.
 # Links are few at a time, each one needs much memory.
 add_compile_options(-gz)
@@ -27,13 +26,13 @@ set(CMAKE_JOB_POOL_LINK zorbel_link)
 
 # The game's objects take at most three quarters of the machine's cores.
 # Ninja starts ready steps in the order the build lists them, and lists the
-# game's first: unbounded, they held every core while the test programs'
-# largest files, which take longest, waited to start until the game was done.
+# game's first: the rest of the cores let the test programs' largest files,
+# which take longest, start beside them.
 cmake_host_system_information(RESULT zorbel_cores QUERY NUMBER_OF_LOGICAL_CORES)
 math(EXPR zorbel_game_jobs "(${zorbel_cores} * 3 + 3) / 4")
 set_property(GLOBAL APPEND PROPERTY JOB_POOLS zorbel_game_compile=${zorbel_game_jobs})
 
-# lld links the game's programs several times faster than the default linker.
+# lld links the game's programs faster than the default linker.
 include(CheckLinkerFlag)
 check_linker_flag(CXX -fuse-ld=lld ZORBEL_HAVE_LLD)
 if(ZORBEL_HAVE_LLD)
@@ -58,16 +57,16 @@ endif()
 
 # The optimised build keeps line tables and function names only (-g1):
 # backtraces, profiles, the sanitizers' reports and breakpoints by file and
-# line, without the variables and types that took about a quarter of each
-# compile (at -O2 most locals read "optimized out" anyway). The debug-asan
-# build keeps everything, for stepping through.
+# line, without the variables and types that cost compile time (at -O2 most
+# locals read "optimized out" anyway). The debug-asan build keeps everything,
+# for stepping through.
 if(NOT ZORBEL_SANITIZE AND NOT ZORBEL_FUZZ)
   add_compile_options($<$<CONFIG:RelWithDebInfo>:-g1>)
 endif()
 
 # zorbel_test_code_options(TARGET): test code builds at -O1 in the optimised
-# builds: it drives the game's objects, which keep -O2, its own speed does
-# not count, and -O2 took about a fifth more of each test file's compile.
+# builds: it drives the game's objects, which keep -O2, and its own speed does
+# not count, while -O2 would lengthen each test file's compile.
 # The benchmarks build as the game does.
 function(zorbel_test_code_options target)
   target_compile_options(${target} PRIVATE $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-O1>)

@@ -63,7 +63,7 @@ std::shared_ptr<engine::RenderTexture> VideoDriverNew::CreateRenderTexture() {
 void VideoDriverNew::Init() {
     rt_1 = CreateRenderTexture();
     rt_2 = CreateRenderTexture();
-    // The pictures that show a playing video take these; the editor may give its own.
+    // The pictures that show a playing video take these; the scene may give its own.
     if (!mat_video_player_1) mat_video_player_1 = std::make_shared<engine::Material>();
     if (!mat_video_player_2) mat_video_player_2 = std::make_shared<engine::Material>();
     if (player1) player1->targetTexture = rt_1;

@@ -42,7 +42,7 @@ public:
     static constexpr double arena_fade_seconds = 1.0;
     static constexpr const char* result_video_name = "temp_result_video.mp4";
 
-    // Editor values.
+    // Set in the scene.
     engine::Ref<engine::VideoPlayer> player1;
     engine::Ref<engine::VideoPlayer> player2;
     std::vector<std::shared_ptr<const engine::VideoClip>> default_clips;

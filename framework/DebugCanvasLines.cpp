@@ -25,7 +25,7 @@ void DebugCanvasLines::Reflect(engine::TypeBuilder<DebugCanvasLines>& type) {
 }
 
 void DebugCanvasLines::Start() {
-    // The marker bars are a layout aid of the editor; a device never shows them.
+    // The marker bars are a layout aid for building the scene; a device never shows them.
     for (const auto* bar : {&lineTop, &lineMiddle, &lineBottom}) {
         if (*bar) (*bar)->gameObject().SetActive(false);
     }

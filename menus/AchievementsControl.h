@@ -51,7 +51,7 @@ public:
         std::string animal_b;
     };
 
-    // Editor values: the notification (the object of its animation), the
+    // Set in the scene: the notification (the object of its animation), the
     // tier colours and icons, and the cells' backgrounds.
     engine::Ref<engine::Animation> achievement_nib_anm;
     engine::Color col_spacer_text_easy{0.3f, 0.85f, 0.4f, 1};

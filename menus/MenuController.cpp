@@ -5,7 +5,6 @@
 #include "core/MainController.h"
 #include "core/SavedGridControl.h"
 #include "engine/animation/Animation.h"
-#include "engine/core/Application.h"
 #include "engine/core/World.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/scene/GameObject.h"
@@ -69,12 +68,6 @@ int32_t SavedCreatures() {
 void Refuse(const std::string& header, const std::string& body, PopupController::popup_color color) {
     PlayPopupSound();
     if (auto* popups = PopupController::Instance.get()) popups->ShowPopupOkay(header, body, color, nullptr, "OKAY");
-}
-
-// Local-network features wait for a permission that only iOS and the editor ask for.
-bool LocalNetworkRefused() {
-    const bool asks = engine::Application::platform() == engine::PlatformKind::IPhone || engine::Application::isEditor();
-    return asks && !LobbyControl::ios_has_permission;
 }
 
 }  // namespace
@@ -291,7 +284,7 @@ void MenuController::PressViewSavedCreatures() {
 }
 
 void MenuController::PressTrade() {
-    if (LocalNetworkRefused()) {
+    if (LobbyControl::LocalNetworkRefused()) {
         Refuse(Translated("TRADE"), TranslatedArena("Not available yet"), PopupController::popup_color::blue);
         return;
     }

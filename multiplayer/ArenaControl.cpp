@@ -20,8 +20,6 @@ void ArenaControl::Reflect(engine::TypeBuilder<ArenaControl>& type) {
         .Field("rank_max_levels", &ArenaControl::rank_max_levels)
         .Field("rank_icons", &ArenaControl::rank_icons)
         .Field("opponent_leave_quick", &ArenaControl::opponent_leave_quick)
-        .Field("kill_everyone_instantly", &ArenaControl::kill_everyone_instantly)
-        .Field("kill_enemies_instantly", &ArenaControl::kill_enemies_instantly)
         .Method("PressQuickMatch", &ArenaControl::PressQuickMatch)
         .Method("PressPlayWithFriendsInternet", &ArenaControl::PressPlayWithFriendsInternet)
         .Method("PressPlayWithFriendsWifi", &ArenaControl::PressPlayWithFriendsWifi)

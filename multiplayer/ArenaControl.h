@@ -69,17 +69,15 @@ public:
     // Set once the opponent gave up during a battle: the battle stops, the arena owns the screen.
     bool opponent_left = false;
 
-    // Editor values: the rank table, and the testing switches (off in play).
-    // The scene sets the table's columns (names, inclusive level ranges,
-    // icons), which Init joins into its rows.
+    // Set in the scene: the rank table's columns (names, inclusive level
+    // ranges, icons), which Init joins into its rows, and whether a friend's
+    // leaving ends the battle at once.
     std::vector<rank> ranks;
     std::vector<std::string> rank_names;
     std::vector<int32_t> rank_min_levels;
     std::vector<int32_t> rank_max_levels;
     std::vector<std::shared_ptr<const engine::Sprite>> rank_icons;
     bool opponent_leave_quick = false;
-    bool kill_everyone_instantly = false;
-    bool kill_enemies_instantly = false;
 
     // Set by the round-over cards once their bar has stopped (fighters 1 to 3, the player).
     bool ally_1_xp_anm_complete = false;

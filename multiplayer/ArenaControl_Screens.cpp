@@ -9,7 +9,6 @@
 #include "core/SavedCreatureFiles.h"
 #include "core/RestartClip.h"
 #include "core/SavedGridControl.h"
-#include "engine/core/Application.h"
 #include "engine/animation/Animation.h"
 #include "engine/core/Log.h"
 #include "engine/io/KeyValueStore.h"
@@ -105,12 +104,6 @@ engine::Color HeaderColour(header_text_col_t colour) {
     return breed ? breed->GetHeaderCol(colour) : engine::Color::white();
 }
 
-// The local network's match needs a permission that this build never asks for on the iPhone.
-bool WifiUnavailable() {
-    return (engine::Application::platform() == engine::PlatformKind::IPhone || engine::Application::isEditor()) &&
-           !LobbyControl::ios_has_permission;
-}
-
 void EndWaitingForSelection() {
     if (WindowControl* windows = WindowControl::Instance.get()) windows->DestroyWindow("Friends - Waiting For Selection");
     if (PlayWithFriendsControl* friends = PlayWithFriendsControl::Instance.get()) friends->EndDelayedShowWaitingForSelection();
@@ -166,7 +159,7 @@ void ArenaControl::ShowMainArenaScreen() {
                  TranslatedArena("PLAY AGAINST FRIENDS") + " " + TranslatedArena("(internet)"));
     SetChildText(center, kWifiTitle,
                  TranslatedArena("PLAY AGAINST FRIENDS") + " " + TranslatedArena("(local wifi)"));
-    if (WifiUnavailable()) {
+    if (LobbyControl::LocalNetworkRefused()) {
         if (auto* group = ChildComponent<engine::CanvasGroup>(center, kWifiButton)) group->alpha = 0.333f;
         if (auto* title = ChildComponent<engine::Text>(center, kWifiTitle)) {
             title->color = engine::ParseHtmlColor("#A6275D").value_or(title->color);
@@ -204,7 +197,7 @@ void ArenaControl::PressQuickMatch() {
 void ArenaControl::PressPlayWithFriendsInternet() { ShowNotAvailable("(internet)"); }
 
 void ArenaControl::PressPlayWithFriendsWifi() {
-    if (WifiUnavailable()) return ShowNotAvailable("(local wifi)");
+    if (LobbyControl::LocalNetworkRefused()) return ShowNotAvailable("(local wifi)");
     HideMainArenaScreen();
     playing_against_friends = true;
     PlaySfx("arena_drums2");

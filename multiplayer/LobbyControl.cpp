@@ -137,9 +137,8 @@ void LobbyControl::CleanUpGameClient() { client_connect.reset(); }
 
 engine::Status LobbyControl::OpenSocket(std::unique_ptr<engine::UdpSocket>& slot, uint16_t port, bool broadcast) {
     if (slot && slot->IsOpen()) return {};
-    auto opened = engine::UdpSocket::Open({.bind = {lan_.bind_address, port}, .broadcast = broadcast});
-    if (!opened) return opened.error();
-    slot = std::move(*opened);
+    ZORBEL_TRY_ASSIGN(auto opened, engine::UdpSocket::Open({.bind = {lan_.bind_address, port}, .broadcast = broadcast}));
+    slot = std::move(opened);
     return {};
 }
 
@@ -150,10 +149,13 @@ engine::Result<uint32_t> LobbyControl::OwnAddress() const {
     return ChooseOwnAddress(engine::ListNetworkInterfaces(), engine::Application::platform());
 }
 
+bool LobbyControl::LocalNetworkRefused() {
+    return engine::Application::platform() == engine::PlatformKind::IPhone && !ios_has_permission;
+}
+
 engine::Result<std::string> LobbyControl::GetLocalIPAddress() const {
-    auto address = OwnAddress();
-    if (!address) return address.error();
-    return engine::Ipv4Endpoint::AddressToString(*address);
+    ZORBEL_TRY_ASSIGN(auto address, OwnAddress());
+    return engine::Ipv4Endpoint::AddressToString(address);
 }
 
 std::string LobbyControl::Username() { return engine::World::Current().prefs().GetString("username", ""); }
@@ -163,7 +165,7 @@ std::string LobbyControl::Username() { return engine::World::Current().prefs().G
 
 engine::Status LobbyControl::ProcessReceiveData(std::span<const uint8_t> bytes) {
     PacketCollection collection;
-    if (auto decoded = collection.ConstructFromIncoming(bytes); !decoded) return decoded;
+    ZORBEL_TRY(collection.ConstructFromIncoming(bytes));
     const std::string type = collection.GetString("type");
     if (type == "JoinSucceed") {
         JoinCompleted(collection);

@@ -54,7 +54,7 @@ public:
 
     using GameType = JoinablePlayer::GameType;
 
-    // Editor values: the rows' colours and the row template (a copy per row,
+    // Set in the scene: the rows' colours and the row template (a copy per row,
     // with JoinFriendsNib and the children "TextUsername", "TextBattle" and "circle").
     engine::Color col_compatible{0.3f, 0.85f, 0.4f, 1};
     engine::Color col_incompatible{0.6f, 0.6f, 0.6f, 1};
@@ -62,6 +62,8 @@ public:
 
     // Nothing in the game sets it: without it the iPhone cannot use the local network.
     static inline bool ios_has_permission = false;
+    // The local network's features wait on the iPhone for that permission.
+    static bool LocalNetworkRefused();
 
     // --- Called by the screens that open the list (arena, trade, recommendation).
 

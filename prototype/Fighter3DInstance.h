@@ -19,7 +19,7 @@ class Fighter3DInstance : public engine::Component {
 
 public:
     engine::Ref<Fighter3D> original;
-    // Editor references: the node scaled to the creature's size, the node the
+    // Set in the scene: the node scaled to the creature's size, the node the
     // attack clip moves, the node the intro clip moves, and the picture's quad.
     engine::Ref<engine::GameObject> scaler;
     engine::Ref<engine::GameObject> relative_to_position_marker;

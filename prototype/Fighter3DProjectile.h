@@ -9,7 +9,7 @@ class Fighter3DProjectile : public engine::Component {
     ENGINE_COMPONENT(Fighter3DProjectile, engine::Component)
 
 public:
-    // Editor references.
+    // Set in the scene.
     engine::Ref<engine::GameObject> quad;
     engine::Ref<engine::GameObject> scaler;
     engine::Ref<engine::GameObject> relative_to_position_marker;

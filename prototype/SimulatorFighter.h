@@ -34,7 +34,7 @@ public:
     static constexpr float kBouncePerStep = 0.1f;
     static constexpr float kDieSeconds = 1.5f;
 
-    // Editor references.
+    // Set in the scene.
     engine::Ref<engine::GameObject> bounce;
     engine::Ref<Fighter3D> fighter_3d;
 

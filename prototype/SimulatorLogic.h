@@ -46,9 +46,9 @@ public:
     static inline thread_local int32_t map_w_units = 0;
     static inline thread_local int32_t max_allowed_creatures = 500;
 
-    // Editor values.
-    // One particle as a 3D quad, with its material: the battle's emitter uses
-    // them for the quads render style while the prototype runs.
+    // Set in the scene: one particle as a 3D quad, with its material; the
+    // battle's emitter uses them for the quads render style while the
+    // prototype runs.
     std::shared_ptr<const engine::ObjectTemplate> singular_particle_template_quads;
     std::shared_ptr<const engine::Material> particle_3d_mat;
     std::shared_ptr<const engine::ObjectTemplate> floor_chunk_template;
