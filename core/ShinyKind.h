@@ -3,6 +3,8 @@
 // plain data (the battle rules read it too, so it stays a header alone). A
 // new kind is a new last enumerator and its row, and the check below names
 // the last kind: the build refuses a row missing or out of order.
+#include "engine/core/KindTable.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -47,14 +49,8 @@ inline constexpr std::array<ShinyKind, 4> kShinyKinds = {{
      "Assets/Materials/Shiny/iridescent arena.mat.json", "color_scheme"},
 }};
 
-constexpr bool EveryShinyKindHasItsRow() {
-    if (kShinyKinds.size() != static_cast<size_t>(draw_type::iridescent) + 1) return false;
-    for (size_t i = 0; i < kShinyKinds.size(); ++i) {
-        if (kShinyKinds[i].kind != static_cast<draw_type>(i)) return false;
-    }
-    return true;
-}
-static_assert(EveryShinyKindHasItsRow(), "kShinyKinds holds one row per draw_type, in the enum's order");
+static_assert(engine::HoldsARowPerValue(kShinyKinds, &ShinyKind::kind, draw_type::iridescent),
+              "kShinyKinds holds one row per draw_type, in the enum's order");
 
 constexpr const ShinyKind& ShinyKindOf(draw_type kind) { return kShinyKinds[static_cast<size_t>(kind)]; }
 

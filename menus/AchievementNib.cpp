@@ -117,27 +117,13 @@ void AchievementNib::DrawSpacer(const AchievementSpacer& spacer) {
         text_spacer_n_unlocked->SetText(engine::ReplacedAll(TranslatedAchieves("XYZ complete"), "XYZ", counts));
     }
     if (spacer_bar_fill_color) spacer_bar_fill_color->color = tier;
-    const char* reward = nullptr;
-    bool unlock_token = false;
-    switch (spacer.difficulty) {
-        case Achievement::difficulty_tier::easy:
-            reward = "Receive: 2 Refresh Tokens";
-            break;
-        case Achievement::difficulty_tier::medium:
-            reward = "Receive: 4 Refresh Tokens";
-            break;
-        case Achievement::difficulty_tier::hard:
-            reward = "Receive: 1 Unlock Token";
-            unlock_token = true;
-            break;
-        case Achievement::difficulty_tier::extreme:
-            break;
-    }
-    SetActive(reward_obj, reward != nullptr);
-    if (reward != nullptr) {
+    const std::optional<TierReward>& reward = TierOf(spacer.difficulty).reward;
+    SetActive(reward_obj, reward.has_value());
+    if (reward) {
         if (auto* label = ChildComponent<engine::Text>(reward_obj, "Text")) {
-            label->SetText(TranslatedAchieves(reward) + " " +
-                           (unlock_token ? PopupController::GetRewardTokenEmoji() : PopupController::GetShuffleTokenEmoji()));
+            const std::string icon =
+                reward->unlock_token ? PopupController::GetRewardTokenEmoji() : PopupController::GetShuffleTokenEmoji();
+            label->SetText(TranslatedAchieves(std::string(reward->offer)) + " " + icon);
         }
     }
     if (spacer_slider_mask) {

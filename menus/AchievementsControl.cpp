@@ -24,46 +24,25 @@ namespace {
 
 using Tier = Achievement::difficulty_tier;
 
-constexpr const char* TierName(Tier tier) {
-    switch (tier) {
-        case Tier::easy:
-            return "easy";
-        case Tier::medium:
-            return "medium";
-        case Tier::hard:
-            return "hard";
-        case Tier::extreme:
-            return "extreme";
-    }
-    return "easy";
-}
-
-// What completing a tier pays, and how the popup and the tier's header say it.
-struct TierReward {
-    Tier tier;
-    const char* flag;
-    int32_t amount;
-    bool unlock_token;  // an Unlock Token, else Refresh Tokens
-    const char* header;
-    const char* unlocked_all;
-    const char* received;
+// The control's fields of each tier, in the order of `kAchievementTiers`.
+struct TierFields {
+    int32_t AchievementsControl::*loaded;
+    engine::Color AchievementsControl::*colour;
+    std::shared_ptr<const engine::Sprite> AchievementsControl::*unlocked_icon;
+    std::shared_ptr<const engine::Sprite> AchievementsControl::*locked_icon;
 };
-
-constexpr std::array<TierReward, 3> kTierRewards = {{
-    {Tier::easy, "got_easy_achieves_token", 2, false, "REFRESH TOKENS",
-     "You have unlocked all TOTAL Easy Achievements! Congrats!", "You have received 2 Refresh Tokens!"},
-    {Tier::medium, "got_medium_achieves_token", 4, false, "REFRESH TOKENS",
-     "You have unlocked all TOTAL Medium Achievements! Congrats!", "You have received 4 Refresh Tokens!"},
-    {Tier::hard, "got_hard_achieves_token", 1, true, "UNLOCK TOKEN",
-     "You have unlocked all TOTAL Hard Achievements! Congrats!", "You have received 1 Unlock Token!"},
+using Control = AchievementsControl;
+constexpr std::array<TierFields, 4> kTierFields = {{
+    {&Control::n_easy_achievements, &Control::col_spacer_text_easy, &Control::spr_unlocked_easy, &Control::spr_locked_easy},
+    {&Control::n_medium_achievements, &Control::col_spacer_text_medium, &Control::spr_unlocked_medium,
+     &Control::spr_locked_medium},
+    {&Control::n_hard_achievements, &Control::col_spacer_text_hard, &Control::spr_unlocked_hard, &Control::spr_locked_hard},
+    {&Control::n_extreme_achievements, &Control::col_spacer_text_extreme, &Control::spr_unlocked_extreme,
+     &Control::spr_locked_extreme},
 }};
+static_assert(kTierFields.size() == kAchievementTiers.size(), "every tier has its fields");
 
-const TierReward* RewardOf(Tier tier) {
-    for (const TierReward& reward : kTierRewards) {
-        if (reward.tier == tier) return &reward;
-    }
-    return nullptr;
-}
+const TierFields& FieldsOf(Tier tier) { return kTierFields[static_cast<size_t>(tier)]; }
 
 std::string TokenIcon(bool unlock_token) {
     return unlock_token ? PopupController::GetRewardTokenEmoji() : PopupController::GetShuffleTokenEmoji();
@@ -124,22 +103,14 @@ void AchievementsControl::Init() {
 
 void AchievementsControl::LoadAllAchievements() {
     achievements.clear();
-    n_easy_achievements = n_medium_achievements = n_hard_achievements = n_extreme_achievements = 0;
-    CreateAchievementSpacer("Easy~Achievements", Tier::easy);
-    LoadAchievementFile("achievements_easy", n_easy_achievements, Tier::easy);
-    AddAchievementEmptysSpace();
-    CreateAchievementSpacer("Medium~Achievements", Tier::medium);
-    LoadAchievementFile("achievements_medium", n_medium_achievements, Tier::medium);
-    LoadAchievementAnimalFile("achievements_medium_animals", n_medium_achievements, Tier::medium);
-    AddAchievementEmptysSpace();
-    CreateAchievementSpacer("Hard~Achievements", Tier::hard);
-    LoadAchievementFile("achievements_hard", n_hard_achievements, Tier::hard);
-    LoadAchievementAnimalFile("achievements_hard_animals", n_hard_achievements, Tier::hard);
-    AddAchievementEmptysSpace();
-    CreateAchievementSpacer("Extreme~Achievements", Tier::extreme);
-    LoadAchievementFile("achievements_extreme", n_extreme_achievements, Tier::extreme);
-    LoadAchievementAnimalFile("achievements_extreme_animals", n_extreme_achievements, Tier::extreme);
-    AddAchievementEmptysSpace();
+    for (const AchievementTier& tier : kAchievementTiers) {
+        int32_t& loaded = this->*FieldsOf(tier.tier).loaded;
+        loaded = 0;
+        CreateAchievementSpacer(std::string(tier.title), tier.tier);
+        LoadAchievementFile(std::string(tier.list_file), loaded, tier.tier);
+        if (!tier.animal_list_file.empty()) LoadAchievementAnimalFile(std::string(tier.animal_list_file), loaded, tier.tier);
+        AddAchievementEmptysSpace();
+    }
 }
 
 void AchievementsControl::CreateAchievementSpacer(const std::string& title, difficulty_tier tier) {
@@ -269,7 +240,7 @@ void AchievementsControl::Evaluate(const Creation& creation) {
     }
     if (unlocked > 0) {
         for (const Tier tier : {Tier::hard, Tier::easy, Tier::medium}) {
-            if (prefs.GetInt(RewardOf(tier)->flag, 0) != 1) CheckTierComplete(tier, true);
+            if (prefs.GetInt(TierOf(tier).reward->flag, 0) != 1) CheckTierComplete(tier, true);
         }
     }
     // The count decides the guaranteed golden and the rating prompt: it must outlive a crash.
@@ -285,7 +256,7 @@ void AchievementsControl::TryUnlockAchievement(const std::string& key) {
     if (achievement == nullptr) return;
     achievements_unlocked_this_round.push_back(achievement);
     achievement->show_sparkler = true;
-    const std::string tier_count = std::string("achieves_n_") + TierName(achievement->difficulty);
+    const std::string tier_count = UnlockCountKey(TierOf(achievement->difficulty));
     prefs.SetInt(tier_count, prefs.GetInt(tier_count, 0) + 1);
 }
 
@@ -350,19 +321,7 @@ void AchievementsControl::PressAchievementsHeader() {
 
 // ------------------------------------------------------------ tiers and their rewards
 
-int32_t AchievementsControl::LoadedCount(difficulty_tier tier) const {
-    switch (tier) {
-        case Tier::easy:
-            return n_easy_achievements;
-        case Tier::medium:
-            return n_medium_achievements;
-        case Tier::hard:
-            return n_hard_achievements;
-        case Tier::extreme:
-            return n_extreme_achievements;
-    }
-    return 0;
-}
+int32_t AchievementsControl::LoadedCount(difficulty_tier tier) const { return this->*FieldsOf(tier).loaded; }
 
 // Counted from the flags themselves: the stored per-tier count misses an
 // achievement unlocked before a list named it and overshoots when a list
@@ -392,8 +351,8 @@ void AchievementsControl::CheckMediumAchievementsComplete(bool show_popup) { Che
 void AchievementsControl::CheckHardAchievementsComplete(bool show_popup) { CheckTierComplete(Tier::hard, show_popup); }
 
 void AchievementsControl::CheckTierComplete(difficulty_tier tier, bool show_popup) {
-    const TierReward* reward = RewardOf(tier);
-    if (reward == nullptr || !TierComplete(tier)) return;
+    const std::optional<TierReward>& reward = TierOf(tier).reward;
+    if (!reward || !TierComplete(tier)) return;
     engine::KeyValueStore& prefs = engine::Prefs();
     prefs.SetInt(reward->flag, 1);
     if (reward->unlock_token) {
@@ -405,10 +364,11 @@ void AchievementsControl::CheckTierComplete(difficulty_tier tier, bool show_popu
     std::string icons;
     for (int32_t i = 0; i < reward->amount; ++i) icons += TokenIcon(reward->unlock_token);
     const std::string total = std::to_string(LoadedCount(tier));
-    const std::string body = engine::ReplacedAll(TranslatedRewards(reward->unlocked_all), "TOTAL", total) + "\n\n" +
-                             TranslatedRewards(reward->received) + " " + icons;
+    const std::string body = engine::ReplacedAll(TranslatedRewards(std::string(reward->unlocked_all)), "TOTAL", total) +
+                             "\n\n" + TranslatedRewards(std::string(reward->received)) + " " + icons;
     if (auto* popups = PopupController::Instance.get()) {
-        popups->ShowPopupOkay(TranslatedRewards(reward->header), body, PopupController::popup_color::blue, nullptr, "OKAY");
+        popups->ShowPopupOkay(TranslatedRewards(std::string(reward->header)), body, PopupController::popup_color::blue,
+                              nullptr, "OKAY");
     }
 }
 
@@ -421,28 +381,14 @@ void AchievementsControl::UnlockAllAchievementsByDifficulty(difficulty_tier tier
     for (const std::string& key : keys) TryUnlockAchievement(key);
 }
 
-engine::Color AchievementsControl::TierColor(difficulty_tier tier) const {
-    switch (tier) {
-        case Tier::easy:
-            return col_spacer_text_easy;
-        case Tier::medium:
-            return col_spacer_text_medium;
-        case Tier::hard:
-            return col_spacer_text_hard;
-        case Tier::extreme:
-            return col_spacer_text_extreme;
-    }
-    return col_spacer_text_easy;
-}
+engine::Color AchievementsControl::TierColor(difficulty_tier tier) const { return this->*FieldsOf(tier).colour; }
 
 std::shared_ptr<const engine::Sprite> AchievementsControl::UnlockedIcon(difficulty_tier tier) const {
-    const std::array icons = {spr_unlocked_easy, spr_unlocked_medium, spr_unlocked_hard, spr_unlocked_extreme};
-    return icons[static_cast<size_t>(tier)];
+    return this->*FieldsOf(tier).unlocked_icon;
 }
 
 std::shared_ptr<const engine::Sprite> AchievementsControl::LockedIcon(difficulty_tier tier) const {
-    const std::array icons = {spr_locked_easy, spr_locked_medium, spr_locked_hard, spr_locked_extreme};
-    return icons[static_cast<size_t>(tier)];
+    return this->*FieldsOf(tier).locked_icon;
 }
 
 }  // namespace zorbel

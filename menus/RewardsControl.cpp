@@ -57,6 +57,8 @@ void ShowGreyOkay(const std::string& header, const std::string& body) {
     }
 }
 
+constexpr const AchievementTier& kHardTier = TierOf(Achievement::difficulty_tier::hard);
+
 // The four sources of an Unlock Token: their buttons, titles and flags.
 struct TokenSource {
     const char* child;
@@ -66,7 +68,7 @@ struct TokenSource {
 constexpr TokenSource kTokenSources[] = {
     {"Get Token - 8 days in a row", "Play 8 days in a row", "got_8_day_token"},
     {"Get Token - 30 days in a row", "Play 30 days in a row", "got_30_day_token"},
-    {"Get Token - Hard Achieves", "Complete All Hard Achievements", "got_hard_achieves_token"},
+    {"Get Token - Hard Achieves", "Complete All Hard Achievements", kHardTier.reward->flag.data()},
     {"Get Token - Recommend", "Recommend to a friend", "got_recommender_token"},
 };
 
@@ -193,10 +195,10 @@ void RewardsControl::ClickedThirtyDaysInARow() {
 }
 
 void RewardsControl::ClickedHardAchievements() {
-    if (engine::Prefs().GetInt("got_hard_achieves_token", 0) == 1) return ShowTokenAlreadyUnlocked();
+    if (engine::Prefs().GetInt(kHardTier.reward->flag, 0) == 1) return ShowTokenAlreadyUnlocked();
     PopupSound();
     std::string so_far = TranslatedRewards("So far, you've completed <b>NUM_COMPLETE</b> of the <b>TOTAL</b> Hard Achievements");
-    engine::ReplaceAll(so_far, "NUM_COMPLETE", std::to_string(engine::Prefs().GetInt("achieves_n_hard", 0)));
+    engine::ReplaceAll(so_far, "NUM_COMPLETE", std::to_string(engine::Prefs().GetInt(UnlockCountKey(kHardTier), 0)));
     const auto* achievements = AchievementsControl::Instance.get();
     engine::ReplaceAll(so_far, "TOTAL", std::to_string(achievements ? achievements->n_hard_achievements : 0));
     ShowGreyOkay(TranslatedRewards("UNLOCK TOKENS"),

@@ -35,7 +35,7 @@ void RewardsControl::ShowMainRewardsScreen() {
         windows->CreateWindow(bottom_right_window, WindowControl::window_positioning::right_before_popup);
     }
     // A hard tier completed before this visit pays its token now, without a popup.
-    if (engine::World::Current().prefs().GetInt("got_hard_achieves_token", 0) != 1) {
+    if (engine::World::Current().prefs().GetInt(TierOf(Achievement::difficulty_tier::hard).reward->flag, 0) != 1) {
         if (auto* achievements = AchievementsControl::Instance.get()) achievements->CheckHardAchievementsComplete(false);
     }
     RedrawTokenCount();

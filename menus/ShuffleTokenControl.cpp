@@ -51,8 +51,11 @@ void ShuffleTokenControl::Init() {
 
 void ShuffleTokenControl::CreateShuffleButton() {
     if (auto* achievements = AchievementsControl::Instance.get()) {
-        if (engine::Prefs().GetInt("got_easy_achieves_token", 0) != 1) achievements->CheckEasyAchievementsComplete(false);
-        if (engine::Prefs().GetInt("got_medium_achieves_token", 0) != 1) achievements->CheckMediumAchievementsComplete(false);
+        using Tier = Achievement::difficulty_tier;
+        if (engine::Prefs().GetInt(TierOf(Tier::easy).reward->flag, 0) != 1) achievements->CheckEasyAchievementsComplete(false);
+        if (engine::Prefs().GetInt(TierOf(Tier::medium).reward->flag, 0) != 1) {
+            achievements->CheckMediumAchievementsComplete(false);
+        }
     }
     auto* windows = WindowControl::Instance.get();
     if (!windows) return;

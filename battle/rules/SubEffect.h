@@ -4,6 +4,7 @@
 // All that the rules and the battle's tag texts know of each tag type is its
 // row of `kSubEffectKinds`.
 #include "battle/rules/BattleSkill.h"
+#include "engine/core/KindTable.h"
 
 #include <array>
 #include <cstddef>
@@ -166,14 +167,8 @@ inline constexpr std::array<SubEffectKind, 21> kSubEffectKinds = [] {
     }};
 }();
 
-constexpr bool EverySubEffectTypeHasItsRow() {
-    if (kSubEffectKinds.size() != static_cast<size_t>(SubEffect::type_::EFF_AUTO_DEC_HP) + 1) return false;
-    for (size_t i = 0; i < kSubEffectKinds.size(); ++i) {
-        if (kSubEffectKinds[i].type != static_cast<SubEffect::type_>(i)) return false;
-    }
-    return true;
-}
-static_assert(EverySubEffectTypeHasItsRow(), "kSubEffectKinds holds one row per SubEffect::type_, in the enum's order");
+static_assert(engine::HoldsARowPerValue(kSubEffectKinds, &SubEffectKind::type, SubEffect::type_::EFF_AUTO_DEC_HP),
+              "kSubEffectKinds holds one row per SubEffect::type_, in the enum's order");
 
 constexpr const SubEffectKind& KindOf(SubEffect::type_ type) { return kSubEffectKinds[static_cast<size_t>(type)]; }
 

@@ -12,6 +12,7 @@
 #include "framework/ResourceControl.h"
 #include "framework/TranslationControl.h"
 #include "framework/TranslationTable.h"
+#include "menus/AchievementEntry.h"
 #include "multiplayer/ArenaControl.h"
 #include "multiplayer/FighterPick.h"
 #include "multiplayer/JoinablePlayer.h"
@@ -143,7 +144,6 @@ constexpr Lookup kLookups[] = {
     {"", "TranslatedRewards", 0, "rewards"},
     {"", "ShowPopupOkay", 4, ""},  // the button label
     {"", "ShowOkayButton", 0, ""},
-    {"", "CreateAchievementSpacer", 0, "achieves"},
     // File-local helpers over a lookup.
     {"core/InfoPanelText.cpp", "translate", 0, ""},
     {"core/InfoPanelText.cpp", "T", 0, ""},
@@ -169,9 +169,7 @@ struct TextTable {
 const TextTable kTextTables[] = {
     {"framework/PopupController_SortBy.cpp", "kSortOptions{{", "", {2}},
     {"framework/PopupController_BattleStats.cpp", "kBattleStats = {{", "", {0}},
-    {"menus/AchievementsControl.cpp", "kTierRewards = {{", "rewards", {2, 3, 4}},
     {"menus/RewardsControl.cpp", "kTokenSources[] = {", "rewards", {1}},
-    {"menus/AchievementNib.cpp", "switch (spacer.difficulty)", "achieves", {}},
     {"battle/BattleController_Turns.cpp", "players_fell && opponents_fell ? std::pair", "arena", {}},
     {"core/InfoPanelText.cpp", "{\"+150% health\"", "shiny", {}},
     {"core/InfoPanelText.cpp", "for (const char* key : inanimate", "", {}},
@@ -333,6 +331,14 @@ void GatherFromGame(KeySet& keys) {
     for (int32_t stars = 3; stars <= 22; ++stars) {
         const auto name = RarityOf(stars);
         keys[name->shiny_table ? "shiny" : ""].emplace(std::string(name->english), "RarityOf");
+    }
+    for (const AchievementTier& tier : kAchievementTiers) {
+        keys["achieves"].emplace(std::string(tier.title), "kAchievementTiers");
+        if (!tier.reward) continue;
+        keys["achieves"].emplace(std::string(tier.reward->offer), "kAchievementTiers");
+        for (std::string_view text : {tier.reward->header, tier.reward->unlocked_all, tier.reward->received}) {
+            keys["rewards"].emplace(std::string(text), "kAchievementTiers");
+        }
     }
     for (const SubEffectKind& kind : kSubEffectKinds) {
         if (kind.label.empty()) continue;
