@@ -45,7 +45,6 @@ AnimalAnimationCommands* RevealAnimations() {
 
 // What tearing a popup kind down hides or destroys.
 struct Teardown {
-    PopupController::popup kind;
     bool okay = false;
     bool header = false;
     bool body = false;
@@ -57,39 +56,41 @@ struct Teardown {
 };
 
 using P = PopupController::popup;
-constexpr std::array<Teardown, 24> kTeardowns = {{
-    {.kind = P::none},
-    {.kind = P::processing, .header = true, .body = true, .spinner = true},
-    {.kind = P::language, .okay = true, .window = "Popup - Language Buttons"},
-    {.kind = P::settings, .okay = true, .settings = true},
-    {.kind = P::okay, .okay = true, .header = true, .body = true},
-    {.kind = P::battle_stats, .window = "Popup - Arena Stats"},
-    {.kind = P::journal_hi_res, .okay = true, .header = true, .okay_opacity = true, .window = "Journal - Hi Res"},
-    {.kind = P::sort_by, .okay = true, .header = true, .window = "Popup - Sort By"},
-    {.kind = P::yes_no, .header = true, .body = true, .yes_no = true},
-    {.kind = P::reward_initial_info, .okay = true, .header = true, .window = "Rewards - Initial Info"},
-    {.kind = P::reward_send_receive_ask, .okay = true, .header = true, .body = true, .window = "Popup - Reward SendReceive"},
-    {.kind = P::reward_pick_who, .okay = true, .header = true, .window = "Rewards - page Pick Who"},
-    {.kind = P::reward_loading, .okay = true, .header = true, .window = "Rewards - page Loading"},
-    {.kind = P::reward_success, .okay = true, .header = true, .window = "Rewards - page Success"},
-    {.kind = P::reward_unlocked_animal, .okay = true, .header = true, .window = "Rewards - Unlocked Animal"},
-    {.kind = P::videos, .okay = true, .header = true, .window = "Popup - Videos"},
-    {.kind = P::update_game, .header = true, .yes_no = true, .window = kUpdatesWindow},
-    {.kind = P::shuffle_tokens, .header = true, .body = true, .window = "Popup - Shuffle Tokens"},
-    {.kind = P::get_shuffle_tokens, .okay = true, .window = "Popup - Get Shuffle Tokens"},
-    {.kind = P::enable_notifications, .okay = true, .header = true, .window = "Popup - Notifications"},
-    {.kind = P::shiny, .header = true, .window = "Popup - Shiny"},
-    {.kind = P::rarity_table, .okay = true, .header = true, .window = "Popup - Rarity Table"},
-    {.kind = P::shiny_congrats, .okay = true, .header = true, .window = "Popup - Shiny Congrats"},
-    {.kind = P::debug_window, .okay = true, .settings = true, .window = "Debug Buttons"},
-}};
 
-const Teardown& TeardownOf(P kind) {
-    for (const auto& teardown : kTeardowns) {
-        if (teardown.kind == kind) return teardown;
+// Every kind has its case and there is no default: the build refuses a kind
+// added without its row.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic error "-Wswitch"
+constexpr Teardown TeardownOf(P kind) {
+    switch (kind) {
+        case P::none: return {};
+        case P::processing: return {.header = true, .body = true, .spinner = true};
+        case P::language: return {.okay = true, .window = "Popup - Language Buttons"};
+        case P::settings: return {.okay = true, .settings = true};
+        case P::okay: return {.okay = true, .header = true, .body = true};
+        case P::battle_stats: return {.window = "Popup - Arena Stats"};
+        case P::journal_hi_res: return {.okay = true, .header = true, .okay_opacity = true, .window = "Journal - Hi Res"};
+        case P::sort_by: return {.okay = true, .header = true, .window = "Popup - Sort By"};
+        case P::yes_no: return {.header = true, .body = true, .yes_no = true};
+        case P::reward_initial_info: return {.okay = true, .header = true, .window = "Rewards - Initial Info"};
+        case P::reward_send_receive_ask: return {.okay = true, .header = true, .body = true, .window = "Popup - Reward SendReceive"};
+        case P::reward_pick_who: return {.okay = true, .header = true, .window = "Rewards - page Pick Who"};
+        case P::reward_loading: return {.okay = true, .header = true, .window = "Rewards - page Loading"};
+        case P::reward_success: return {.okay = true, .header = true, .window = "Rewards - page Success"};
+        case P::reward_unlocked_animal: return {.okay = true, .header = true, .window = "Rewards - Unlocked Animal"};
+        case P::videos: return {.okay = true, .header = true, .window = "Popup - Videos"};
+        case P::update_game: return {.header = true, .yes_no = true, .window = kUpdatesWindow};
+        case P::shuffle_tokens: return {.header = true, .body = true, .window = "Popup - Shuffle Tokens"};
+        case P::get_shuffle_tokens: return {.okay = true, .window = "Popup - Get Shuffle Tokens"};
+        case P::enable_notifications: return {.okay = true, .header = true, .window = "Popup - Notifications"};
+        case P::shiny: return {.header = true, .window = "Popup - Shiny"};
+        case P::rarity_table: return {.okay = true, .header = true, .window = "Popup - Rarity Table"};
+        case P::shiny_congrats: return {.okay = true, .header = true, .window = "Popup - Shiny Congrats"};
+        case P::debug_window: return {.okay = true, .settings = true, .window = "Debug Buttons"};
     }
-    return kTeardowns[0];
+    return {};  // a number that names no kind: none of it is up
 }
+#pragma GCC diagnostic pop
 
 }  // namespace
 
@@ -294,7 +295,7 @@ void PopupController::DestroyCurrPopupElements() {
     // and so do the arena stats' move boxes still being built.
     StopRoutine(body_sizing_);
     StopMoveDescriptors();
-    const Teardown& teardown = TeardownOf(curr_popup);
+    const Teardown teardown = TeardownOf(curr_popup);
     if (teardown.okay) Show(popup_okay_button, false);
     if (teardown.okay_opacity && popup_okay_button) {
         if (auto* group = popup_okay_button->GetComponent<engine::CanvasGroup>()) group->alpha = 1;
