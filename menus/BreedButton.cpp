@@ -234,6 +234,13 @@ bool BreedButton::ShowsUnreadableRecord() const {
     return breed && saved_grid && ShowsSavedCreatures(breed->breeder_state) && saved_grid->cached_saved_animals_.HoldsUnreadable(animal_name);
 }
 
+bool BreedButton::ShowsChosen() const {
+    const MainController* hub = MainController::Instance.get();
+    return hub && !animal_name.empty() && animal_name == hub->prev_clicked_breeder_animal;
+}
+
+bool BreedButton::ShowsPicked() const { return selected_check && selected_check->activeInHierarchy(); }
+
 void BreedButton::RedrawStars(int32_t n_stars) {
     const std::string sort_by = engine::World::Current().prefs().GetString("sort_by", "");
     const bool shown = sort_by == "most_stars" || sort_by == "least_stars";

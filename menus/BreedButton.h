@@ -59,6 +59,10 @@ public:
     // The cell shows a saved creature whose record could not be read: the
     // empty picture, over a record with nothing in it.
     bool ShowsUnreadableRecord() const;
+    // The cell last tapped, drawn larger in the selected colour.
+    bool ShowsChosen() const;
+    // A saved creature picked to fight or to trade, under its check.
+    bool ShowsPicked() const;
 
     static void Reflect(engine::TypeBuilder<BreedButton>& type);
 

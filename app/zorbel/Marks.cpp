@@ -15,6 +15,13 @@ bool ShowsLock(const engine::GameObject& object) {
     return cell && cell->locked_ && cell->locked_->activeInHierarchy();
 }
 
+// The tapped cell and the picked ones show so by size, colour and a check.
+void AddCellMarks(const engine::GameObject& object, std::vector<std::string>& marks) {
+    const auto* cell = object.GetComponent<BreedButton>();
+    if (cell && cell->ShowsChosen()) marks.emplace_back("chosen");
+    if (cell && cell->ShowsPicked()) marks.emplace_back("picked");
+}
+
 // A saved creature whose record could not be read shows as an empty one (no
 // name, no stars); the game asks its cell and the buttons of its details.
 bool ShowsUnreadableRecord(const engine::GameObject& object) {
@@ -30,6 +37,7 @@ std::vector<std::string> MarksOf(const engine::ScreenItem& item) {
     if (!item.interactable) marks.emplace_back("disabled");
     const engine::GameObject* object = item.object.get();
     if (object && ShowsLock(*object)) marks.emplace_back("locked");
+    if (object) AddCellMarks(*object, marks);
     if (object && ShowsUnreadableRecord(*object)) marks.emplace_back("cannot be read");
     if (item.alpha < kDimmedBelow) marks.emplace_back("dimmed");
     if (!item.mark.empty()) marks.push_back(item.mark);

@@ -169,8 +169,9 @@ Runs the game in this terminal. The screen is printed once it has settled;
 an open popup is printed as a block above the screen it covers, and buttons
 carry marks: (disabled) does nothing yet (a tap waits for it), (dimmed) shows
 faded, (locked) shows a lock, (cannot be read) a saved creature whose record
-is damaged, and its details; the game's own marks, on any line, say what
-shows by colour alone: (chosen), (complete), (dead). Commands, one a line:
+is damaged, and its details, (chosen) the cell last tapped or the option in
+force, (picked) a fighter or creature to trade; the game's own marks, on any
+line, say what shows by colour alone: (complete), (dead). Commands, one a line:
 )" + std::string(kCommandHelp) + R"(A tap on a button under a popup is refused: answer the popup first.
 
 options:

@@ -140,6 +140,9 @@ TEST_F(ArenaScript, ThreeSavedCreaturesFightAWholeMatchThatRepeatsAndKeepTheirLe
     EXPECT_THAT(match.out, ::testing::HasSubstr("\nTessa\nLevel 1\nRank: Rookie\n"));
     // In the match each player's level reads on its name's line.
     EXPECT_THAT(match.out, ::testing::HasSubstr("\nTessa Lvl 1\n"));
+    // The fighter pick marks the cell last tapped and those already added.
+    EXPECT_TRUE(std::regex_search(match.out, std::regex(R"(\] Lvl 1 RABGER 3★ \(picked\)\n\[\d+\] Lvl 1 ROBGUIN 3★ \(chosen\)\n)")))
+        << match.out;
     // Each fighter is one line, the player's first, HP over its maximum; a
     // fallen one is marked and takes no number.
     EXPECT_TRUE(std::regex_search(match.out, std::regex(R"(\[1\] Rabger Lvl \d+ HP (\d+)/\1\n\[2\] Robguin Lvl \d+ HP (\d+)/\2\n)"
