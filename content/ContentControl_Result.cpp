@@ -21,8 +21,6 @@ namespace {
 
 using request_type = ContentControl::request_type;
 
-MainController* Hub() { return MainController::Instance.get(); }
-
 int32_t StarsOf(const CreatureStats& stats) { return engine::ParseInt32(stats.Get("Stars")).value_or(0); }
 
 std::string PairName(const BreedControl& breed) { return breed.dad_animal_selected + " x " + breed.mom_animal_selected; }
@@ -68,7 +66,7 @@ void ContentControl::ClearResultRequests() {
 }
 
 void ContentControl::AbandonResult(const std::string& reason) {
-    MainController* hub = Hub();
+    MainController* hub = MainController::Instance.get();
     engine::Debug::LogError("ERROR: the result of '" + result_pair.first + " x " + result_pair.second +
                             "' cannot be made: " + reason);
     ClearResultRequests();
@@ -78,7 +76,7 @@ void ContentControl::AbandonResult(const std::string& reason) {
 // ---- Starting a result ------------------------------------------------------
 
 void ContentControl::SendRequestResult(const std::string& attempt_animal_a, const std::string& attempt_animal_b) {
-    MainController* hub = Hub();
+    MainController* hub = MainController::Instance.get();
     BreedControl* breed = BreedControl::Instance.get();
     if (attempt_animal_a.empty() || attempt_animal_b.empty() || !hub) {
         LogError("Error: blank animalA or animalB requested");
@@ -120,7 +118,7 @@ void ContentControl::SendRequestResult(const std::string& attempt_animal_a, cons
 // ---- The texts and the picture ----------------------------------------------
 
 void ContentControl::ReceiveResultTranslated(const std::string& text) {
-    MainController* hub = Hub();
+    MainController* hub = MainController::Instance.get();
     if (!hub) return;
     ParseAndInjectStatsString(hub->result_data, text);
     hub->result_translated_text_raw = text;
@@ -129,7 +127,7 @@ void ContentControl::ReceiveResultTranslated(const std::string& text) {
 }
 
 void ContentControl::ReceiveResultShared(const std::string& text) {
-    MainController* hub = Hub();
+    MainController* hub = MainController::Instance.get();
     if (!hub) return;
     ParseAndInjectStatsString(hub->result_data, text);
     awaiting_result_text_SHARED = false;
@@ -137,7 +135,7 @@ void ContentControl::ReceiveResultShared(const std::string& text) {
 }
 
 void ContentControl::ReceiveResultMiniSprite(std::shared_ptr<engine::Sprite> sprite, const engine::Bytes& bytes) {
-    MainController* hub = Hub();
+    MainController* hub = MainController::Instance.get();
     if (!hub) return;
     hub->result_spr_ = std::move(sprite);
     hub->result_mini_spr_bytes = bytes;
@@ -146,7 +144,7 @@ void ContentControl::ReceiveResultMiniSprite(std::shared_ptr<engine::Sprite> spr
 }
 
 void ContentControl::ReceivedResultTextFilesAndMiniSprite() {
-    MainController* hub = Hub();
+    MainController* hub = MainController::Instance.get();
     if (!hub) return;
     // Without seeds or a star count the creature cannot be checked or shown.
     if (const auto problem = ResultStatsProblem(hub->result_data)) return AbandonResult(*problem);
@@ -166,7 +164,7 @@ void ContentControl::ReceivedResultTextFilesAndMiniSprite() {
 // ---- The video --------------------------------------------------------------
 
 void ContentControl::RequestResultVideo() {
-    MainController* hub = Hub();
+    MainController* hub = MainController::Instance.get();
     if (!hub) return;
     std::string_view tail;
     switch (hub->shiny_type) {
@@ -182,7 +180,7 @@ void ContentControl::RequestResultVideo() {
 }
 
 void ContentControl::ReceiveResultVideo(const engine::Bytes& bytes) {
-    MainController* hub = Hub();
+    MainController* hub = MainController::Instance.get();
     if (!hub) return;
     const bool golden = hub->shiny_type == MainController::draw_type::golden;
     const auto failures = ResultVideoFailures(bytes, ExtractSeeds(hub->result_data, golden ? 3 : 2), PairName(*BreedControl::Instance));
@@ -200,7 +198,7 @@ void ContentControl::ReceiveResultVideo(const engine::Bytes& bytes) {
 }
 
 void ContentControl::ReceivedResultAll() {
-    MainController* hub = Hub();
+    MainController* hub = MainController::Instance.get();
     if (!hub) return;
     BreedControl* breed = BreedControl::Instance.get();
     hub->all_result_files_received = true;
@@ -219,7 +217,7 @@ const ShinyHunterCacheEntry* ContentControl::GetFromShinyHunterCache(const std::
 }
 
 void ContentControl::TryCacheForShinyHunters(const CreatureStats& downloaded_stats) {
-    MainController* hub = Hub();
+    MainController* hub = MainController::Instance.get();
     if (!hub) return;
     BreedControl* breed = BreedControl::Instance.get();
     if (hub->shiny_type != MainController::draw_type::regular) {

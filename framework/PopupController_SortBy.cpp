@@ -91,7 +91,7 @@ void PopupController::ShowPopupSortBy() {
 void PopupController::DeselectSortBy(engine::GameObject* o) {
     const ColorSchemeTemplate& scheme = ColorSchemeControl::Current();
     Paint(o, scheme.col_sort_by_deselected_fill, scheme.col_sort_by_deselected_line, scheme.col_sort_by_deselected_text);
-    if (o) engine::ScreenReading::On(*o).mark.clear();
+    if (o) engine::ScreenReading::On(*o).mark = std::string();
 }
 
 void PopupController::SelectSortBy(engine::GameObject* o) {

@@ -235,8 +235,8 @@ bool BreedButton::ShowsUnreadableRecord() const {
 }
 
 bool BreedButton::ShowsChosen() const {
-    const MainController* hub = MainController::Instance.get();
-    return hub && !animal_name.empty() && animal_name == hub->prev_clicked_breeder_animal;
+    const BreedControl* breed = BreedControl::Instance.get();
+    return breed && !animal_name.empty() && animal_name == breed->prev_clicked_breeder_animal;
 }
 
 bool BreedButton::ShowsPicked() const { return selected_check && selected_check->activeInHierarchy(); }

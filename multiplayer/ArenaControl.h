@@ -99,6 +99,8 @@ public:
     // A slot whose downloaded creature fails its checks asks for another pair
     // this many times in all, then takes a cached creature, then gives up.
     static constexpr int32_t max_opponent_downloads = 3;
+    // The window shown while an opponent is looked for, made and ended in two files of the arena.
+    static constexpr const char* kSearchWindow = "Arena - Searching For Match";
     // What one opponent slot has received, and whether it holds a usable creature.
     struct enemy_slot {
         std::shared_ptr<engine::Sprite> sprite_;

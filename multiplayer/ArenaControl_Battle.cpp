@@ -48,7 +48,6 @@ using positioning = WindowControl::window_positioning;
 using popup_color = PopupController::popup_color;
 
 // The match start's windows, clips and sound.
-constexpr const char* kSearchWindow = "Arena - Searching For Match";
 constexpr const char* kSearchText = "Window/Text";
 constexpr const char* kLightningWindow = "Arena - Lightning";
 constexpr const char* kUsernamesWindow = "Arena - Usernames";
@@ -353,7 +352,7 @@ void ArenaControl::DestroyBattleElements() {
 // What the match start looks up in the shipped pack.
 
 ZORBEL_ASSET_CONTRACT(ArenaMatchStart) {
-    contract.Window(kSearchWindow, {.children = {{kSearchText, "Text"}}});
+    contract.Window(ArenaControl::kSearchWindow, {.children = {{kSearchText, "Text"}}});
     for (const char* snap : {kSnapBottomLeft, kSnapTopRight, kSnapBottomRight, kSnapTopLeft}) contract.Window(snap);
     AssetContract::Lookups lightning{.children = {{"Text", "Text"}},
                                      .components = {"AnimatedLightning"},

@@ -31,7 +31,6 @@
 namespace zorbel {
 namespace {
 
-constexpr const char* kSearchWindow = "Arena - Searching For Match";
 
 std::filesystem::path CacheFolder() {
     const ContentControl* content = ContentControl::Instance.get();

@@ -22,6 +22,7 @@
 #include "framework/DebugCanvasLines.h"
 #include "framework/GradientController.h"
 #include "framework/PopupController.h"
+#include "framework/SavePrefs.h"
 #include "framework/TranslationControl.h"
 #include "framework/WindowControl.h"
 #include "menus/MenuController.h"
@@ -214,9 +215,7 @@ void ArenaControl::SaveFighterExperience(AnimalImageStatsPair& creature) {
     }
 }
 
-void ArenaControl::SavePlayerExperience() {
-    if (engine::Status saved = engine::PlayerPrefs::Save(); !saved) LogError(saved.error().message);
-}
+void ArenaControl::SavePlayerExperience() { SavePrefs("the player's experience"); }
 
 void ArenaControl::XpAnimationComplete(int32_t card_index) {
     switch (card_index) {

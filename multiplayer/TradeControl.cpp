@@ -79,11 +79,21 @@ void TradeControl::OnOpponentLeft() {
     leaving_ = true;
     // Creatures kept on disk are the player's now: the friend may already have deleted its copies.
     if (pending_kept && committed_round != round) FinishPendingCreatures();
-    if (auto* popups = PopupController::Instance.get()) {
-        popups->ShowPopupOkay(TranslatedTrade("Trade Ended"), TranslatedTrade("Other player left"),
-                              PopupController::popup_color::lt_grey, {}, "OKAY");
-    }
+    ShowTradeEnded(TranslatedTrade("Other player left"));
     ReturnToMenuFromTradeInProgress();
+}
+
+void TradeControl::ShowTradeEnded(const std::string& why) {
+    auto* popups = PopupController::Instance.get();
+    if (!popups) return;
+    // Once this device has committed, the creatures have changed hands, whatever
+    // the friend does next: saying it failed would be wrong.
+    if (committed_ && committed_round != round) {
+        popups->ShowPopupOkay(Translated("Success!"), TranslatedTrade("Trade Complete!"), PopupController::popup_color::blue,
+                              {}, "OKAY");
+        return;
+    }
+    popups->ShowPopupOkay(TranslatedTrade("Trade Ended"), why, PopupController::popup_color::lt_grey, {}, "OKAY");
 }
 
 void TradeControl::ProcessReceiveData(const PacketCollection& collection) {

@@ -234,6 +234,8 @@ private:
     // Ends the trade on both devices with a message: kept creatures are saved.
     void FailTrade(const std::string& body, leave_reason reason);
     void SendLeave(leave_reason reason);
+    // The popup for a trade the friend ended: `why`, or its success once this device has committed.
+    void ShowTradeEnded(const std::string& why);
     // Saves kept creatures now (and ends a cut-short deletion of given
     // ones); a failure leaves them for the next start.
     void FinishPendingCreatures();

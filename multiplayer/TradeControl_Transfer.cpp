@@ -471,12 +471,8 @@ void TradeControl::OnLeave(const PacketCollection& collection) {
         FinishPendingCreatures();
     }
     const bool failed = !reason.empty();
-    if (auto* popups = PopupController::Instance.get()) {
-        popups->ShowPopupOkay(TranslatedTrade("Trade Ended"),
-                              failed ? TranslatedTrade("The trade failed on the other player's device.")
-                                     : TranslatedTrade("Other player left"),
-                              PopupController::popup_color::lt_grey, {}, "OKAY");
-    }
+    ShowTradeEnded(failed ? TranslatedTrade("The trade failed on the other player's device.")
+                          : TranslatedTrade("Other player left"));
     if (auto* lobby = LobbyControl::Instance.get()) lobby->ExitMatch();
     ReturnToMenuFromTradeInProgress();
 }

@@ -71,9 +71,15 @@ engine::Result<std::vector<int32_t>> TradePendingStore::ParseKeptSlots(std::stri
 
 engine::Status TradePendingStore::MarkGiven(const std::vector<int32_t>& ids) {
     if (ids.empty()) return {};
-    if (engine::FileExists(given_)) return engine::Error{"creatures given in an earlier trade are still to be deleted"};
     ZORBEL_TRY(engine::CreateDirectories(folder_));
     std::string list;
+    // Those of an earlier trade whose deletion was cut short stay listed: this
+    // trade's acknowledgements are already sent, so refusing now would leave
+    // its creatures on both devices.
+    if (engine::FileExists(given_)) {
+        ZORBEL_TRY_ASSIGN(auto earlier, ReadNumberList(given_, "list of given creatures", 0, std::numeric_limits<int32_t>::max()));
+        for (int32_t id : earlier) list += std::to_string(id) + "\n";
+    }
     for (int32_t id : ids) list += std::to_string(id) + "\n";
     return engine::WriteFileAtomic(given_, list);
 }

@@ -42,8 +42,9 @@ public:
     // failure nothing is kept.
     engine::Status Keep(const Received& received);
     bool HasPending() const;
-    // Lists the creatures given away: from here they are deleted by
-    // FinishInto, now or, after a failure or a crash, at the next try.
+    // Lists the creatures given away (after any an earlier trade left to
+    // delete): from here they are deleted by FinishInto, now or, after a
+    // failure or a crash, at the next try.
     engine::Status MarkGiven(const std::vector<int32_t>& ids);
     // Saves every kept creature into the store under a new id, in slot order,
     // forgetting each once it is saved, then deletes the listed given ones;

@@ -1,6 +1,6 @@
 #include "app/zorbel/Marks.h"
 
-#include "core/MainController.h"
+#include "core/BreedControl.h"
 #include "engine/scene/GameObject.h"
 #include "menus/BreedButton.h"
 #include "menus/MenuController.h"
@@ -45,9 +45,9 @@ std::vector<std::string> MarksOf(const engine::ScreenItem& item) {
 }
 
 MarkedState CurrentMarkedState() {
-    const MainController* hub = MainController::Instance.get();
-    if (!hub) return {};
-    return {static_cast<int>(hub->breeder_state), hub->prev_clicked_breeder_animal};
+    const BreedControl* breed = BreedControl::Instance.get();
+    if (!breed) return {};
+    return {static_cast<int>(breed->breeder_state), breed->prev_clicked_breeder_animal};
 }
 
 }  // namespace zorbel::terminal

@@ -3,9 +3,11 @@
 #include "engine/core/World.h"
 #include "engine/io/Files.h"
 #include "engine/io/FlatJson.h"
+#include "engine/io/WriteFaults.h"
 
 #include <nlohmann/json.hpp>
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -94,10 +96,13 @@ void KeyValueStore::StartFromLastGoodCopy(const std::string& cause) {
     if (copy) {
         values_ = std::move(copy->values);
         recovery_ = Recovery{Recovery::From::LastGoodCopy, cause};
-        // prefs.json is written again from the copy at the next save.
-        dirty_ = true;
         log_.Write(LogLevel::Error, "The key-value store started from its last good copy " + last_good_.filename().string() +
                                         (copy->dropped.empty() ? "" : ", without " + copy->dropped));
+        // prefs.json is written again from the copy at once: the unreadable
+        // file is set aside, and a run that ended before its first save would
+        // leave the next start with nothing but a copy it never looks at.
+        dirty_ = true;
+        (void)Save();
         return;
     }
     recovery_ = Recovery{Recovery::From::Nothing, cause};
@@ -191,6 +196,8 @@ Status KeyValueStore::Save() {
                          : CreateDirectories(folder_);
     // The file first, so that a kill between the two never leaves the newest
     // values in the copy alone; whichever write a disk fault spoils, the other is whole.
+    // Refused for its size, the store is a write that fails like a full disk's.
+    if (text.size() > kMaxFileSize) ReportWriteFault(file_, EFBIG);
     if (written) written = WriteFileAtomic(file_, text);
     if (written) written = WriteFileAtomic(last_good_, text);
     if (!written) {

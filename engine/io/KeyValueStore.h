@@ -57,7 +57,8 @@ public:
     // Writes the file when anything changed since the last write.
     Status Save();
     const std::filesystem::path& file() const { return file_; }
-    // Set when the player's saved values were lost in part or whole at the start.
+    // Set when the file could not be read at the start: the store began from
+    // its last good copy or empty. A key dropped alone is only logged.
     const std::optional<Recovery>& recovery() const { return recovery_; }
 
 private:

@@ -35,7 +35,7 @@ public:
     bool isTemplate() const { return is_template_; }
 
     const std::string& name() const { return name_; }
-    // Counted for the screen reader: an unlabelled button reads as its name.
+    // Counted for the screen reader, as every change it may read.
     void SetName(std::string name) {
         name_ = std::move(name);
         ReadableChanges::Note();

@@ -4,6 +4,7 @@
 // its items take in their layer's reading, a state it shows only by colour,
 // and which items read together as one line. Its role holds for everything
 // below it.
+#include "engine/core/ReadableChanges.h"
 #include "engine/scene/Component.h"
 
 #include <cstdint>
@@ -24,13 +25,13 @@ public:
     };
     Role role = Role::Body;
     // What its picture shows, read before its texts ("REFRESH" for an icon).
-    std::string label;
+    Readable<std::string> label;
     // A state it shows by colour or picture alone ("chosen", "dead").
-    std::string mark;
+    Readable<std::string> mark;
     // Its label and the texts below it read as one line (a picture with its count).
     bool line = false;
     // False: printed as a line though it takes taps, which a label tap alone reaches (a fallen fighter).
-    bool numbered = true;
+    Readable<bool> numbered = true;
     // Lines of the same screen that carry an order read in that order, in the
     // places they take together (a battle's fighters, allies first, whatever
     // the stage's depth sorting does to their rows). 0: no order.

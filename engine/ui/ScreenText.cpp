@@ -83,7 +83,7 @@ std::string AsBar(const std::string& said, GameObject& bar, const GameObject& fi
 std::string Said(GameObject& object) {
     ScreenReading* reading = ReadingOf(object);
     if (reading && reading->role == ScreenReading::Role::Hidden) return {};
-    std::string said = reading ? reading->label : std::string();
+    std::string said = reading ? reading->label.value() : std::string();
     const auto add = [&said](const std::string& part) {
         if (part.empty()) return;
         said += (said.empty() ? "" : " ") + part;
@@ -182,12 +182,12 @@ struct Reader {
         const size_t first = items.size();
         WalkShown(object, reading);
         if (reading && reading->line && !object.GetComponent<Button>()) JoinLine(first, *reading, object);
-        if (reading && (reading->order != 0 || reading->readsWith || !reading->mark.empty())) {
+        if (reading && (reading->order != 0 || reading->readsWith || !reading->mark.value().empty())) {
             for (size_t index = first; index < items.size(); ++index) {
                 if (reading->order != 0) items[index].order = reading->order;
                 if (reading->readsWith) items[index].reads_with = reading->readsWith;
                 // A state shown by colour alone marks what lies below too (a complete achievement's name).
-                if (items[index].mark.empty()) items[index].mark = reading->mark;
+                if (items[index].mark.empty()) items[index].mark = reading->mark.value();
             }
         }
         role = outer;
@@ -201,7 +201,7 @@ struct Reader {
         const auto texts =
             std::stable_partition(begin, items.end(), [](const ScreenItem& item) { return !item.printedNumbered(); });
         std::stable_sort(begin, texts, ReadsBefore);
-        ScreenItem line{ScreenItem::Kind::Text, reading.label, true, CanvasGroup::EffectiveAlpha(object), layer};
+        ScreenItem line{ScreenItem::Kind::Text, reading.label.value(), true, CanvasGroup::EffectiveAlpha(object), layer};
         line.role = role;
         line.object = Ref<GameObject>(&object);
         bool placed = VisibleBounds(object, line.bounds);
@@ -228,8 +228,8 @@ struct Reader {
             if (ScreenItem* item =
                     Add(ScreenItem::Kind::Button, Said(object), button->IsInteractable(), ButtonAlpha(object), object);
                 item && reading) {
-                item->mark = reading->mark;
-                item->numbered = reading->numbered;
+                item->mark = reading->mark.value();
+                item->numbered = reading->numbered.value();
             }
             return;
         }

@@ -3,6 +3,7 @@
 #include "engine/core/World.h"
 #include "engine/io/Files.h"
 #include "engine/io/KeyValueStore.h"
+#include "engine/io/WriteFaults.h"
 #include "tests/support/PeakMemory.h"
 #include "tests/support/TestWorld.h"
 
@@ -109,8 +110,9 @@ TEST(KeyValueStoreTest, AFileCutShortGoesBackToTheLastGoodCopy) {
         EXPECT_EQ(world.prefs().recovery()->from, KeyValueStore::Recovery::From::LastGoodCopy);
         EXPECT_THAT(world.prefs().recovery()->cause, ::testing::StartsWith("not valid JSON"));
         EXPECT_TRUE(world.log().Contains(LogLevel::Error, "last good copy prefs.last-good.json"));
+        // Written whole again from the copy at once: a kill before the first save loses nothing.
+        EXPECT_EQ(ReadAllText(file).value(), whole);
     }
-    // The file was written whole again from the copy as the World shut down.
     EXPECT_EQ(ReadAllText(file).value(), whole);
     EXPECT_EQ(ReadAllText(options.data_folder / "prefs.corrupt-1.json").value(), whole.substr(0, whole.size() - 3));
     World world(options);
@@ -151,6 +153,9 @@ TEST(KeyValueStoreTest, ASaveThatWouldPassTheBoundKeepsTheFileOnDisk) {
     ASSERT_FALSE(saved);
     EXPECT_THAT(saved.error().message, ::testing::HasSubstr("larger than 4 MiB"));
     EXPECT_EQ(ReadAllText(world.prefs().file()).value(), "{\n  \"n_sessions\": 3\n}");
+    // The player is told, as of any save that fails.
+    ASSERT_TRUE(FirstWriteFault());
+    EXPECT_EQ(FirstWriteFault()->file, world.prefs().file());
 }
 
 // One odd value costs its own key, never the player's other settings: each is

@@ -6,8 +6,11 @@
 #include "multiplayer/TradeControl.h"
 
 #include "core/SavedCreatureFiles.h"
+#include "engine/io/Files.h"
+#include "framework/PopupController.h"
 #include "framework/WindowControl.h"
 #include "multiplayer/TradePendingStore.h"
+#include "tests/support/TestWorld.h"
 #include "tests/two_devices/TradeDevices.h"
 
 #include <gtest/gtest.h>
@@ -414,7 +417,8 @@ TEST_F(TradeTest, AFailureAtAnyStepOfTheCommitLosesNoCreature) {
         Accept(pair.joiner);
         pair.StepSeconds(6);
         EXPECT_EQ(pair.host.Do(PopupHeader), "TRADE FAILED");
-        EXPECT_EQ(pair.joiner.Do(PopupHeader), "TRADE ENDED");
+        // The friend that committed has traded, whatever failed here.
+        EXPECT_EQ(pair.joiner.Do(PopupHeader), c.friend_commits ? "SUCCESS!" : "TRADE ENDED");
         EXPECT_EQ(pair.joiner.Do([] { return SavedCreatureKeys().begin()->first.substr(0, 1); }), c.friend_commits ? "H" : "J");
 
         // The fault goes, and the host starts again.
@@ -474,6 +478,43 @@ TEST_F(TradeTest, EachDeviceCommitsOnceTheFriendHasKeptItsCreatures) {
     }
     EXPECT_EQ(acknowledged.size(), 2u);
     ASSERT_TRUE(devices.StepUntil(Committed, 10));
+}
+
+// Once a device has committed, the creatures have changed hands: a friend
+// that goes away before the trade's last message is no failure of the trade.
+TEST_F(TradeTest, AFriendGoneAfterTheCommitEndsTheTradeAsASuccess) {
+    // Three for one through a relay (a frame a crossing): the friend's
+    // acknowledgement reaches the host before its "TransferComplete" can, so
+    // the host commits and has not finished.
+    TradeDevices pair;
+    pair.Connect(test::LinkFaults{});
+    Offer(pair.host, Save(pair.host, "H", 3));
+    Offer(pair.joiner, Save(pair.joiner, "J", 1));
+    pair.StepSeconds(1);
+    Finalize(pair.host);
+    Finalize(pair.joiner);
+    ASSERT_TRUE(pair.StepUntil(Confirming, 5));
+    Accept(pair.host);
+    Accept(pair.joiner);
+    const auto acknowledged = [] {
+        const auto& got = TradeControl::Instance->they_got_my_creature;
+        return std::any_of(got.begin(), got.end(), [](bool g) { return g; });
+    };
+    for (int frame = 0; frame < 1200 && !pair.host.Do(acknowledged); ++frame) pair.Step();
+    pair.host.Do([] {
+        ASSERT_FALSE(Committed());
+        TradeControl::Instance->OnOpponentLeft();
+        EXPECT_EQ(PopupHeader(), "SUCCESS!");
+        EXPECT_EQ(PopupController::Instance->popup_body_text->text(), "Trade Complete!");
+    });
+}
+
+TEST(TradePendingStoreTest, CreaturesGivenInATradeAreListedAfterThoseAnEarlierOneLeftToDelete) {
+    engine::testing::TempFolder folder;
+    TradePendingStore pending(folder.path());
+    ASSERT_TRUE(pending.MarkGiven({4, 7}));
+    ASSERT_TRUE(pending.MarkGiven({9}));
+    EXPECT_EQ(engine::ReadAllText(folder.path() / "TradePending" / "given.txt").value(), "4\n7\n9\n");
 }
 
 }  // namespace
