@@ -15,10 +15,6 @@ namespace {
 
 constexpr engine::Color kUnlockedBackground{1, 1, 1, 78.0f / 255};
 
-void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
-    if (object) object->SetActive(active);
-}
-
 template <typename T>
 T* ChildComponent(const engine::Ref<engine::GameObject>& object, std::string_view path) {
     engine::GameObject* child = object ? object->Find(path) : nullptr;

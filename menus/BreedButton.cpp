@@ -57,10 +57,6 @@ void BreedButton::Reflect(engine::TypeBuilder<BreedButton>& type) {
 
 namespace {
 
-void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
-    if (object) object->SetActive(active);
-}
-
 template <class T>
 void SetActive(const engine::Ref<T>& component, bool active) {
     if (component) component->gameObject().SetActive(active);

@@ -31,10 +31,6 @@
 namespace zorbel {
 namespace {
 
-void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
-    if (object) object->SetActive(active);
-}
-
 // Stops the object's clip and plays `clip`, its "(tablet)" form on a screen wider than tall.
 void PlayPictureAreaClip(const std::string& clip) {
     BreedControl* breed = BreedControl::Instance.get();

@@ -26,10 +26,6 @@ void SetText(const engine::Ref<engine::Text>& text, const std::string& value) {
     if (text) text->SetText(value);
 }
 
-void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
-    if (object) object->SetActive(active);
-}
-
 engine::Result<AgeTable> ReadAgeTable() {
     engine::AssetStore* store = engine::AssetStore::Current();
     if (store == nullptr || !store->catalog().Contains(AgeGate::age_table_key)) {

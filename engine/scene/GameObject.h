@@ -275,6 +275,11 @@ T& Instantiate(const T& original, GameObject* parent) {
     return static_cast<T&>(*copy.components()[index]);
 }
 
+// Shows or hides a held object; an empty or dead handle does nothing.
+inline void SetActive(const Ref<GameObject>& object, bool active) {
+    if (object) object->SetActive(active);
+}
+
 }  // namespace engine
 
 #include "engine/scene/Transform.h"
