@@ -194,10 +194,10 @@ Status KeyValueStore::Save() {
     Status written = text.size() > kMaxFileSize
                          ? Status(Error{"the store is larger than " + SizeInWords(kMaxFileSize) + "; the file on disk is kept"})
                          : CreateDirectories(folder_);
-    // The file first, so that a kill between the two never leaves the newest
-    // values in the copy alone; whichever write a disk fault spoils, the other is whole.
     // Refused for its size, the store is a write that fails like a full disk's.
     if (text.size() > kMaxFileSize) ReportWriteFault(file_, EFBIG);
+    // The file first, so that a kill between the two never leaves the newest
+    // values in the copy alone; whichever write a disk fault spoils, the other is whole.
     if (written) written = WriteFileAtomic(file_, text);
     if (written) written = WriteFileAtomic(last_good_, text);
     if (!written) {

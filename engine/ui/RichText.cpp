@@ -1,6 +1,7 @@
 #include "engine/ui/RichText.h"
 
 #include "engine/text/Numbers.h"
+#include "engine/text/Text.h"
 #include "engine/text/Utf8.h"
 
 #include <algorithm>
@@ -302,7 +303,11 @@ SpriteReading::SpriteReading(std::string_view sheet, std::string_view name, std:
 
 namespace {
 
-bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+// A reading that starts with a letter is words ("refresh token"); one that
+// does not is a symbol (an arrow).
+bool ReadsAsWords(std::string_view reading) {
+    return !reading.empty() && IsWordCharacter(DecodeUtf8(reading, 0).code_point);
+}
 
 // A picture read as words ("refresh token") would run into the words beside it
 // ("Tokens!refresh tokenrefresh token"); a symbol (an arrow) keeps its place.
@@ -326,7 +331,7 @@ std::string ReadRichText(std::string_view markup) {
         const auto& readings = SpriteReadings();
         auto found = readings.find({run.sprite_sheet, run.sprite_name});
         if (found == readings.end()) continue;
-        after_words = IsAsciiLetter(found->second.front());
+        after_words = ReadsAsWords(found->second);
         if (after_words) {
             AppendApart(read, found->second);
         } else {
