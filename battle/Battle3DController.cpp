@@ -13,6 +13,7 @@
 #include "engine/ui/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "framework/DebugCanvasLines.h"
 #include "framework/ScreenResolutionUtils.h"
 #include "framework/WindowControl.h"
 #include "multiplayer/ArenaControl.h"
@@ -282,7 +283,19 @@ void Battle3DController::DepthSort() {
     for (size_t i = 0; i < sortElements.size(); ++i) sortElements[i]->SetSiblingIndex(static_cast<int>(i));
 }
 
+namespace {
+
+// On a phone the stage's camera rises with the bottom line.
+void ReArrange3DBattleCamHeight(DebugCanvasLines& lines) {
+    Battle3DController* stage = Battle3DController::Instance.get();
+    if (!stage) return;
+    stage->shift_y_height = ScreenResolutionUtils::is_tablet() ? 0.0f : (lines.screenPercentageBottom - 8.75f) * -0.01875f - 0.35f;
+}
+
+}  // namespace
+
 }  // namespace zorbel
 
 ENGINE_REGISTER_COMPONENT(zorbel::PermittedCameraAngles);
 ENGINE_REGISTER_COMPONENT(zorbel::Battle3DController);
+ZORBEL_RE_ARRANGER("ReArrange3DBattleCamHeight", &zorbel::ReArrange3DBattleCamHeight);

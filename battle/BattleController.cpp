@@ -341,7 +341,22 @@ void BattleController::Notif(const std::string& str, const std::string& animatio
     }
 }
 
+namespace {
+
+// The allies dumped into the arena stand on the bottom line.
+void ReArrangeArenaAllies(DebugCanvasLines& lines) {
+    const BattleController* battle = BattleController::Instance.get();
+    if (!battle || !battle->allies_are_dumped_into_battle_arena) return;
+    const float y0 = (lines.screenPercentageBottom - 8.75f) * 9.125f - 200;
+    for (size_t i = 0; i < battle->allies.size() && i < 3; ++i) {
+        if (const Ally* ally = battle->allies[i].get()) DebugCanvasLines::SetLocalY(&ally->gameObject(), i == 1 ? y0 - 17 : y0);
+    }
+}
+
+}  // namespace
+
 }  // namespace zorbel
 
 ENGINE_REGISTER_COMPONENT(zorbel::BattleController);
 ZORBEL_CALLABLE_CONTROLLER(zorbel::BattleController);
+ZORBEL_RE_ARRANGER("ReArrangeArenaAllies", &zorbel::ReArrangeArenaAllies);

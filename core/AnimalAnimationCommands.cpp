@@ -350,4 +350,18 @@ ZORBEL_ASSET_CONTRACT(ResultReveal) {
     for (const char* sound : kSounds) contract.Asset(ResourceControl::SoundKey(sound));
 }
 
+namespace {
+
+// The reveal's sparkles never draw over a popup.
+void HideSparklesUnderPopups(bool open) {
+    const BreedControl* breed = BreedControl::Instance.get();
+    AnimalAnimationCommands* reveal = breed ? breed->animal_animation_commands.get() : nullptr;
+    if (!reveal) return;
+    open ? reveal->HideVariousParticles() : reveal->TryShowVariousParticles();
+}
+
+}  // namespace
+
 }  // namespace zorbel
+
+ZORBEL_WATCHES_POPUPS(&zorbel::HideSparklesUnderPopups);

@@ -29,7 +29,7 @@ void AnimationCommandsInfobar::ShowCreateMoreButtons() {
 
 void AnimationCommandsInfobar::EnableInfoBarScroll() {
     if (auto* hub = MainController::Instance.get()) hub->EnableInfobarScroll();
-    if (auto* lines = DebugCanvasLines::Instance.get()) lines->ReArrangeInfoBar();
+    if (auto* lines = DebugCanvasLines::Instance.get()) lines->ReArrange("ReArrangeInfoBar");
 }
 
 }  // namespace zorbel

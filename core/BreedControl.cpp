@@ -429,7 +429,7 @@ void BreedControl::SetOverheadText(const std::string& str, engine::Color col) {
         animal_name->color = col;
     }
     StartRoutine(DelayedSetOverheadTextBG());
-    if (auto* lines = DebugCanvasLines::Instance.get()) lines->ReArrangeHeader();
+    if (auto* lines = DebugCanvasLines::Instance.get()) lines->ReArrange("ReArrangeHeader");
 }
 
 engine::Routine BreedControl::DelayedSetOverheadTextBG() {
@@ -611,7 +611,15 @@ void BreedControl::LoadMiniButtonGraphic(const std::string& animal) {
     BreedButton* button = FindBreedButton(animal);
     if (!button) return;
     try {
-        if (auto* resources = ResourceControl::Instance.get()) resources->AssignButtonSprite(animal, button->animal_image);
+        auto* resources = ResourceControl::Instance.get();
+        if (!resources) return;
+        resources->AssignButtonSprite(animal, button->animal_image, [animal](std::shared_ptr<const engine::Sprite> sprite) {
+            // The grid cell that shows the animal now, if any (cells are recycled).
+            const BreedControl* breed = Instance.get();
+            if (BreedButton* cell = breed ? breed->FindBreedButton(animal) : nullptr) {
+                cell->SetGraphicOnLoaded(std::move(sprite), -1, -1, "");
+            }
+        });
     } catch (const std::exception& error) {
         LogError(error.what());
     }
@@ -656,6 +664,10 @@ ZORBEL_ASSET_CONTRACT(CombiningScreen) {
     }
     contract.Window(kNextWindow, {.children = {{"Text", "Text"}}, .components = {"CanvasGroup"}});
     contract.Window(kNextWithBackWindow, {.children = {{"Next Button", "CanvasGroup"}, {"Next Button/Text", "Text"}, {"back", "Image"}}});
+    // Every animal of the catalogue has its grid picture.
+    for (const LiveAnimal& animal : breed.all_live_animals_quick_lookup) {
+        contract.Asset(ResourceControl::ButtonSpriteKey(animal.animal_name));
+    }
 }
 
 }  // namespace zorbel

@@ -9,7 +9,6 @@
 #include "core/InstanceBinding.h"
 #include "core/LogError.h"
 #include "core/SavedGridControl.h"
-#include "engine/assets/PackSettings.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/io/Files.h"
@@ -23,6 +22,7 @@
 #include "framework/ColorSchemeControl.h"
 #include "framework/DebugCanvasLines.h"
 #include "framework/GradientController.h"
+#include "framework/LinkOpener.h"
 #include "framework/PopupController.h"
 #include "framework/ResourceControl.h"
 #include "framework/SavePrefs.h"
@@ -313,30 +313,7 @@ void MainController::NoteMustUpdateBy(const engine::DateTime& must_update_by) {
     world.prefs().SetString("last_updated_version", world.device().app_version);
 }
 
-void MainController::GotoGamePage() {
-    try {
-        auto& world = engine::World::Current();
-        const char* setting = nullptr;
-        switch (world.device().platform) {
-            case engine::PlatformKind::Android:
-                setting = "android_store_developer_page";
-                break;
-            case engine::PlatformKind::IPhone:
-                setting = "apple_store_developer_page";
-                break;
-            default:
-                return;
-        }
-        const std::string page = engine::PackSettings::Current().GetString(setting);
-        if (page.empty()) {
-            LogError(std::string("ERROR: no ") + setting + " in the settings");
-            return;
-        }
-        world.OpenURL(page);
-    } catch (const std::exception& e) {
-        LogError(e.what());
-    }
-}
+void MainController::GotoGamePage() { LinkOpener::OpenStorePage(); }
 
 // ---------------------------------------------------------------- restart
 

@@ -20,6 +20,7 @@
 #include "framework/AudioControl.h"
 #include "framework/ColorSchemeControl.h"
 #include "framework/GradientController.h"
+#include "framework/PopupController.h"
 #include "framework/ScreenResolutionUtils.h"
 #include "framework/TranslationControl.h"
 #include "framework/WindowControl.h"
@@ -204,4 +205,24 @@ void SavedGridControl::ResetSavedScreen() {
     }
 }
 
+namespace {
+
+// A new order or search rebuilds the grid of whichever screen shows the saved creatures.
+void RebuildAfterSort() {
+    SavedGridControl* saved_grid = SavedGridControl::Instance.get();
+    BreedControl* breed = BreedControl::Instance.get();
+    if (!saved_grid || !breed) return;
+    breed->DeselectCurrButton();
+    if (breed->breeder_state == breeder_state_t::saved_animals_view_) saved_grid->ResetSavedScreen();
+    // The arena's pick redraws its own slots and buttons around the new order.
+    breed->saved_animal_ids.clear();
+    saved_grid->LoadListOfSavedCreatures(SavedGridControl::load_saved_context::on_sort);
+    breed->ResetBreedButtons();
+    breed->BlobbleAllButtons();
+}
+
+}  // namespace
+
 }  // namespace zorbel
+
+ZORBEL_FOLLOWS_SORT_ORDER(saved_grid, &zorbel::RebuildAfterSort);

@@ -4,11 +4,30 @@
 #include "engine/core/Random.h"
 #include "engine/scene/GameObject.h"
 #include "framework/AnimatedSparkleControl.h"
-#include "multiplayer/ArenaControl.h"
 
 #include <string>
 
 namespace zorbel {
+namespace {
+
+// Set at start-up, before any World runs; only read afterwards.
+SparklePalette& RegisteredPalette() {
+    static SparklePalette palette = nullptr;
+    return palette;
+}
+
+std::span<const engine::Color> Palette() {
+    const SparklePalette palette = RegisteredPalette();
+    return palette ? palette() : std::span<const engine::Color>();
+}
+
+}  // namespace
+
+bool RegisterSparklePalette(SparklePalette palette) {
+    if (RegisteredPalette()) return false;
+    RegisteredPalette() = palette;
+    return true;
+}
 
 void AnimatedSparkle::Reflect(engine::TypeBuilder<AnimatedSparkle>& type) {
     type.Field("img", &AnimatedSparkle::img)
@@ -35,10 +54,9 @@ void AnimatedSparkle::ResetFrame() {
 }
 
 void AnimatedSparkle::TakePaletteColor() {
-    const auto* arena = ArenaControl::Instance.get();
-    if (!arena || arena->search_sparkle_cols.empty() || !img) return;
-    const auto count = static_cast<int32_t>(arena->search_sparkle_cols.size());
-    img->color = arena->search_sparkle_cols[static_cast<size_t>(color_id % count)];
+    const auto palette = Palette();
+    if (palette.empty() || !img) return;
+    img->color = palette[static_cast<size_t>(color_id) % palette.size()];
 }
 
 void AnimatedSparkle::FixedUpdate() {
@@ -48,8 +66,7 @@ void AnimatedSparkle::FixedUpdate() {
     if (curr_frame >= static_cast<int32_t>(frames.size())) {
         curr_frame = 0;
         if (randomize_color) {
-            const auto* arena = ArenaControl::Instance.get();
-            const size_t palette = arena ? arena->search_sparkle_cols.size() : 0;
+            const size_t palette = Palette().size();
             color_id = palette == 0 ? 0 : static_cast<int32_t>((static_cast<size_t>(color_id) + 1) % palette);
             TakePaletteColor();
         }

@@ -1,13 +1,15 @@
 #pragma once
 // One sparkle image stepping through its frame set, a frame every second
-// fixed step, optionally taking the next colour of the arena's sparkle
-// palette after each pass through the frames.
+// fixed step, optionally taking the next colour of the sparkle palette after
+// each pass through the frames. The palette is the arena's search colours,
+// which the arena registers from its own file (ZORBEL_SPARKLE_PALETTE below).
 #include "engine/graphics/Sprite.h"
 #include "engine/scene/Component.h"
 #include "engine/ui/Image.h"
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace zorbel {
@@ -45,4 +47,16 @@ private:
     bool reported_ = false;
 };
 
+// The colours the sparkles cycle through; empty while there are none.
+using SparklePalette = std::span<const engine::Color> (*)();
+// Done at start-up by ZORBEL_SPARKLE_PALETTE; one palette, a second is refused (false).
+bool RegisterSparklePalette(SparklePalette palette);
+
 }  // namespace zorbel
+
+// In the .cpp of the component that holds the palette, outside any namespace.
+#define ZORBEL_SPARKLE_PALETTE(Function)                                                                    \
+    namespace {                                                                                             \
+    [[maybe_unused]] const bool ENGINE_DETAIL_CONCAT(zorbel_sparkle_palette_, __COUNTER__) =                \
+        ::zorbel::RegisterSparklePalette(Function);                                                         \
+    }

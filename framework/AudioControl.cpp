@@ -6,7 +6,7 @@
 #include "engine/scene/GameObject.h"
 #include "framework/ResourceControl.h"
 #include "framework/SavePrefs.h"
-#include "menus/MenuController.h"
+#include "framework/SettingsLabels.h"
 
 #include <algorithm>
 #include <utility>
@@ -53,11 +53,9 @@ void AudioControl::Reflect(engine::TypeBuilder<AudioControl>& type) {
 void AudioControl::Init() {
     music_source = gameObject().GetComponent<engine::AudioSource>();
     if (!music_source) music_source = &gameObject().AddComponent<engine::AudioSource>();
-    auto* menu = MenuController::Instance.get();
     if (Prefs::GetInt("music_disabled", 0) == 1) music_source->mute = true;
-    if (menu) menu->RedrawMusicButton();
     if (SfxDisabled() && merge_source) merge_source->mute = true;
-    if (menu) menu->RedrawSFXButton();
+    RedrawSettingsLabels(settings_labels_t::sound);
     StartMenuMusic();
 }
 

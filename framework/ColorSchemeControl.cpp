@@ -1,10 +1,6 @@
 #include "framework/ColorSchemeControl.h"
 
-#include "core/AnimalAnimationCommands.h"
-#include "core/BreedControl.h"
 #include "core/LogError.h"
-#include "core/MainController.h"
-#include "engine/graphics/Material.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
@@ -12,10 +8,8 @@
 #include "framework/GradientController.h"
 #include "framework/PopupController.h"
 #include "framework/ResourceControl.h"
-#include "menus/MenuButtonNew.h"
-#include "menus/MenuController.h"
 
-#include <memory>
+#include <vector>
 
 namespace zorbel {
 namespace {
@@ -24,7 +18,18 @@ void Paint(const engine::Ref<engine::Image>& image, const engine::Color& color) 
     if (image) image->color = color;
 }
 
+// Filled at start-up, before any World runs; only read afterwards.
+std::vector<SchemePainter>& SchemePainters() {
+    static std::vector<SchemePainter> painters;
+    return painters;
+}
+
 }  // namespace
+
+bool RegisterSchemePainter(SchemePainter paint) {
+    SchemePainters().push_back(paint);
+    return true;
+}
 
 const ColorSchemeTemplate& ColorSchemeControl::Current() {
     if (const auto* control = Instance.get(); control && control->curr_scheme) return *control->curr_scheme;
@@ -35,15 +40,6 @@ const ColorSchemeTemplate& ColorSchemeControl::Current() {
 void ColorSchemeControl::Init() {
     curr_color_scheme_index = engine::PlayerPrefs::GetInt("curr_color_scheme_index", 0);
     LoadColorScheme();
-    if (MainController* hub = MainController::Instance.get()) {
-        if (engine::Image* background = hub->background_gradient_img.get()) {
-            // The gradient controller writes its properties on this copy only.
-            background->material = hub->mat_animated_gradient
-                                       ? std::make_shared<engine::Material>(*hub->mat_animated_gradient)
-                                       : std::make_shared<engine::Material>();
-            background->sprite = nullptr;
-        }
-    }
     Colorize();
 }
 
@@ -51,7 +47,7 @@ void ColorSchemeControl::LoadColorScheme() {
     const int32_t count = static_cast<int32_t>(color_schemes.size());
     if (curr_color_scheme_index < 0 || curr_color_scheme_index >= count) {
         LogError("ERROR: unknown colour scheme " + std::to_string(curr_color_scheme_index) + ", using " +
-                                 color_schemes[0]);
+                 color_schemes[0]);
         curr_color_scheme_index = 0;
     }
     if (curr_scheme) engine::Destroy(curr_scheme->gameObject());
@@ -77,14 +73,9 @@ engine::Ref<ColorSchemeTemplate> ColorSchemeControl::MakeBuiltInScheme() {
 
 void ColorSchemeControl::Colorize() {
     const ColorSchemeTemplate& scheme = Current();
+    // The hub's painter gives the background the material the gradient is written to.
+    for (SchemePainter paint : SchemePainters()) paint(scheme);
     if (auto* gradients = GradientController::Instance.get()) gradients->InstantAssignGradient(scheme.base_gradient_backup);
-    if (auto* menu = MenuController::Instance.get()) {
-        for (const auto* button : menu->MenuButtons()) {
-            if (engine::GameObject* object = button->get()) {
-                if (const auto* look = object->GetComponent<MenuButtonNew>()) Paint(look->bg, scheme.menu_button_col);
-            }
-        }
-    }
     if (auto* popups = PopupController::Instance.get()) {
         Paint(popups->black_fade, scheme.popup_black_fade);
         if (popups->popup_bg) Paint(popups->popup_bg->GetComponent<engine::Image>(), scheme.popup_bg);
@@ -102,11 +93,6 @@ void ColorSchemeControl::Colorize() {
             if (engine::GameObject* label = button->gameObject().Find("Text")) {
                 if (auto* text = label->GetComponent<engine::Text>()) text->color = scheme.popup_body_text;
             }
-        }
-    }
-    if (BreedControl* breed = BreedControl::Instance.get()) {
-        if (const AnimalAnimationCommands* reveal = breed->animal_animation_commands.get()) {
-            Paint(reveal->stars_bg, scheme.stars_area_bg);
         }
     }
 }

@@ -1,7 +1,9 @@
 #pragma once
 // The colour scheme: "Colorful" or "Dark", chosen by the stored
 // "curr_color_scheme_index", loaded once per scene and kept as `curr_scheme`.
-// It paints the parts that exist at start-up; every other screen reads
+// It paints the parts that exist at start-up: the background and the popups
+// itself, the screens' parts through the painters they register from their
+// own files (ZORBEL_PAINTS_WITH_SCHEME below); every other screen reads
 // `curr_scheme` when it draws (the scheme never changes while the game runs).
 // Until a stored scheme is loaded, and whenever one cannot be, `curr_scheme`
 // is the built-in scheme, so no reader ever meets a missing one.
@@ -35,4 +37,16 @@ private:
     engine::Ref<ColorSchemeTemplate> MakeBuiltInScheme();
 };
 
+// A screen's part of the start-up painting: its own parts, with `scheme`.
+using SchemePainter = void (*)(const ColorSchemeTemplate& scheme);
+// Done at start-up by ZORBEL_PAINTS_WITH_SCHEME; painters run before the background takes the scheme's gradient.
+bool RegisterSchemePainter(SchemePainter paint);
+
 }  // namespace zorbel
+
+// In the .cpp of the screen whose parts the painter paints, outside any namespace.
+#define ZORBEL_PAINTS_WITH_SCHEME(Function)                                                                 \
+    namespace {                                                                                             \
+    [[maybe_unused]] const bool ENGINE_DETAIL_CONCAT(zorbel_scheme_painter_, __COUNTER__) =                 \
+        ::zorbel::RegisterSchemePainter(Function);                                                          \
+    }

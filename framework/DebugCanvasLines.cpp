@@ -9,8 +9,27 @@
 #include <exception>
 
 namespace zorbel {
+namespace {
+
+// Filled at start-up, before any World runs; only read afterwards.
+std::map<std::string, ReArranger, std::less<>>& RegisteredReArrangers() {
+    static std::map<std::string, ReArranger, std::less<>> routines;
+    return routines;
+}
+
+}  // namespace
 
 ENGINE_REGISTER_COMPONENT(DebugCanvasLines);
+
+bool RegisterReArranger(std::string_view routine, ReArranger arrange) {
+    return RegisteredReArrangers().emplace(routine, arrange).second;
+}
+
+DebugCanvasLines::DebugCanvasLines() {
+    for (const auto& [name, arrange] : RegisteredReArrangers()) {
+        SetReArranger(name, [this, arrange = arrange] { arrange(*this); });
+    }
+}
 
 void DebugCanvasLines::Reflect(engine::TypeBuilder<DebugCanvasLines>& type) {
     type.Field("lineTop", &DebugCanvasLines::lineTop)
@@ -105,30 +124,30 @@ void DebugCanvasLines::PositionLines() {
     place(lineBottom, PercentageToY(screenPercentageBottom));
 }
 
-void DebugCanvasLines::SetY(engine::GameObject& object, float y) {
+void DebugCanvasLines::SetAnchoredY(engine::GameObject& object, float y) {
     if (engine::RectTransform* rect = object.rectTransform()) rect->SetAnchoredPosition({rect->anchoredPosition().x, y});
 }
 
 void DebugCanvasLines::StickToBottom(engine::GameObject& object) const {
-    SetY(object, PercentageToY(screenPercentageBottom));
+    SetAnchoredY(object, PercentageToY(screenPercentageBottom));
 }
 
 void DebugCanvasLines::StickToMiddle(engine::GameObject& object) const {
-    SetY(object, PercentageToY(screenPercentageMiddle));
+    SetAnchoredY(object, PercentageToY(screenPercentageMiddle));
 }
 
 void DebugCanvasLines::StickToTop(engine::GameObject& object) const {
-    SetY(object, PercentageToY(screenPercentageTop));
+    SetAnchoredY(object, PercentageToY(screenPercentageTop));
 }
 
 void DebugCanvasLines::CenterBetweenBottomAndMiddle(engine::GameObject& object) const {
     const float bottom = PercentageToY(screenPercentageBottom);
-    SetY(object, bottom + (PercentageToY(screenPercentageMiddle) - bottom) * 0.5f);
+    SetAnchoredY(object, bottom + (PercentageToY(screenPercentageMiddle) - bottom) * 0.5f);
 }
 
 void DebugCanvasLines::CenterBetweenMiddleAndTop(engine::GameObject& object) const {
     const float top = PercentageToY(screenPercentageTop);
-    SetY(object, top + (PercentageToY(screenPercentageMiddle) - top) * 0.5f);
+    SetAnchoredY(object, top + (PercentageToY(screenPercentageMiddle) - top) * 0.5f);
 }
 
 void DebugCanvasLines::StickToBottomRight(engine::GameObject& object) const {

@@ -5,12 +5,15 @@
 // lower controls) and the top line (top of its main content). A screen sets
 // the top line and the height of its lower area when shown; whenever a line
 // moves, every screen that exists is re-laid out by the re-arranging routines,
-// in one fixed order. There is one routine per screen area
-// (DebugCanvasLines_Routines.cpp): it looks its windows up by name and its
-// objects through the controllers that own them, places them against the
-// lines on a phone and in the side column of a tablet, and does nothing for a
-// window that does not exist. Routines are held by name, so a screen may
-// replace one; a routine that fails is logged and the pass goes on.
+// in one fixed order. There is one routine per screen area: it looks its
+// windows up by name and its objects through the controllers that own them,
+// places them against the lines on a phone and in the side column of a
+// tablet, and does nothing for a window that does not exist. A routine that
+// only places windows lives in DebugCanvasLines_Routines.cpp; one that reads a
+// screen's own fields lives beside that screen, which registers it by name
+// (ZORBEL_RE_ARRANGER below), so this layer never reaches up into a screen.
+// Every instance starts with the registered routines; a screen may replace
+// one; a routine that fails is logged and the pass goes on.
 #include "engine/scene/Component.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Text.h"
@@ -20,6 +23,7 @@
 #include <initializer_list>
 #include <map>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -52,6 +56,11 @@ public:
         "ReArrangeArenaLightningBolt", "ReArrangeArenaUsernames",    "ReArrangeArenaAllies",
         "ReArrangeArenaDecisionSection", "ReArrange3DBattleCamHeight", "ReArrangeArenaRoundOverButtons",
     };
+    // The routines outside the full pass, which their screens and a new screen size run by name.
+    static constexpr std::array<std::string_view, 8> kSingleRoutines = {
+        "ReArrangeMenuTop", "ReArrangeShuffleButton", "ReArrageSortAndSearch",   "ReArrangeHeader",
+        "ReArrangeStars",   "ReArrangeBreederGraphics", "ReArrangeArenaBackground", "ReArrangeBackButton",
+    };
 
     engine::Ref<engine::RectTransform> lineTop;
     engine::Ref<engine::RectTransform> lineMiddle;
@@ -76,6 +85,7 @@ public:
     // The screen owning a routine registers it; registering again replaces it.
     void SetReArranger(std::string_view routine, std::function<void()> arrange);
     void RemoveReArranger(std::string_view routine);
+    bool HasReArranger(std::string_view routine) const { return arrangers_.find(routine) != arrangers_.end(); }
     // Runs one routine on its own (the callers outside a full pass).
     void ReArrange(std::string_view routine);
     // Runs the routines in turn; one that fails is logged ("error: ...") and the next runs.
@@ -83,42 +93,6 @@ public:
     void RunReArrangers(std::initializer_list<std::string_view> routines) {
         RunReArrangers(std::span<const std::string_view>(routines.begin(), routines.size()));
     }
-
-    // The routines, by screen area.
-    void ReArrangeMenuBottom();
-    void ReArrangeMoreStuff();
-    void ReArrangeRewards();
-    void ReArrangePopup();
-    void ReArrangeBreederNextButton();
-    void ReArrangeBreederButtons();
-    void ReArrangeCreateMoreButtons();
-    void ReArrangeInfoBar();
-    void ReArrangeViewDetails();
-    void ReArrangeDeleteEtc();
-    void ReArrangeNoneSaved();
-    void ReArrangeCreateUsernameScreen();
-    void ReArrangeWifiConnect();
-    void ReArrangeTradeStartScreen();
-    void ReArrangeTradePickAnimals();
-    void ReArrangeJournalScreen();
-    void ReArrangeAchievementsScreen();
-    void ReArrangeArenaStartScreen();
-    void ReArrangeArenaPickFighters();
-    void ReArrangeArenaSearching();
-    void ReArrangeArenaLightningBottomSnaps();
-    void ReArrangeArenaLightningBolt();
-    void ReArrangeArenaUsernames();
-    void ReArrangeArenaAllies();
-    void ReArrangeArenaDecisionSection();
-    void ReArrange3DBattleCamHeight();
-    void ReArrangeArenaRoundOverButtons();
-    void ReArrangeMenuTop();
-    void ReArrangeShuffleButton();
-    void ReArrageSortAndSearch();
-    void ReArrangeHeader();
-    void ReArrangeStars();
-    void ReArrangeBreederGraphics();
-    void ReArrangeArenaBackground();
 
     // Placement along the lines: each sets the anchored y and keeps x, except
     // the two corner forms.
@@ -129,6 +103,27 @@ public:
     void CenterBetweenMiddleAndTop(engine::GameObject& object) const;
     void StickToBottomRight(engine::GameObject& object) const;
     void StickToBottomLeft(engine::GameObject& object) const;
+    // Phone: x 0, the line placement, scale 1. Tablet: the side column at `y`.
+    void PhoneReset(engine::GameObject& object, void (DebugCanvasLines::*place)(engine::GameObject&) const) const;
+    static void SideColumn(engine::GameObject& object, float y);
+    // x of the side column (with its scale) or 0 (scale 1), y kept.
+    static void PlaceX(engine::GameObject& object, bool side);
+    static void AtOrigin(engine::GameObject& object);
+
+    // Small pieces the routines share.
+    static engine::GameObject* Window(std::string_view name);
+    static engine::GameObject* Child(engine::GameObject* parent, std::string_view name);
+    static void SetAnchoredY(engine::GameObject& object, float y);
+    static void SetLocalY(engine::GameObject* object, float y);
+    static void SetHeight(engine::GameObject* object, float height);
+    static float Height(const engine::GameObject& object);
+    // The controller a routine places; without it the routine fails, and the pass logs it.
+    template <class T>
+    static T& Bound(const char* name) {
+        T* controller = T::Instance.get();
+        if (!controller) throw std::runtime_error(std::string(name) + " is not bound");
+        return *controller;
+    }
 
     static void Reflect(engine::TypeBuilder<DebugCanvasLines>& type);
 
@@ -140,13 +135,20 @@ protected:
 
 private:
     float CanvasHeight() const;
-    static void SetY(engine::GameObject& object, float y);
-    // Phone: x 0, the line placement, scale 1. Tablet: the side column at `y`.
-    void PhoneReset(engine::GameObject& object, void (DebugCanvasLines::*place)(engine::GameObject&) const) const;
-    static void SideColumn(engine::GameObject& object, float y);
-    void PlaceBackButton() const;
 
     std::map<std::string, std::function<void()>, std::less<>> arrangers_;
 };
 
+// A screen's routine, placing its parts against `lines`.
+using ReArranger = void (*)(DebugCanvasLines& lines);
+// Done at start-up by ZORBEL_RE_ARRANGER; a second routine of one name is refused (false).
+bool RegisterReArranger(std::string_view routine, ReArranger arrange);
+
 }  // namespace zorbel
+
+// In the .cpp of the screen whose parts the routine places, outside any namespace.
+#define ZORBEL_RE_ARRANGER(Name, Function)                                                                  \
+    namespace {                                                                                            \
+    [[maybe_unused]] const bool ENGINE_DETAIL_CONCAT(zorbel_re_arranger_, __COUNTER__) =                      \
+        ::zorbel::RegisterReArranger(Name, Function);                                                      \
+    }

@@ -3,7 +3,11 @@
 #include "core/LogError.h"
 #include "engine/assets/PackSettings.h"
 #include "engine/core/Application.h"
+#include "engine/core/World.h"
 #include "engine/scene/GameObject.h"
+
+#include <exception>
+#include <string>
 
 namespace zorbel {
 namespace {
@@ -49,6 +53,31 @@ void LinkOpener::OnPointerClick(engine::PointerEventData& event) {
 }
 
 void LinkOpener::OpenPageSetting(const std::string& setting) { OpenAllowed(Setting(setting.c_str())); }
+
+void LinkOpener::OpenStorePage() {
+    try {
+        auto& world = engine::World::Current();
+        const char* setting = nullptr;
+        switch (world.device().platform) {
+            case engine::PlatformKind::Android:
+                setting = "android_store_developer_page";
+                break;
+            case engine::PlatformKind::IPhone:
+                setting = "apple_store_developer_page";
+                break;
+            default:
+                return;
+        }
+        const std::string page = engine::PackSettings::Current().GetString(setting);
+        if (page.empty()) {
+            LogError(std::string("ERROR: no ") + setting + " in the settings");
+            return;
+        }
+        world.OpenURL(page);
+    } catch (const std::exception& e) {
+        LogError(e.what());
+    }
+}
 
 }  // namespace zorbel
 

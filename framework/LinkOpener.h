@@ -32,6 +32,8 @@ public:
     static std::string TermsPage();
     // Opens the page a setting names (the videos popup's buttons).
     void OpenPageSetting(const std::string& setting);
+    // The game's page in the device's store; a device without a store opens nothing.
+    static void OpenStorePage();
 
     static void Reflect(engine::TypeBuilder<LinkOpener>& type);
 

@@ -1,8 +1,5 @@
 #include "framework/PopupController.h"
 
-#include "core/AnimalAnimationCommands.h"
-#include "core/BreedControl.h"
-#include "core/MainController.h"
 #include "engine/core/World.h"
 #include "engine/graphics/Sprite.h"
 #include "engine/scene/GameObject.h"
@@ -13,11 +10,13 @@
 #include "framework/AssetContract.h"
 #include "framework/ColorSchemeControl.h"
 #include "framework/DebugCanvasLines.h"
+#include "framework/LinkOpener.h"
 #include "framework/TranslationControl.h"
 #include "framework/WindowControl.h"
 
 #include <array>
 #include <utility>
+#include <vector>
 #include "framework/AudioControl.h"
 
 namespace zorbel {
@@ -38,9 +37,14 @@ void SetText(const engine::Ref<engine::Text>& text, const std::string& value) {
     if (text) text->SetText(value);
 }
 
-AnimalAnimationCommands* RevealAnimations() {
-    const BreedControl* breed = BreedControl::Instance.get();
-    return breed ? breed->animal_animation_commands.get() : nullptr;
+// Filled at start-up, before any World runs; only read afterwards.
+std::vector<PopupWatcher>& PopupWatchers() {
+    static std::vector<PopupWatcher> watchers;
+    return watchers;
+}
+
+void TellWatchers(bool open) {
+    for (PopupWatcher watch : PopupWatchers()) watch(open);
 }
 
 // What tearing a popup kind down hides or destroys.
@@ -146,8 +150,12 @@ void PopupController::Reflect(engine::TypeBuilder<PopupController>& type) {
         .Field("col_sort_by_selected_line", &PopupController::col_sort_by_selected_line)
         .Field("col_sort_by_selected_text", &PopupController::col_sort_by_selected_text)
         .Method("ShowPopupSortBy", &PopupController::ShowPopupSortBy)
-        .Method("PressSortBy", &PopupController::PressSortBy)
-        .Method("FinishedSearchEditString", &PopupController::FinishedSearchEditString);
+        .Method("PressSortBy", &PopupController::PressSortBy);
+}
+
+bool RegisterPopupWatcher(PopupWatcher watch) {
+    PopupWatchers().push_back(watch);
+    return true;
 }
 
 // ------------------------------------------------------------ openers
@@ -155,8 +163,7 @@ void PopupController::Reflect(engine::TypeBuilder<PopupController>& type) {
 void PopupController::OpenMessage(popup kind, const std::string& header_text, engine::Color header_color) {
     if (curr_popup != popup::none) DestroyCurrPopupElements();
     curr_popup = kind;
-    // Sparkles never draw over a popup.
-    if (auto* reveal = RevealAnimations()) reveal->HideVariousParticles();
+    TellWatchers(true);
     DrawPopupHeight(0);
     ShowHeader(engine::ToUpper(header_text), header_color);
 }
@@ -223,9 +230,7 @@ void PopupController::ShowPopupUpdateGame() {
     ShowHeader(Translated("UPDATE"), col_game_lt_grey);
     SetText(text_yes, Translated("YES"));
     SetText(text_no, Translated("NO"));
-    popup_function_yes = [] {
-        if (auto* hub = MainController::Instance.get()) hub->GotoGamePage();
-    };
+    popup_function_yes = [] { LinkOpener::OpenStorePage(); };
     popup_function_no = nullptr;
     popup_function_okay = nullptr;
 
@@ -254,7 +259,7 @@ void PopupController::ShowPopupUpdateGame() {
 void PopupController::HidePopupSimple() {
     DestroyCurrPopupElements();
     curr_popup = popup::none;
-    if (auto* reveal = RevealAnimations()) reveal->TryShowVariousParticles();
+    TellWatchers(false);
     Show(popup_obj, false);
 }
 
@@ -269,7 +274,7 @@ void PopupController::CloseByButton(Action& pressed) {
 engine::GameObject* PopupController::OpenWindowPopup(popup kind, float height, const char* window) {
     if (curr_popup != popup::none) DestroyCurrPopupElements();
     curr_popup = kind;
-    if (auto* reveal = RevealAnimations()) reveal->HideVariousParticles();
+    TellWatchers(true);
     DrawPopupHeight(height);
     ClearCallbacks();
     auto* windows = WindowControl::Instance.get();
@@ -326,7 +331,7 @@ void PopupController::DrawPopupHeight(float h) {
             rect->SetSizeWithCurrentAnchors(engine::RectTransform::Axis::Vertical, h);
         }
     }
-    if (auto* lines = DebugCanvasLines::Instance.get()) lines->ReArrangePopup();
+    if (auto* lines = DebugCanvasLines::Instance.get()) lines->ReArrange("ReArrangePopup");
 }
 
 float PopupController::popup_height() const {

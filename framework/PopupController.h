@@ -190,7 +190,7 @@ public:
     void SelectSortBy(engine::GameObject* o);
     // Stores the order and rebuilds the grid, even when the order is the stored one.
     void PressSortBy(const std::string& sort_by);
-    void FinishedSearchEditString();
+    // The saved creatures' order or search changed: tells the screens that show them.
     void SortCreatures();
 
 
@@ -229,4 +229,31 @@ private:
     engine::RoutineHandle move_descriptors_;
 };
 
+// Told when a popup opens over the screens (true) and when it closes (false),
+// so a screen can keep what would draw over it hidden meanwhile.
+using PopupWatcher = void (*)(bool open);
+// Done at start-up by ZORBEL_WATCHES_POPUPS.
+bool RegisterPopupWatcher(PopupWatcher watch);
+
+// A screen that shows the saved creatures in the player's order (and search).
+// The saved grid rebuilds its list first; the screens around it redraw after.
+enum class order_follower_t { saved_grid = 0, around_the_grid = 1 };
+using OrderFollower = void (*)();
+// Done at start-up by ZORBEL_FOLLOWS_SORT_ORDER.
+bool RegisterOrderFollower(order_follower_t kind, OrderFollower follow);
+
 }  // namespace zorbel
+
+// In the .cpp of the screen that shows the saved creatures, outside any namespace.
+#define ZORBEL_FOLLOWS_SORT_ORDER(Kind, Function)                                                            \
+    namespace {                                                                                             \
+    [[maybe_unused]] const bool ENGINE_DETAIL_CONCAT(zorbel_order_follower_, __COUNTER__) =                 \
+        ::zorbel::RegisterOrderFollower(::zorbel::order_follower_t::Kind, Function);                       \
+    }
+
+// In the .cpp of the screen that keeps something hidden under popups, outside any namespace.
+#define ZORBEL_WATCHES_POPUPS(Function)                                                                     \
+    namespace {                                                                                             \
+    [[maybe_unused]] const bool ENGINE_DETAIL_CONCAT(zorbel_popup_watcher_, __COUNTER__) =                  \
+        ::zorbel::RegisterPopupWatcher(Function);                                                           \
+    }

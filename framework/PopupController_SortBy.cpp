@@ -1,27 +1,24 @@
-// The saved grids' sort popup and search field, and the rebuild of the grid
-// they start, in the saved view, the arena's fighter pick and the trade's
-// offer pick alike.
+// The saved grids' sort popup, and the word it sends to the screens that show
+// the saved creatures (the saved view, the arena's fighter pick and the
+// trade's offer pick) when the order or the search changes.
 #include "framework/PopupController.h"
 
-#include "core/BreedControl.h"
-#include "core/MainController.h"
-#include "core/SavedGridControl.h"
 #include "engine/core/World.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/InputField.h"
 #include "engine/ui/ScreenReading.h"
 #include "engine/ui/Text.h"
 #include "framework/ColorSchemeControl.h"
 #include "framework/SavePrefs.h"
 #include "framework/TranslationControl.h"
 #include "framework/WindowControl.h"
-#include "menus/MenuController.h"
-#include "multiplayer/TradeControl.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace zorbel {
 namespace {
@@ -61,7 +58,22 @@ void Paint(engine::GameObject* option, engine::Color fill, engine::Color line, e
     if (auto* label = Child<engine::Text>(option, "text")) label->color = text;
 }
 
+// Filled at start-up, before any World runs; only read afterwards.
+std::vector<std::pair<order_follower_t, OrderFollower>>& OrderFollowers() {
+    static std::vector<std::pair<order_follower_t, OrderFollower>> followers;
+    return followers;
+}
+
 }  // namespace
+
+bool RegisterOrderFollower(order_follower_t kind, OrderFollower follow) {
+    auto& followers = OrderFollowers();
+    // Kept in their kind's order, each kind in the order of registration.
+    const auto at = std::upper_bound(followers.begin(), followers.end(), kind,
+                                     [](order_follower_t one, const auto& follower) { return one < follower.first; });
+    followers.insert(at, {kind, follow});
+    return true;
+}
 
 void PopupController::ShowPopupSortBy() {
     if (curr_popup != popup::none) DestroyCurrPopupElements();
@@ -110,30 +122,8 @@ void PopupController::PressSortBy(const std::string& sort_by) {
     SortCreatures();
 }
 
-void PopupController::FinishedSearchEditString() {
-    auto* windows = WindowControl::Instance.get();
-    engine::GameObject* bar = windows ? windows->GetWindow(MenuController::sort_by_window).get() : nullptr;
-    auto* search = Child<engine::InputField>(bar, "Search");
-    SavedGridControl* saved_grid = SavedGridControl::Instance.get();
-    if (!search || !saved_grid || search->text() == saved_grid->search_phrase) return;
-    saved_grid->search_phrase = search->text();
-    SortCreatures();
-}
-
 void PopupController::SortCreatures() {
-    SavedGridControl* saved_grid = SavedGridControl::Instance.get();
-    if (!saved_grid) return;
-    BreedControl* breed = BreedControl::Instance.get();
-    breed->DeselectCurrButton();
-    if (breed->breeder_state == breeder_state_t::saved_animals_view_) saved_grid->ResetSavedScreen();
-    if (breed->breeder_state == breeder_state_t::trade_animals) {
-        if (TradeControl* trade = TradeControl::Instance.get()) trade->RedrawAfterSort();
-    }
-    // The arena's pick redraws its own slots and buttons around the new order.
-    breed->saved_animal_ids.clear();
-    saved_grid->LoadListOfSavedCreatures(SavedGridControl::load_saved_context::on_sort);
-    breed->ResetBreedButtons();
-    breed->BlobbleAllButtons();
+    for (const auto& [kind, follow] : OrderFollowers()) follow();
 }
 
 }  // namespace zorbel

@@ -1,13 +1,11 @@
 #include "framework/ResourceControl.h"
 
-#include "core/BreedControl.h"
 #include "core/LogError.h"
 #include "engine/core/World.h"
 #include "engine/scene/GameObject.h"
 #include "engine/text/Numbers.h"
 #include "engine/text/Text.h"
 #include "framework/AssetContract.h"
-#include "menus/BreedButton.h"
 
 namespace zorbel {
 namespace {
@@ -28,7 +26,7 @@ void ResourceControl::Init() {
 
 engine::Routine ResourceControl::InitializeAssetSystem() {
     co_await engine::Until([] { return Store() != nullptr; });
-    LoadAndAssignSprite(std::string(probe_key), "", sprite_type::test, null_image);
+    LoadAndAssignSprite(std::string(probe_key), sprite_type::test, null_image);
     co_await engine::Until([this] { return null_image && null_image->sprite != nullptr; });
     assets_ready = true;
 }
@@ -107,20 +105,20 @@ void ResourceControl::GenericDeloadUnused(LoadMaps<Asset, Consumer>& maps) {
 template void ResourceControl::GenericDeloadUnused(LoadMaps<engine::Sprite, engine::Image>&);
 template void ResourceControl::GenericDeloadUnused(LoadMaps<engine::AudioClip, engine::AudioSource>&);
 
-void ResourceControl::AssignButtonSprite(const std::string& animal_name, engine::Ref<engine::Image> assign_to) {
-    LoadAndAssignSprite(ButtonSpriteKey(animal_name), animal_name, sprite_type::button_sprite,
-                        std::move(assign_to));
+void ResourceControl::AssignButtonSprite(const std::string& animal_name, engine::Ref<engine::Image> assign_to,
+                                         SpriteLoaded on_loaded) {
+    LoadAndAssignSprite(ButtonSpriteKey(animal_name), sprite_type::button_sprite, std::move(assign_to),
+                        std::move(on_loaded));
 }
 
 void ResourceControl::AssignRewardSprite(const std::string& animal_name, engine::Ref<engine::Image> assign_to) {
-    LoadAndAssignSprite(RewardSpriteKey(animal_name), animal_name, sprite_type::reward_sprite,
-                        std::move(assign_to));
+    LoadAndAssignSprite(RewardSpriteKey(animal_name), sprite_type::reward_sprite, std::move(assign_to));
 }
 
-void ResourceControl::LoadAndAssignSprite(const std::string& sprite_path, const std::string& animal_name,
-                                          sprite_type type, engine::Ref<engine::Image> assign_to) {
+void ResourceControl::LoadAndAssignSprite(const std::string& sprite_path, sprite_type type,
+                                          engine::Ref<engine::Image> assign_to, SpriteLoaded on_loaded) {
     GenericTryLoad<engine::Sprite, engine::Image>(
-        sprites, sprite_path, assign_to, [assign_to, type, animal_name](std::shared_ptr<const engine::Sprite> sprite) {
+        sprites, sprite_path, assign_to, [assign_to, type, on_loaded](std::shared_ptr<const engine::Sprite> sprite) {
             engine::Image* image = assign_to.get();
             if (image == nullptr) return;
             switch (type) {
@@ -132,12 +130,8 @@ void ResourceControl::LoadAndAssignSprite(const std::string& sprite_path, const 
                     image->gameObject().SetActive(true);
                     break;
                 case sprite_type::button_sprite:
-                    // The grid cell that shows the animal now, if any (cells are recycled).
                     try {
-                        BreedControl* breed = BreedControl::Instance.get();
-                        if (BreedButton* cell = breed ? breed->FindBreedButton(animal_name) : nullptr) {
-                            cell->SetGraphicOnLoaded(std::move(sprite), -1, -1, "");
-                        }
+                        if (on_loaded) on_loaded(std::move(sprite));
                     } catch (const std::exception& error) {
                         LogError(error.what());
                     }
@@ -264,10 +258,6 @@ std::vector<std::string> ResourceControl::GetTextFileLines(const std::string& fi
 ZORBEL_ASSET_CONTRACT(AssetLoader) {
     contract.Reference("ResourceControl.null_image", ResourceControl::Instance->null_image);
     contract.Asset(std::string(ResourceControl::probe_key));
-    // Every animal of the catalogue has its grid picture.
-    for (const LiveAnimal& animal : BreedControl::Instance->all_live_animals_quick_lookup) {
-        contract.Asset(ResourceControl::ButtonSpriteKey(animal.animal_name));
-    }
 }
 
 }  // namespace zorbel

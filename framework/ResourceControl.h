@@ -61,10 +61,12 @@ public:
     void Init();
 
     // Asynchronous loads for a consumer: the effect happens when the asset is there.
-    void AssignButtonSprite(const std::string& animal_name, engine::Ref<engine::Image> assign_to);
+    // A grid picture goes to `on_loaded`, which finds the cell that shows its animal then (cells are recycled).
+    using SpriteLoaded = std::function<void(std::shared_ptr<const engine::Sprite>)>;
+    void AssignButtonSprite(const std::string& animal_name, engine::Ref<engine::Image> assign_to, SpriteLoaded on_loaded);
     void AssignRewardSprite(const std::string& animal_name, engine::Ref<engine::Image> assign_to);
-    void LoadAndAssignSprite(const std::string& sprite_path, const std::string& animal_name, sprite_type type,
-                             engine::Ref<engine::Image> assign_to);
+    void LoadAndAssignSprite(const std::string& sprite_path, sprite_type type, engine::Ref<engine::Image> assign_to,
+                             SpriteLoaded on_loaded = {});
     // `on_load_failed` runs when the clip cannot be loaded.
     void PlaySound(const std::string& sound_name, engine::Ref<engine::AudioSource> source, float volume, float delay,
                    float pitch, std::function<void()> on_load_failed = {});

@@ -3,7 +3,9 @@
 // is laid out for a phone held upright; a screen wider than tall takes the
 // tablet layout, whose side column positions and scales are authored for the
 // aspect ratios 4:3, 16:9 and 21:9 and interpolated (and extrapolated) in
-// between. A per-frame watch re-lays the screens when the screen size changes.
+// between. A per-frame watch re-lays the screens when the screen size changes:
+// it runs the re-arranging routines, then tells the screens that registered
+// for it (ZORBEL_FOLLOWS_SCREEN_SIZE below) what else the new size changes.
 #include "engine/scene/Component.h"
 
 #include <array>
@@ -50,9 +52,24 @@ protected:
     void Update() override;
     // Re-lays the screens for the current screen size.
     virtual void HandleResolutionChanged(int32_t width, int32_t height);
-
-private:
-    void RecolorNames(bool white);
 };
 
+// A new screen size, as a screen that follows it is told.
+struct ScreenSizeChange {
+    int32_t width = 0;
+    int32_t height = 0;
+    bool tablet = false;
+    bool flipped = false;  // the layout kind (phone or tablet) changed with it
+};
+using SizeFollower = void (*)(const ScreenSizeChange& change);
+// Done at start-up by ZORBEL_FOLLOWS_SCREEN_SIZE; followers run after the routines have placed everything.
+bool RegisterSizeFollower(SizeFollower follow);
+
 }  // namespace zorbel
+
+// In the .cpp of the screen that follows the screen size, outside any namespace.
+#define ZORBEL_FOLLOWS_SCREEN_SIZE(Function)                                                                \
+    namespace {                                                                                            \
+    [[maybe_unused]] const bool ENGINE_DETAIL_CONCAT(zorbel_size_follower_, __COUNTER__) =                 \
+        ::zorbel::RegisterSizeFollower(Function);                                                          \
+    }

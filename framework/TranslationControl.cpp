@@ -6,7 +6,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/text/Text.h"
 #include "framework/ResourceControl.h"
-#include "menus/MenuController.h"
+#include "framework/SettingsLabels.h"
 
 namespace zorbel {
 namespace {
@@ -88,12 +88,7 @@ void TranslationControl::TranslateMenuElements() {
     for (const auto& [element, english] : menu_elements_to_translate_original_texts) {
         if (element) element->SetText(Translate(Table::simple, english));
     }
-    if (auto* menu = MenuController::Instance.get()) {
-        menu->RedrawMusicButton();
-        menu->RedrawSFXButton();
-        menu->RedrawLanguageButton();
-        menu->RedrawShowErrorLog();
-    }
+    RedrawSettingsLabels(settings_labels_t::all);
 }
 
 void TranslationControl::DeloadLanguage() {

@@ -123,6 +123,7 @@ void MenuController::Reflect(engine::TypeBuilder<MenuController>& type) {
         .Method("PressSort", &MenuController::PressSort)
         .Method("PressViewSavedAnimalStats", &MenuController::PressViewSavedAnimalStats)
         .Method("PressBackOutOfSavedInfobar", &MenuController::PressBackOutOfSavedInfobar)
+        .Method("FinishedSearchEditString", &MenuController::FinishedSearchEditString)
         .Method("PressDeleteSavedAnimal", &MenuController::PressDeleteSavedAnimal)
         .Method("BackOutOfSavedScreen", &MenuController::BackOutOfSavedScreen);
 }
@@ -490,7 +491,23 @@ ZORBEL_ASSET_CONTRACT(MainMenu) {
                     {.children = {{"Continue", "CanvasGroup"}, {"Continue/Text", "Text"}}});
 }
 
+namespace {
+
+// The menu's buttons sit on the scheme's button colour.
+void PaintMenuButtons(const ColorSchemeTemplate& scheme) {
+    const MenuController* menu = MenuController::Instance.get();
+    if (!menu) return;
+    for (const auto* button : menu->MenuButtons()) {
+        engine::GameObject* object = button->get();
+        const auto* look = object ? object->GetComponent<MenuButtonNew>() : nullptr;
+        if (look && look->bg) look->bg->color = scheme.menu_button_col;
+    }
+}
+
+}  // namespace
+
 }  // namespace zorbel
 
 ENGINE_REGISTER_COMPONENT(zorbel::MenuController);
 ZORBEL_CALLABLE_CONTROLLER(zorbel::MenuController);
+ZORBEL_PAINTS_WITH_SCHEME(&zorbel::PaintMenuButtons);

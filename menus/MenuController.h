@@ -182,6 +182,8 @@ public:
     void RecolorSortAndSearchButtons();
     void RecolorViewDetailsButton();
     void ShowSortButton(sort_coloring coloring);
+    // The sort bar's search field was left: a new phrase re-sorts the saved creatures.
+    void FinishedSearchEditString();
     void PressSort();
     void PressViewSavedAnimalStats();
     // The saved view's VIEW DETAILS or ARENA STATS while the creature on show

@@ -197,6 +197,14 @@ void MenuController::ShowSortButton(sort_coloring coloring) {
     }
 }
 
+void MenuController::FinishedSearchEditString() {
+    auto* search = Child<engine::InputField>(Window(sort_by_window), "Search");
+    SavedGridControl* saved_grid = SavedGridControl::Instance.get();
+    if (!search || !saved_grid || search->text() == saved_grid->search_phrase) return;
+    saved_grid->search_phrase = search->text();
+    if (auto* popups = PopupController::Instance.get()) popups->SortCreatures();
+}
+
 void MenuController::RecolorSortAndSearchButtons() {
     engine::GameObject* window = Window(sort_by_window);
     const MainController* hub = MainController::Instance.get();

@@ -10,6 +10,7 @@
 #include "framework/LinkOpener.h"
 #include "framework/PopupController.h"
 #include "framework/SavePrefs.h"
+#include "framework/SettingsLabels.h"
 #include "framework/TranslationControl.h"
 #include "menus/MenuController.h"
 #include "services/AdvertControl.h"
@@ -121,4 +122,20 @@ void MenuController::PressManagePrivacySettings() {
     if (auto* adverts = AdvertControl::Instance.get()) adverts->ClickedViewPrivacySettings();
 }
 
+namespace {
+
+void RedrawLabels(settings_labels_t which) {
+    MenuController* menu = MenuController::Instance.get();
+    if (!menu) return;
+    menu->RedrawMusicButton();
+    menu->RedrawSFXButton();
+    if (which == settings_labels_t::sound) return;
+    menu->RedrawLanguageButton();
+    menu->RedrawShowErrorLog();
+}
+
+}  // namespace
+
 }  // namespace zorbel
+
+ZORBEL_REDRAWS_SETTINGS_LABELS(&zorbel::RedrawLabels);

@@ -32,19 +32,19 @@ constexpr float kUsernameTopLine = 90.9f;
 constexpr float kUsernameMiddleHeight = 6.25f;
 constexpr float kHomeDelay = 1;
 
-engine::GameObject* Window(const char* name) {
+engine::GameObject* UsernameWindow(const char* name) {
     auto* windows = WindowControl::Instance.get();
     return windows ? windows->GetWindow(name).get() : nullptr;
 }
 
 engine::InputField* NameField() {
-    engine::GameObject* window = Window(MenuController::username_window);
+    engine::GameObject* window = UsernameWindow(MenuController::username_window);
     engine::GameObject* field = window ? window->Find("InputField") : nullptr;
     return field ? field->GetComponent<engine::InputField>() : nullptr;
 }
 
 engine::GameObject* ContinueButton() {
-    engine::GameObject* window = Window(MenuController::username_buttons_window);
+    engine::GameObject* window = UsernameWindow(MenuController::username_buttons_window);
     return window ? window->Find("Continue") : nullptr;
 }
 
@@ -111,7 +111,7 @@ void MenuController::ShowCreateUsernameScreen(username_creation_context_t contex
     if (!windows) return;
     const bool arena = context == username_creation_context_t::arena;
     windows->CreateWindow(username_window, WindowControl::window_positioning::right_before_popup);
-    if (engine::GameObject* window = Window(username_window)) {
+    if (engine::GameObject* window = UsernameWindow(username_window)) {
         if (engine::GameObject* title = window->Find("Text Label")) {
             if (auto* text = title->GetComponent<engine::Text>()) {
                 text->SetText(TranslatedArena("Create a username"));

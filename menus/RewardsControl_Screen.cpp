@@ -43,7 +43,7 @@ void RewardsControl::ShowMainRewardsScreen() {
     DrawTokenSources();
     if (auto* lines = DebugCanvasLines::Instance.get()) {
         lines->OverwriteTopPositionAndMiddleHeight(90.9f, 6.25f);
-        lines->ReArrangeRewards();
+        lines->ReArrange("ReArrangeRewards");
     }
 }
 

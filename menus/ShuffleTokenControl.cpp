@@ -61,7 +61,7 @@ void ShuffleTokenControl::CreateShuffleButton() {
     if (!windows) return;
     if (!ButtonWindow()) {
         windows->CreateWindow(button_window, WindowControl::window_positioning::right_before_popup);
-        if (auto* lines = DebugCanvasLines::Instance.get()) lines->ReArrangeShuffleButton();
+        if (auto* lines = DebugCanvasLines::Instance.get()) lines->ReArrange("ReArrangeShuffleButton");
     }
     engine::GameObject* window = ButtonWindow();
     if (!window) return;

@@ -6,10 +6,12 @@
 #include "engine/io/KeyValueStore.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
+#include "framework/AnimatedSparkle.h"
 #include "framework/WindowControl.h"
 #include "multiplayer/FighterPick.h"
 
 #include <algorithm>
+#include <span>
 
 namespace zorbel {
 
@@ -105,7 +107,18 @@ void ArenaControl::HideVideoBackground() {
     }
 }
 
+namespace {
+
+// The sparkles cycle through the arena's search colours.
+std::span<const engine::Color> SearchSparkleColours() {
+    const ArenaControl* arena = ArenaControl::Instance.get();
+    return arena ? std::span<const engine::Color>(arena->search_sparkle_cols) : std::span<const engine::Color>();
+}
+
+}  // namespace
+
 }  // namespace zorbel
 
 ENGINE_REGISTER_COMPONENT(zorbel::ArenaControl);
 ZORBEL_CALLABLE_CONTROLLER(zorbel::ArenaControl);
+ZORBEL_SPARKLE_PALETTE(&zorbel::SearchSparkleColours);

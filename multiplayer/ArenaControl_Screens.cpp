@@ -62,7 +62,7 @@ constexpr const char* kWifiButton = "buttons/Nib_Friends_wifi";
 constexpr const char* kWifiTitle = "buttons/Nib_Friends_wifi/Title";
 constexpr std::array<const char*, 4> kSounds = {"arena_drums1", "arena_drums2", "arena_drums3", "pick_companion"};
 
-engine::GameObject* Window(std::string_view name) {
+engine::GameObject* ArenaWindow(std::string_view name) {
     WindowControl* windows = WindowControl::Instance.get();
     return windows ? windows->GetWindow(name).get() : nullptr;
 }
@@ -84,7 +84,7 @@ T* ChildComponent(engine::GameObject* parent, std::string_view path) {
     return child ? child->GetComponent<T>() : nullptr;
 }
 
-void SetChildText(engine::GameObject* parent, std::string_view path, const std::string& text) {
+void SetArenaText(engine::GameObject* parent, std::string_view path, const std::string& text) {
     if (auto* label = ChildComponent<engine::Text>(parent, path)) label->SetText(text);
 }
 
@@ -147,17 +147,17 @@ void ArenaControl::ShowMainArenaScreen() {
     const int32_t level = engine::PlayerPrefs::GetInt("player_level", 1);
     const rank current = GetRankFromLevel(level);
     // The name is the player's own typing: shown as text, never as tags.
-    SetChildText(center, kUsername, engine::EscapeRichText(engine::PlayerPrefs::GetString("username")));
+    SetArenaText(center, kUsername, engine::EscapeRichText(engine::PlayerPrefs::GetString("username")));
     if (auto* bg = ChildComponent<engine::Image>(center, kUsernameBg)) bg->color = ColorSchemeControl::Current().arena_username_bg;
-    SetChildText(center, kLevelEtc,
+    SetArenaText(center, kLevelEtc,
                  "<i>Level " + std::to_string(level) + "</i>\n<color=#75BDFF><i>" + TranslatedArena("Rank") + ": " +
                      TranslatedArena(current.name) + "</i></color>");
-    SetChildText(center, kLevelText, std::to_string(level));
+    SetArenaText(center, kLevelText, std::to_string(level));
     if (auto* icon = ChildComponent<engine::Image>(center, kRankIcon)) icon->sprite = current.spr;
-    SetChildText(center, kQuickMatchTitle, TranslatedArena("QUICK MATCH"));
-    SetChildText(center, kInternetTitle,
+    SetArenaText(center, kQuickMatchTitle, TranslatedArena("QUICK MATCH"));
+    SetArenaText(center, kInternetTitle,
                  TranslatedArena("PLAY AGAINST FRIENDS") + " " + TranslatedArena("(internet)"));
-    SetChildText(center, kWifiTitle,
+    SetArenaText(center, kWifiTitle,
                  TranslatedArena("PLAY AGAINST FRIENDS") + " " + TranslatedArena("(local wifi)"));
     if (LobbyControl::LocalNetworkRefused()) {
         if (auto* group = ChildComponent<engine::CanvasGroup>(center, kWifiButton)) group->alpha = 0.333f;
@@ -246,13 +246,13 @@ std::string ArenaControl::GetNoneSelectedStr() const { return TranslatedArena("P
 std::string ArenaControl::GetCreaturesFullStr() const { return TranslatedArena("PRESS \"START\""); }
 
 void ArenaControl::ShowCompanionSelectButtons() {
-    engine::GameObject* graphics = Window(kPickGraphics);
+    engine::GameObject* graphics = ArenaWindow(kPickGraphics);
     if (graphics == nullptr) graphics = CreateWindow(kPickGraphics);
     engine::GameObject* buttons = CreateWindow(kPickButtons);
     PlaceWithLines(47.5f, 6.25f, "ReArrangeArenaPickFighters");
-    SetChildText(buttons, std::string(kAddButton) + "/Text", TranslatedArena("ADD FIGHTER"));
-    SetChildText(buttons, std::string(kRemoveButton) + "/Text", TranslatedArena("REMOVE FIGHTER"));
-    SetChildText(buttons, std::string(kStartButton) + "/Text", TranslatedArena("START!"));
+    SetArenaText(buttons, std::string(kAddButton) + "/Text", TranslatedArena("ADD FIGHTER"));
+    SetArenaText(buttons, std::string(kRemoveButton) + "/Text", TranslatedArena("REMOVE FIGHTER"));
+    SetArenaText(buttons, std::string(kStartButton) + "/Text", TranslatedArena("START!"));
     for (const char* slot : kSlotGraphics) SetChildActive(graphics, std::string(slot) + "/" + kSlotLevelBar, false);
     RedrawAddButton();
     if (MenuController* menu = MenuController::Instance.get()) menu->RecolorSortAndSearchButtons();
@@ -267,7 +267,7 @@ void ArenaControl::RedrawFighterSelectHeader() {
 }
 
 void ArenaControl::RedrawAddButton() {
-    engine::GameObject* buttons = Window(kPickButtons);
+    engine::GameObject* buttons = ArenaWindow(kPickButtons);
     if (buttons == nullptr) return;
     const BreedControl* breed = BreedControl::Instance.get();
     const pick_buttons shown =
@@ -288,7 +288,7 @@ void ArenaControl::PressAddRemoveOnPickCompanions() {
     if (press == pick_press::start) return LaunchGameOnFightersPicked();
 
     const int32_t id = ParseSavedId(selected).value_or(-1);
-    engine::GameObject* graphics = Window(kPickGraphics);
+    engine::GameObject* graphics = ArenaWindow(kPickGraphics);
     if (press == pick_press::remove) {
         PlaySfx("pick_companion", PickSoundPitch(press, filled), 0.75f);
         const auto slot = std::find(added_fighters.begin(), added_fighters.end(), id) - added_fighters.begin();
@@ -341,7 +341,7 @@ void ArenaControl::BeginHideFighterPickElementsAnimation(bool hide_upper_graphic
         breed->switch_breed_states_animation->Stop();
         breed->switch_breed_states_animation->Play(kExitFighterSelect);
     }
-    RestartClip(Window(kPickGraphics), kShrinkGraphics);
+    RestartClip(ArenaWindow(kPickGraphics), kShrinkGraphics);
 }
 
 void ArenaControl::HideFighterSelectEntirely() {

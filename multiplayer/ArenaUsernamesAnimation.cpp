@@ -1,6 +1,7 @@
 #include "multiplayer/ArenaUsernamesAnimation.h"
 
 #include "engine/scene/GameObject.h"
+#include "framework/DebugCanvasLines.h"
 
 #include <algorithm>
 
@@ -29,6 +30,24 @@ void ArenaUsernamesAnimation::Update() {
     if (animating_anything) UpdateArrows();
 }
 
+namespace {
+
+// The arrows' paths follow the middle line.
+void ReArrangeArenaUsernames(DebugCanvasLines& lines) {
+    engine::GameObject* window = DebugCanvasLines::Window("Arena - Usernames");
+    auto* arrows = window ? window->GetComponent<ArenaUsernamesAnimation>() : nullptr;
+    if (!arrows) return;
+    const float lift = 69.2f - lines.screenPercentageMiddle - 10.82f;
+    arrows->upper_start_y = 727;
+    arrows->upper_end_y = 1188;
+    arrows->lower_start_y = lift * -41.25f - 533;
+    arrows->lower_end_y = lift * -50 - 660;
+    arrows->UpdateArrows();
+}
+
+}  // namespace
+
 }  // namespace zorbel
 
 ENGINE_REGISTER_COMPONENT(zorbel::ArenaUsernamesAnimation);
+ZORBEL_RE_ARRANGER("ReArrangeArenaUsernames", &zorbel::ReArrangeArenaUsernames);

@@ -442,4 +442,17 @@ ZORBEL_ASSET_CONTRACT(TradePickScreen) {
     }
 }
 
+namespace {
+
+// A new order redraws the offer's buttons, header and empty slots around the rebuilt grid.
+void RedrawOfferAfterSort() {
+    const BreedControl* breed = BreedControl::Instance.get();
+    if (!breed || breed->breeder_state != breeder_state_t::trade_animals) return;
+    if (TradeControl* trade = TradeControl::Instance.get()) trade->RedrawAfterSort();
+}
+
+}  // namespace
+
 }  // namespace zorbel
+
+ZORBEL_FOLLOWS_SORT_ORDER(around_the_grid, &zorbel::RedrawOfferAfterSort);

@@ -1,6 +1,8 @@
 // Colour schemes, darkness matching and the background gradient, on the
 // shipped scene: scheme choice and its fallbacks, the painted parts, the
 // gradient textures, blends, transitions and the fuse cycle.
+#include "core/AnimalAnimationCommands.h"
+#include "core/BreedControl.h"
 #include "core/MainController.h"
 #include "engine/graphics/Texture2D.h"
 #include "engine/io/KeyValueStore.h"
@@ -8,6 +10,8 @@
 #include "framework/ColorUtils.h"
 #include "framework/GradientController.h"
 #include "framework/PopupController.h"
+#include "menus/MenuButtonNew.h"
+#include "menus/MenuController.h"
 #include "tests/support/GameWorld.h"
 
 #include <gtest/gtest.h>
@@ -84,6 +88,12 @@ TEST(ColorSchemes, StoredIndexChoosesTheSchemeAndUnknownOnesFallBackToTheFirst) 
         if (c.stored == 1) {
             const PopupController& popups = *PopupController::Instance;
             EXPECT_EQ(popups.popup_header_bg->sprite, popups.spr_header_bg_filled);  // "Dark" names the filled style
+            // The screens' own painters ran: the menu's buttons and the reveal's stars panel.
+            const auto* look = MenuController::Instance->menu_button_arena->GetComponent<MenuButtonNew>();
+            ASSERT_TRUE(look && look->bg);
+            EXPECT_EQ(look->bg->color, control.curr_scheme->menu_button_col);
+            EXPECT_EQ(BreedControl::Instance->animal_animation_commands->stars_bg->color,
+                      control.curr_scheme->stars_area_bg);
         }
     }
 }

@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <stdexcept>
+#include <string_view>
 
 namespace zorbel {
 namespace {
@@ -83,6 +85,14 @@ TEST_F(DebugCanvasLinesTest, PassRunsTheRoutinesInOrderAndGoesOnPastAFailure) {
     EXPECT_EQ(ran, (std::vector<std::string>{"ReArrangeMenuBottom", "ReArrangePopup", "ReArrangeInfoBar"}));
     EXPECT_TRUE(world.log().Contains(engine::LogLevel::Error, "error: no grid"));
     EXPECT_FLOAT_EQ(lines.screenPercentageBottom, 2.75f);
+}
+
+TEST_F(DebugCanvasLinesTest, EveryRoutineRunByNameIsRegisteredByItsScreen) {
+    // Routines are found by name alone: one its screen never registered would be skipped without a word.
+    for (const auto& names : {std::span<const std::string_view>(DebugCanvasLines::kReArrangeOrder),
+                              std::span<const std::string_view>(DebugCanvasLines::kSingleRoutines)}) {
+        for (std::string_view name : names) EXPECT_TRUE(lines.HasReArranger(name)) << name;
+    }
 }
 
 TEST_F(DebugCanvasLinesTest, BottomStripTextAndHiddenMarkerBars) {

@@ -88,7 +88,7 @@ TEST_F(ResourceTest, PeriodicPassesReleaseUnusedSprites) {
 
 TEST_F(ResourceTest, AFailedLoadIsLoggedAndForgotten) {
     auto image = NewImage("missing");
-    resources->AssignButtonSprite("no such animal", image);
+    resources->AssignButtonSprite("no such animal", image, {});
     game.world().Step(2);
     const std::string key = "Assets/Images/ButtonGraphics/no such animal.png";
     EXPECT_EQ(resources->sprites.loaded_or_midLoad.count(key), 0u);

@@ -49,47 +49,48 @@ struct Allowed {
     std::string_view to;
     std::string_view why;
 };
+constexpr std::string_view kHubStartUp = "core/MainController*.cpp";
 constexpr Allowed kAllowed[] = {
     {"*", "core/LogError.h", "the game's one diagnostics sink; the header declares nothing else"},
     {"battle/rules/*", "core/CreatureStats.h", "plain data in a header alone, so the rules still link without the game"},
     {"battle/rules/*", "core/ShinyKind.h", "the shiny kinds' table, plain data in a header alone: a kind's arena power"},
-    {"core/MainController*.cpp", "*", "the hub binds every controller at start-up and drives the screens"},
-    {"core/BreedControl*.cpp", "menus/*",
-     "the combining screen's grid is made of the menus' cells, leads back to the menu and shows the shuffle button"},
-    {"core/BreedControl_BigPicture.cpp", "multiplayer/*",
-     "the big picture fills the arena's fighter pick and the trade's offer slots"},
-    {"core/SavedGridControl_List.cpp", "menus/*", "the saved grid is made of the menus' cells and redraws the saved view's bar"},
-    {"core/SavedGridControl_List.cpp", "multiplayer/*", "the saved grid marks the arena's and the trade's picks"},
+    {kHubStartUp, "*", "the hub binds every controller at start-up and drives the screens"},
+    // The combining screen, below the menus it is played from.
+    {"core/BreedControl.cpp", "menus/BreedButton.h", "the combining screen's grid is made of the menus' cells"},
+    {"core/BreedControl*.cpp", "menus/MenuController.h", "the combining screen leads back to the menu"},
+    {"core/BreedControl.cpp", "menus/ShuffleTokenControl.h", "the pick screens show the shuffle button"},
+    {"core/BreedControl_BigPicture.cpp", "multiplayer/ArenaControl.h", "the big picture fills the arena's fighter pick"},
+    {"core/BreedControl_BigPicture.cpp", "multiplayer/TradeControl.h", "the big picture fills the trade's offer slots"},
+    {"core/BreedControl_BigPicture.cpp", "multiplayer/OfferSlotGraphics.h", "the offer slots draw as the trade draws them"},
+    // The saved grid, below the screens that show it.
+    {"core/SavedGridControl_List.cpp", "menus/BreedButton.h", "the saved grid is made of the menus' cells"},
+    {"core/SavedGridControl_List.cpp", "menus/MenuController.h", "the saved grid redraws the saved view's bar"},
+    {"core/SavedGridControl_List.cpp", "multiplayer/ArenaControl.h", "the saved grid marks the arena's picks"},
+    {"core/SavedGridControl_List.cpp", "multiplayer/TradeControl.h", "the saved grid marks the trade's offer"},
     {"content/ContentControl*", "core/MainController.h",
      "the queue answers the hub: the version check's outcomes, the restart popup, a base video for the pick on show"},
     {"content/ContentControl*", "core/BreedControl.h",
      "a base video goes to the pick on show; a pair's files are named in the catalogue's cross order"},
     {"content/*", "core/CreatureStats.h", "plain data: a result's stats texts parse into the hub's map"},
     {"content/ShinyHunterCache.h", "core/AnimalImageStatsPair.h", "plain data: a recent result is kept as a creature"},
-    {"content/ContentControl_Result.cpp", "core/*",
-     "a result's files fill the hub's result, parsed as creature stats, and hand over to its reveal"},
+    {"content/ContentControl_Result.cpp", "core/AnimalAnimationCommands.h",
+     "a result's files, once in, hand over to the hub's reveal"},
     {"core/AnimalAnimationCommands.cpp", "menus/AchievementsControl.h", "the reveal counts the combination"},
     {"content/ContentControl*", "core/StatsText.h", "a downloaded stats text is parsed into its creature's map"},
     {"content/ContentControl_Opponents.cpp", "multiplayer/ArenaControl.h",
      "an opponent slot's files go to the arena, which checks them"},
     {"content/ContentControl_Opponents.cpp", "menus/JournalControl.h", "a pair's full picture goes to the journal"},
-    // The framework's services that paint or place every screen.
-    {"framework/ColorSchemeControl.cpp", "*", "a colour scheme paints the windows of every screen"},
-    {"framework/DebugCanvasLines_Routines.cpp", "*", "the re-arranging routines place the windows of every screen"},
-    {"framework/ScreenResolutionUtils.cpp", "core/MainController.h", "a new screen size lays the hub's screens out again"},
-    {"framework/ScreenResolutionUtils.cpp", "core/BreedControl.h", "a new screen size lays the combining screen out again"},
-    {"framework/ScreenResolutionUtils.cpp", "menus/MenuController.h", "a new screen size lays the menu out again"},
     {"framework/GradientController.cpp", "core/MainController.h", "the background follows the hub's grid and colour texts"},
     {"framework/GradientController.cpp", "core/BreedControl.h", "the grid's fade strips follow the background"},
     {"framework/GradientController.cpp", "content/VideoDriverNew.h", "the menu's background takes the colours of its clip"},
     // The video players serve the screens above them.
-    {"content/VideoDriverNew.cpp", "core/*", "the menu's clips are the saved creatures' videos, with their colours"},
+    {"content/VideoDriverNew.cpp", "core/MainController.h", "the menu's clips are the saved creatures' videos"},
+    {"content/VideoDriverNew.cpp", "core/SavedGridControl.h", "the menu's clips are the saved creatures' videos"},
+    {"content/VideoDriverNew.cpp", "core/CreatureRecord.h", "a menu clip's colours are read from its creature's record"},
+    {"content/VideoDriverNew.cpp", "core/ShinyKind.h", "a shiny creature's clip takes its kind's colours"},
     {"content/VideoDriverNew.cpp", "battle/Battle3DController.h", "the arena background plays the stage's clips and sets its blend"},
     {"content/VideoDriverNew.cpp", "menus/MenuController.h", "each menu clip recolours the menu"},
     // Single calls up from the framework.
-    {"framework/PopupController.cpp", "core/MainController.h", "the update popup's YES opens the store page"},
-    {"framework/PopupController.cpp", "core/BreedControl.h", "the reveal's sparkles, on the big pictures, never draw over a popup"},
-    {"framework/PopupController.cpp", "core/AnimalAnimationCommands.h", "the reveal's sparkles never draw over a popup"},
     {"framework/PopupController_Shiny.cpp", "core/MainController.h", "the congratulation names the result's stars and odds"},
     {"framework/PopupController_Shiny.cpp", "core/ShinyDraw.h", "the shiny popups name each kind and its star bonus"},
     {"framework/PopupController_BattleStats.cpp", "core/MainController.h", "the arena stats show the creature on show"},
@@ -97,23 +98,18 @@ constexpr Allowed kAllowed[] = {
      "the journal's popup holds its OK back until the picture is in or given up"},
     {"framework/PopupController_Rewards.cpp", "core/RewardTokens.h", "the unlock popup shows the Unlock Tokens held"},
     {"framework/PopupController_Rewards.cpp", "core/LiveAnimal.h", "the reward popups show the special animals' pictures"},
-    {"framework/ResourceControl.cpp", "core/MainController.h", "a grid picture goes to the cell that shows its animal"},
-    {"framework/ResourceControl.cpp", "core/BreedControl.h", "a grid picture goes to the cell that shows its animal"},
-    {"framework/ResourceControl.cpp", "menus/BreedButton.h", "a grid picture goes to the cell that shows its animal"},
-    {"framework/TranslationControl.cpp", "menus/MenuController.h", "a new language redraws the menu's settings labels"},
-    {"framework/PopupController_SortBy.cpp", "core/MainController.h", "a new order or search rebuilds the hub's saved grid"},
-    {"framework/PopupController_SortBy.cpp", "core/BreedControl.h", "a new order lays the grid out again"},
-    {"framework/PopupController_SortBy.cpp", "core/SavedGridControl.h", "a new order or search rebuilds the saved grid"},
-    {"framework/PopupController_SortBy.cpp", "menus/MenuController.h", "the search field sits in the saved view's sort bar"},
-    {"framework/PopupController_SortBy.cpp", "multiplayer/TradeControl.h", "a new order redraws the trade's offer buttons"},
-    {"framework/AudioControl.cpp", "menus/MenuController.h", "the sound settings redraw the menu's settings labels"},
-    {"framework/AnimatedSparkle.cpp", "multiplayer/ArenaControl.h", "the sparkles take the colours of the arena's search"},
     {"framework/PopupController_System.cpp", "content/ContentControl.h",
      "the terms popup and the debug window show the content's versions"},
-    {"framework/DebugButtons.cpp", "services/*", "the debug window's buttons call the ad and rating services"},
     // The arena starts the battle and returns to the menu; a friends match hands it the moves.
-    {"multiplayer/ArenaControl*.cpp", "*",
-     "the arena's screens start the battle, show its end, and lead to and from the menu and the saved grid"},
+    {"multiplayer/ArenaControl_Battle.cpp", "battle/BattleController.h", "the arena starts the battle with the fighters"},
+    {"multiplayer/ArenaControl_Battle.cpp", "battle/Battle3DController.h", "the arena sets the battle's stage up for a match"},
+    {"multiplayer/ArenaControl_Battle.cpp", "battle/BattleSharedView.h", "the arena binds the battle's shared view"},
+    {"multiplayer/ArenaControl_Battle.cpp", "battle/TempAudioControl.h", "the arena binds the battle's sounds"},
+    {"multiplayer/ArenaControl_RoundOver.cpp", "battle/BattleController.h", "the round-over reads how the battle ended"},
+    {"multiplayer/ArenaControl_RoundOver.cpp", "battle/Ally.h", "the round-over cards show the battle's fighters"},
+    {"multiplayer/ArenaControl_RoundOver.cpp", "services/AdvertControl.h", "a finished battle may show an ad"},
+    {"multiplayer/ArenaControl*.cpp", "menus/MenuController.h", "the arena's screens lead to and from the menu"},
+    {"multiplayer/ArenaControl_Screens.cpp", "menus/BreedButton.h", "the fighter pick redraws the saved grid's cells"},
     {"multiplayer/RoundOverAlly.cpp", "battle/Ally.h", "a round-over card shows its fighter as the battle does"},
     {"multiplayer/PlayWithFriendsControl.cpp", "battle/BattleController.h", "a friends match hands the battle its moves"},
     {"multiplayer/PlayWithFriendsControl.cpp", "battle/Battle3DController.h",
@@ -121,8 +117,9 @@ constexpr Allowed kAllowed[] = {
     {"multiplayer/LobbyControl.h", "menus/MenuController.h", "the join list shows the menu's shared back button"},
     {"multiplayer/LobbyControl_Discovery.cpp", "services/PersistentContent.h",
      "phones drop broadcasts unless the lobby takes the multicast lock first"},
-    {"multiplayer/TradeControl*.cpp", "menus/*",
-     "the trade's screens lead to and from the menu and the saved grid; its previews are scaled as the journal's are"},
+    {"multiplayer/TradeControl*.cpp", "menus/MenuController.h", "the trade's screens lead to and from the menu"},
+    {"multiplayer/TradeControl_Offer.cpp", "menus/BreedButton.h", "the offer pick redraws the saved grid's cells"},
+    {"multiplayer/TradeControl_Offer.cpp", "menus/JournalControl.h", "the offer's previews are scaled as the journal's are"},
     {"menus/MenuController_Settings.cpp", "services/AdvertControl.h", "the settings' privacy line reopens the consent dialog"},
     {"battle/CustomParticleSystem2.cpp", "prototype/SimulatorLogic.h",
      "the particles serve the crowd prototype too, with its templates"},
@@ -144,11 +141,14 @@ bool Matches(std::string_view pattern, std::string_view path) {
     return path.size() >= head.size() + tail.size() && path.starts_with(head) && path.ends_with(tail);
 }
 
+bool Covers(const Allowed& allowed, std::string_view from, std::string_view to) {
+    const bool from_matches = allowed.from == "*" ? *RankOf(from) >= kFirstGameRank : Matches(allowed.from, from);
+    return from_matches && Matches(allowed.to, to);
+}
+
 bool IsAllowed(std::string_view from, std::string_view to) {
-    return std::any_of(std::begin(kAllowed), std::end(kAllowed), [&](const Allowed& allowed) {
-        const bool from_matches = allowed.from == "*" ? *RankOf(from) >= kFirstGameRank : Matches(allowed.from, from);
-        return from_matches && Matches(allowed.to, to);
-    });
+    return std::any_of(std::begin(kAllowed), std::end(kAllowed),
+                       [&](const Allowed& allowed) { return Covers(allowed, from, to); });
 }
 
 struct Include {
@@ -180,18 +180,34 @@ std::vector<Include> LayeredIncludes(const fs::path& root) {
     return found;
 }
 
+// Into a higher layer, or outside every layer (tests/, tools/); a path
+// without a folder is a file beside the includer.
+bool RunsUp(const Include& include) {
+    const std::optional<int> to = RankOf(include.target);
+    const bool relative = include.target.find('/') == std::string::npos;
+    return !relative && !(to && *to <= *RankOf(include.file));
+}
+
 // A file may include its own layer, those below it, and the list above.
-// An include of a file outside every layer (tests/, tools/) is a fault too.
 std::vector<std::string> Violations(const std::vector<Include>& includes) {
     std::vector<std::string> faults;
     for (const Include& include : includes) {
-        const int from = *RankOf(include.file);
-        const std::optional<int> to = RankOf(include.target);
-        const bool relative = include.target.find('/') == std::string::npos;
-        if (relative || (to && *to <= from) || IsAllowed(include.file, include.target)) continue;
+        if (!RunsUp(include) || IsAllowed(include.file, include.target)) continue;
         faults.push_back(include.file + ":" + std::to_string(include.line) + " includes \"" + include.target + "\"");
     }
     return faults;
+}
+
+// Rows that no upward include needs any more: a call up that was mended leaves no licence behind.
+std::vector<std::string> UnusedRows(const std::vector<Include>& includes) {
+    std::vector<std::string> unused;
+    for (const Allowed& allowed : kAllowed) {
+        const bool used = std::any_of(includes.begin(), includes.end(), [&](const Include& include) {
+            return RunsUp(include) && Covers(allowed, include.file, include.target);
+        });
+        if (!used) unused.push_back(std::string(allowed.from) + " -> " + std::string(allowed.to));
+    }
+    return unused;
 }
 
 TEST(IncludeLayers, EveryIncludeRunsDownOrIsOnTheList) {
@@ -201,6 +217,17 @@ TEST(IncludeLayers, EveryIncludeRunsDownOrIsOnTheList) {
     std::string listed;
     for (const auto& fault : faults) listed += "  " + fault + "\n";
     EXPECT_TRUE(faults.empty()) << "includes running back up the layers:\n" << listed;
+    std::string unused;
+    for (const auto& row : UnusedRows(includes)) unused += "  " + row + "\n";
+    EXPECT_TRUE(unused.empty()) << "rows that no include needs:\n" << unused;
+}
+
+TEST(IncludeLayers, OnlyTheHubsStartUpMayReachAnyHeader) {
+    // Every other row names the one header it calls up to, so a new call up needs a row of its own.
+    for (const Allowed& allowed : kAllowed) {
+        if (allowed.from == kHubStartUp) continue;
+        EXPECT_EQ(allowed.to.find('*'), std::string_view::npos) << allowed.from << " -> " << allowed.to;
+    }
 }
 
 TEST(IncludeLayers, TheCheckCatchesWhatItMust) {

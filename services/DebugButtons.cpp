@@ -1,4 +1,4 @@
-#include "framework/DebugButtons.h"
+#include "services/DebugButtons.h"
 
 #include "services/AdvertsMediation.h"
 #include "services/AdvertsSecondary.h"
