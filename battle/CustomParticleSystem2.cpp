@@ -6,7 +6,6 @@
 #include "battle/CustomParticle2.h"
 #include "engine/core/Random.h"
 #include "engine/ui/Camera.h"
-#include "prototype/SimulatorLogic.h"
 
 #include <glm/geometric.hpp>
 
@@ -23,7 +22,24 @@ std::shared_ptr<engine::Texture> TextureOf(const std::shared_ptr<const engine::S
     return sprite ? sprite->texture() : nullptr;
 }
 
+// Set at start-up, before any World runs; only read afterwards.
+QuadParticleSource& QuadSource() {
+    static QuadParticleSource source = nullptr;
+    return source;
+}
+
+QuadParticleLook QuadLook() {
+    const QuadParticleSource source = QuadSource();
+    return source ? source() : QuadParticleLook{};
+}
+
 }  // namespace
+
+bool RegisterQuadParticles(QuadParticleSource source) {
+    if (QuadSource()) return false;
+    QuadSource() = source;
+    return true;
+}
 
 void CustomParticleSystem2::Reflect(engine::TypeBuilder<CustomParticleSystem2>& type) {
     type.Field("emit_burst", &CustomParticleSystem2::emit_burst)
@@ -83,8 +99,7 @@ void CustomParticleSystem2::DestroyChildParticles() {
 
 std::shared_ptr<const engine::ObjectTemplate> CustomParticleSystem2::ParticleTemplate() const {
     if (render_style == BattleSharedView::particle_render_style::quads) {
-        const SimulatorLogic* simulator = SimulatorLogic::Instance.get();
-        return simulator ? simulator->singular_particle_template_quads : nullptr;
+        return QuadLook().particle_template;
     }
     const BattleController* battle = BattleController::Instance.get();
     return battle ? battle->singular_particle_template_3d_ : nullptr;
@@ -92,8 +107,7 @@ std::shared_ptr<const engine::ObjectTemplate> CustomParticleSystem2::ParticleTem
 
 std::shared_ptr<const engine::Material> CustomParticleSystem2::ParticleMaterial() const {
     if (render_style == BattleSharedView::particle_render_style::quads) {
-        const SimulatorLogic* simulator = SimulatorLogic::Instance.get();
-        return simulator ? simulator->particle_3d_mat : nullptr;
+        return QuadLook().material;
     }
     const Battle3DController* stage = Battle3DController::Instance.get();
     return stage ? stage->particle_3d_mat : nullptr;

@@ -73,4 +73,21 @@ private:
     std::shared_ptr<const engine::Material> ParticleMaterial() const;
 };
 
+// The look of a particle drawn as a quad (the crowd prototype's): its
+// template and material, or nulls while there is none.
+struct QuadParticleLook {
+    std::shared_ptr<const engine::ObjectTemplate> particle_template;
+    std::shared_ptr<const engine::Material> material;
+};
+using QuadParticleSource = QuadParticleLook (*)();
+// Done at start-up by ZORBEL_QUAD_PARTICLES; one source, a second is refused (false).
+bool RegisterQuadParticles(QuadParticleSource source);
+
 }  // namespace zorbel
+
+// In the .cpp of the component that holds the quads' look, outside any namespace.
+#define ZORBEL_QUAD_PARTICLES(Function)                                                                     \
+    namespace {                                                                                             \
+    [[maybe_unused]] const bool ENGINE_DETAIL_CONCAT(zorbel_quad_particles_, __COUNTER__) =                 \
+        ::zorbel::RegisterQuadParticles(Function);                                                          \
+    }

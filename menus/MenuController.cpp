@@ -12,6 +12,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "framework/AssetContract.h"
 #include "framework/AudioControl.h"
+#include "framework/BackToMenu.h"
 #include "framework/ColorSchemeControl.h"
 #include "framework/ColorUtils.h"
 #include "framework/DebugCanvasLines.h"
@@ -504,6 +505,10 @@ void PaintMenuButtons(const ColorSchemeTemplate& scheme) {
     }
 }
 
+void BackToMenu(float delay) {
+    if (MenuController* menu = MenuController::Instance.get()) menu->DelayedReturnToMenu(delay);
+}
+
 }  // namespace
 
 }  // namespace zorbel
@@ -511,3 +516,4 @@ void PaintMenuButtons(const ColorSchemeTemplate& scheme) {
 ENGINE_REGISTER_COMPONENT(zorbel::MenuController);
 ZORBEL_CALLABLE_CONTROLLER(zorbel::MenuController);
 ZORBEL_PAINTS_WITH_SCHEME(&zorbel::PaintMenuButtons);
+ZORBEL_GOES_BACK_TO_MENU(&zorbel::BackToMenu);

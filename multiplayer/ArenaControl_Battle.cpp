@@ -22,6 +22,7 @@
 #include "engine/ui/Text.h"
 #include "framework/AssetContract.h"
 #include "framework/AudioControl.h"
+#include "framework/BackToMenu.h"
 #include "framework/ColorSchemeControl.h"
 #include "framework/ColorSchemeTemplate.h"
 #include "framework/DebugCanvasLines.h"
@@ -33,7 +34,6 @@
 #include "multiplayer/AnimatedLightning.h"
 #include "multiplayer/ArenaUsernamesAnimation.h"
 #include "multiplayer/PlayWithFriendsControl.h"
-#include "menus/MenuController.h"
 
 #include <algorithm>
 #include <array>
@@ -313,7 +313,7 @@ void ArenaControl::OpponentLeave() {
     if (audio && !(audio->music_source && audio->music_source->isPlaying())) audio->StartMenuMusic();
     BeginHideFighterPickElementsAnimation(true);
     if (GradientController* gradients = GradientController::Instance.get()) gradients->SetTargetGradientMenu();
-    if (MenuController* menu = MenuController::Instance.get()) menu->DelayedReturnToMenu(1.75f);
+    GoBackToMenu(1.75f);
 }
 
 void ArenaControl::EndMatchOnDesync() {
@@ -328,7 +328,7 @@ void ArenaControl::EndMatchOnDesync() {
                                       arena->DestroyBattleElements();
                                       arena->HideVideoBackground();
                                   }
-                                  if (MenuController* menu = MenuController::Instance.get()) menu->DelayedReturnToMenu(0);
+                                  GoBackToMenu(0);
                               },
                               "OKAY");
     }

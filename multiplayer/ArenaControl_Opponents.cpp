@@ -20,13 +20,13 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "framework/AnimatedSparkle.h"
+#include "framework/BackToMenu.h"
 #include "framework/DebugCanvasLines.h"
 #include "framework/GradientController.h"
 #include "framework/PopupController.h"
 #include "framework/ResourceControl.h"
 #include "framework/TranslationControl.h"
 #include "framework/WindowControl.h"
-#include "menus/MenuController.h"
 
 namespace zorbel {
 namespace {
@@ -340,7 +340,7 @@ void ArenaControl::TryEnterOfflineBattle() {
     }
     ResetVariablesPart1(false);
     if (GradientController* gradients = GradientController::Instance.get()) gradients->SetTargetGradientMenu();
-    if (MenuController* menu = MenuController::Instance.get()) menu->DelayedReturnToMenu(0);
+    GoBackToMenu(0);
 }
 
 }  // namespace zorbel

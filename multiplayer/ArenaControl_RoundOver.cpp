@@ -17,6 +17,7 @@
 #include "engine/ui/Text.h"
 #include "framework/AssetContract.h"
 #include "framework/AudioControl.h"
+#include "framework/BackToMenu.h"
 #include "framework/ColorSchemeControl.h"
 #include "framework/ColorSchemeTemplate.h"
 #include "framework/DebugCanvasLines.h"
@@ -25,7 +26,6 @@
 #include "framework/SavePrefs.h"
 #include "framework/TranslationControl.h"
 #include "framework/WindowControl.h"
-#include "menus/MenuController.h"
 #include "multiplayer/Experience.h"
 #include "multiplayer/LobbyControl.h"
 #include "multiplayer/PlayWithFriendsControl.h"
@@ -268,7 +268,7 @@ void ArenaControl::PressBackToMenuAfterMatch() {
     }
     LeaveRoundOver(*this, true, true);
     if (GradientController* gradients = GradientController::Instance.get()) gradients->SetTargetGradientMenu();
-    if (MenuController* menu = MenuController::Instance.get()) menu->DelayedReturnToMenu(1.75f);
+    GoBackToMenu(1.75f);
 }
 
 // ---------------------------------------------------------------------------

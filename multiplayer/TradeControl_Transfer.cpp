@@ -17,12 +17,12 @@
 #include "engine/ui/Text.h"
 #include "framework/AssetContract.h"
 #include "framework/AudioControl.h"
+#include "framework/BackToMenu.h"
 #include "framework/ColorSchemeControl.h"
 #include "framework/GradientController.h"
 #include "framework/PopupController.h"
 #include "framework/TranslationControl.h"
 #include "framework/WindowControl.h"
-#include "menus/MenuController.h"
 #include "multiplayer/LobbyControl.h"
 #include "multiplayer/TradePendingStore.h"
 
@@ -486,7 +486,7 @@ void TradeControl::ReturnToMenuFromTradeInProgress() {
     }
     BeginHideAnimalPickElementsAnimation(true, true);
     if (auto* background = GradientController::Instance.get()) background->SetTargetGradientMenu();
-    if (auto* menu = MenuController::Instance.get()) menu->DelayedReturnToMenu(1.75f);
+    GoBackToMenu(1.75f);
 }
 
 ZORBEL_ASSET_CONTRACT(TradeConfirmation) {

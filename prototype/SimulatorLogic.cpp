@@ -1,5 +1,6 @@
 #include "prototype/SimulatorLogic.h"
 
+#include "battle/CustomParticleSystem2.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -247,6 +248,18 @@ void SimulatorLogic::FixedUpdate() {
     --recalc_focus_chunk_timer;
 }
 
+namespace {
+
+// The battle's emitter draws its quads with the prototype's particle.
+QuadParticleLook PrototypeParticles() {
+    const SimulatorLogic* simulator = SimulatorLogic::Instance.get();
+    if (!simulator) return {};
+    return {simulator->singular_particle_template_quads, simulator->particle_3d_mat};
+}
+
+}  // namespace
+
 }  // namespace zorbel
 
 ENGINE_REGISTER_COMPONENT(zorbel::SimulatorLogic);
+ZORBEL_QUAD_PARTICLES(&zorbel::PrototypeParticles);

@@ -121,8 +121,6 @@ constexpr Allowed kAllowed[] = {
     {"multiplayer/TradeControl_Offer.cpp", "menus/BreedButton.h", "the offer pick redraws the saved grid's cells"},
     {"multiplayer/TradeControl_Offer.cpp", "menus/JournalControl.h", "the offer's previews are scaled as the journal's are"},
     {"menus/MenuController_Settings.cpp", "services/AdvertControl.h", "the settings' privacy line reopens the consent dialog"},
-    {"battle/CustomParticleSystem2.cpp", "prototype/SimulatorLogic.h",
-     "the particles serve the crowd prototype too, with its templates"},
 };
 
 std::optional<int> RankOf(std::string_view path) {
