@@ -1,7 +1,7 @@
 #include "content/ContentControl.h"
 
 #include "content/WebPTextureLoader.h"
-#include "core/LogError.h"
+#include "framework/LogError.h"
 #include "engine/assets/PackSettings.h"
 #include "core/MainController.h"
 #include "engine/core/Log.h"

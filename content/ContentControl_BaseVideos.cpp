@@ -4,7 +4,7 @@
 
 #include "content/BaseVideoRequests.h"
 #include "core/BreedControl.h"
-#include "core/LogError.h"
+#include "framework/LogError.h"
 
 namespace zorbel {
 

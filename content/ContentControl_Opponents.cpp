@@ -5,8 +5,8 @@
 #include "content/ContentControl.h"
 
 #include "core/BreedControl.h"
-#include "core/LogError.h"
 #include "core/StatsText.h"
+#include "framework/LogError.h"
 #include "menus/JournalControl.h"
 #include "multiplayer/ArenaControl.h"
 

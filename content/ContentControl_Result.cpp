@@ -6,12 +6,12 @@
 #include "content/ResultChecks.h"
 #include "core/AnimalAnimationCommands.h"
 #include "core/BreedControl.h"
-#include "core/LogError.h"
 #include "core/MainController.h"
 #include "core/StatsText.h"
 #include "engine/core/Log.h"
 #include "engine/io/Files.h"
 #include "engine/text/Numbers.h"
+#include "framework/LogError.h"
 
 #include <algorithm>
 

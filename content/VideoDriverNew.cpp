@@ -3,7 +3,6 @@
 #include "battle/Battle3DController.h"
 #include "content/ContentControl.h"
 #include "core/CreatureRecord.h"
-#include "core/LogError.h"
 #include "core/MainController.h"
 #include "core/SavedGridControl.h"
 #include "core/ShinyKind.h"
@@ -13,6 +12,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/text/Numbers.h"
 #include "framework/GradientController.h"
+#include "framework/LogError.h"
 #include "menus/MenuController.h"
 
 #include <algorithm>

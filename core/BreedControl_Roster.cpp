@@ -4,7 +4,6 @@
 #include "core/BreedControl.h"
 
 #include "content/ContentControl.h"
-#include "core/LogError.h"
 #include "core/RewardTokens.h"
 #include "core/Roster.h"
 #include "engine/core/Log.h"
@@ -14,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "framework/AssetContract.h"
 #include "framework/AudioControl.h"
+#include "framework/LogError.h"
 #include "framework/PopupController.h"
 #include "framework/ResourceControl.h"
 #include "framework/ScreenResolutionUtils.h"

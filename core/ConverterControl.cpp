@@ -1,9 +1,9 @@
 #include "core/ConverterControl.h"
 
-#include "core/LogError.h"
 #include "core/MainController.h"
 #include "engine/core/World.h"
 #include "engine/io/KeyValueStore.h"
+#include "framework/LogError.h"
 
 #include <string>
 

@@ -1,8 +1,8 @@
 #include "core/FastStart.h"
 
-#include "core/LogError.h"
 #include "engine/core/World.h"
 #include "engine/scene/Scene.h"
+#include "framework/LogError.h"
 
 
 namespace zorbel {

@@ -1,8 +1,8 @@
 #pragma once
 // Binding a controller's static Instance to the component on its holder
 // object, as both start-ups do for their singletons.
-#include "core/LogError.h"
 #include "engine/scene/GameObject.h"
+#include "framework/LogError.h"
 
 namespace zorbel {
 

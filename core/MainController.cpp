@@ -7,7 +7,7 @@
 #include "core/AnimationCommandsInfobar.h"
 #include "core/ConverterControl.h"
 #include "core/InstanceBinding.h"
-#include "core/LogError.h"
+#include "framework/LogError.h"
 #include "core/SavedGridControl.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -256,8 +256,6 @@ void MainController::LogError(std::string str) {
     }
 }
 
-void LogError(std::string line) { MainController::LogError(std::move(line)); }
-
 void MainController::HookEngineLog() {
     auto& log = engine::World::Current().log();
     if (log_listener_ != 0) log.RemoveListener(log_listener_);
@@ -353,3 +351,4 @@ ZORBEL_ASSET_CONTRACT(StartUp) {
 
 ENGINE_REGISTER_COMPONENT(zorbel::MainController);
 ZORBEL_CALLABLE_CONTROLLER(zorbel::MainController);
+ZORBEL_LOGS_ERRORS(&zorbel::MainController::LogError);

@@ -2,7 +2,6 @@
 // and the welcome-back Refresh Tokens of the second session.
 #include "core/MainController.h"
 
-#include "core/LogError.h"
 #include "core/LoginStreak.h"
 #include "core/RewardTokens.h"
 #include "engine/core/Time.h"
@@ -10,6 +9,7 @@
 #include "engine/io/KeyValueStore.h"
 #include "engine/text/Text.h"
 #include "framework/AudioControl.h"
+#include "framework/LogError.h"
 #include "framework/PopupController.h"
 #include "framework/SavePrefs.h"
 #include "framework/TranslationControl.h"

@@ -1,8 +1,8 @@
 #include "core/ResultStats.h"
 
-#include "core/LogError.h"
 #include "engine/text/Numbers.h"
 #include "engine/text/Text.h"
+#include "framework/LogError.h"
 
 #include <stdexcept>
 

@@ -2,11 +2,11 @@
 
 #include "content/WebPTextureLoader.h"
 #include "core/CreatureRecord.h"
-#include "core/LogError.h"
 #include "core/SavedCreatureFiles.h"
 #include "engine/core/Time.h"
 #include "engine/io/Files.h"
 #include "engine/text/Text.h"
+#include "framework/LogError.h"
 
 #include <algorithm>
 #include <limits>

@@ -4,7 +4,7 @@
 #include "core/SavedGridControl.h"
 
 #include "content/ContentControl.h"
-#include "core/LogError.h"
+#include "framework/LogError.h"
 #include "core/MainController.h"
 #include "core/SavedCreatureFiles.h"
 #include "engine/core/World.h"

@@ -5,7 +5,6 @@
 #include "core/SavedGridControl.h"
 
 #include "core/BreedControl.h"
-#include "core/LogError.h"
 #include "core/MainController.h"
 #include "core/SavedCreatureFiles.h"
 #include "core/SavedList.h"
@@ -20,6 +19,7 @@
 #include "framework/AudioControl.h"
 #include "framework/ColorSchemeControl.h"
 #include "framework/GradientController.h"
+#include "framework/LogError.h"
 #include "framework/PopupController.h"
 #include "framework/ScreenResolutionUtils.h"
 #include "framework/TranslationControl.h"

@@ -1,8 +1,8 @@
 #include "core/ShinyDraw.h"
 
-#include "core/LogError.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/assets/AssetTypes.h"
+#include "framework/LogError.h"
 
 namespace zorbel {
 

@@ -1,9 +1,9 @@
 #include "framework/AnimatedSparkle.h"
 
-#include "core/LogError.h"
 #include "engine/core/Random.h"
 #include "engine/scene/GameObject.h"
 #include "framework/AnimatedSparkleControl.h"
+#include "framework/LogError.h"
 
 #include <string>
 

@@ -1,9 +1,9 @@
 #include "framework/AudioControl.h"
 
-#include "core/LogError.h"
 #include "engine/core/Random.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/scene/GameObject.h"
+#include "framework/LogError.h"
 #include "framework/ResourceControl.h"
 #include "framework/SavePrefs.h"
 #include "framework/SettingsLabels.h"

@@ -1,11 +1,11 @@
 #include "framework/ColorSchemeControl.h"
 
-#include "core/LogError.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "framework/GradientController.h"
+#include "framework/LogError.h"
 #include "framework/PopupController.h"
 #include "framework/ResourceControl.h"
 

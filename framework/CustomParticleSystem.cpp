@@ -1,9 +1,9 @@
 #include "framework/CustomParticleSystem.h"
 
-#include "core/LogError.h"
 #include "engine/core/Random.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "framework/LogError.h"
 
 #include <algorithm>
 #include <cmath>

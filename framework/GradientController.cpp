@@ -2,11 +2,11 @@
 
 #include "content/VideoDriverNew.h"
 #include "core/BreedControl.h"
-#include "core/LogError.h"
 #include "core/MainController.h"
 #include "engine/graphics/Sprite.h"
 #include "framework/ColorSchemeControl.h"
 #include "framework/ColorUtils.h"
+#include "framework/LogError.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,10 +1,10 @@
 #include "framework/LinkOpener.h"
 
-#include "core/LogError.h"
 #include "engine/assets/PackSettings.h"
 #include "engine/core/Application.h"
 #include "engine/core/World.h"
 #include "engine/scene/GameObject.h"
+#include "framework/LogError.h"
 
 #include <exception>
 #include <string>

@@ -3,7 +3,6 @@
 // be laid out before its box can be sized, so the boxes are built one a
 // frame and the page laid out once all four are known.
 #include "battle/rules/MoveText.h"
-#include "core/LogError.h"
 #include "core/MainController.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -12,6 +11,7 @@
 #include "framework/AssetContract.h"
 #include "framework/AudioControl.h"
 #include "framework/ColorSchemeControl.h"
+#include "framework/LogError.h"
 #include "framework/MoveBoxLayout.h"
 #include "framework/PopupController.h"
 #include "framework/TranslationControl.h"

@@ -1,11 +1,11 @@
 #include "framework/ResourceControl.h"
 
-#include "core/LogError.h"
 #include "engine/core/World.h"
 #include "engine/scene/GameObject.h"
 #include "engine/text/Numbers.h"
 #include "engine/text/Text.h"
 #include "framework/AssetContract.h"
+#include "framework/LogError.h"
 
 namespace zorbel {
 namespace {

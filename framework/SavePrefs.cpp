@@ -1,8 +1,8 @@
 #include "framework/SavePrefs.h"
 
-#include "core/LogError.h"
 #include "engine/core/World.h"
 #include "engine/io/KeyValueStore.h"
+#include "framework/LogError.h"
 
 #include <string>
 

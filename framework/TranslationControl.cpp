@@ -1,10 +1,10 @@
 #include "framework/TranslationControl.h"
 
-#include "core/LogError.h"
 #include "engine/core/World.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/scene/GameObject.h"
 #include "engine/text/Text.h"
+#include "framework/LogError.h"
 #include "framework/ResourceControl.h"
 #include "framework/SettingsLabels.h"
 

@@ -1,8 +1,8 @@
 #include "framework/WindowControl.h"
 
-#include "core/LogError.h"
 #include "engine/scene/Transform.h"
 #include "framework/AssetContract.h"
+#include "framework/LogError.h"
 #include "framework/ResourceControl.h"
 
 #include <utility>

@@ -1,7 +1,7 @@
 #include "framework/WindowTemplate.h"
 
-#include "core/LogError.h"
 #include "framework/ButtonCallText.h"
+#include "framework/LogError.h"
 #include "framework/WindowControl.h"
 
 

@@ -1,7 +1,6 @@
 #include "menus/AchievementsControl.h"
 
 #include "core/BreedControl.h"
-#include "core/LogError.h"
 #include "core/MainController.h"
 #include "core/RewardTokens.h"
 #include "engine/animation/Animation.h"
@@ -11,6 +10,7 @@
 #include "engine/text/Numbers.h"
 #include "engine/text/Text.h"
 #include "framework/AudioControl.h"
+#include "framework/LogError.h"
 #include "framework/PopupController.h"
 #include "framework/ResourceControl.h"
 #include "framework/SavePrefs.h"

@@ -1,12 +1,12 @@
 #include "menus/JournalControl.h"
 
 #include "core/BreedControl.h"
-#include "core/LogError.h"
 #include "engine/core/Application.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/graphics/RenderTexture.h"
 #include "engine/graphics/Texture2D.h"
+#include "framework/LogError.h"
 #include "framework/ScrollRegion.h"
 #include "framework/WindowControl.h"
 

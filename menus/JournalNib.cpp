@@ -1,7 +1,6 @@
 #include "menus/JournalNib.h"
 
 #include "core/BreedControl.h"
-#include "core/LogError.h"
 #include "engine/animation/Animation.h"
 #include "engine/graphics/Sprite.h"
 #include "engine/graphics/Texture2D.h"
@@ -10,6 +9,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RichText.h"
 #include "framework/AudioControl.h"
+#include "framework/LogError.h"
 #include "framework/NibGeneric.h"
 #include "framework/PopupController.h"
 #include "menus/JournalControl.h"

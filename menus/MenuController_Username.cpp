@@ -2,7 +2,6 @@
 // name is stored. The typed name is checked on the device (UsernameRules.h),
 // after a short wait behind a processing popup, and stored; the screen that
 // asked for it opens.
-#include "core/LogError.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
@@ -14,6 +13,7 @@
 #include "framework/AudioControl.h"
 #include "framework/ColorSchemeControl.h"
 #include "framework/DebugCanvasLines.h"
+#include "framework/LogError.h"
 #include "framework/PopupController.h"
 #include "framework/ResourceControl.h"
 #include "framework/SavePrefs.h"

@@ -1,6 +1,6 @@
 #include "menus/RewardsControl.h"
 
-#include "core/LogError.h"
+#include "framework/LogError.h"
 #include "core/LiveAnimal.h"
 #include "core/RewardTokens.h"
 #include "engine/core/World.h"

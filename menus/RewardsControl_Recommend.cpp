@@ -21,12 +21,12 @@
 // joiner that leaves after acknowledging the history leaves no one unpaid.
 #include "menus/RewardsControl.h"
 
-#include "core/LogError.h"
 #include "core/RewardTokens.h"
 #include "engine/core/World.h"
 #include "engine/io/KeyValueStore.h"
 #include "framework/AudioControl.h"
 #include "framework/GradientController.h"
+#include "framework/LogError.h"
 #include "framework/PopupController.h"
 #include "framework/SavePrefs.h"
 #include "framework/TranslationControl.h"

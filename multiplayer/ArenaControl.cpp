@@ -1,12 +1,12 @@
 #include "multiplayer/ArenaControl.h"
 
 #include "content/VideoDriverNew.h"
-#include "core/LogError.h"
 #include "core/MainController.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
 #include "framework/AnimatedSparkle.h"
+#include "framework/LogError.h"
 #include "framework/WindowControl.h"
 #include "multiplayer/FighterPick.h"
 

@@ -7,7 +7,6 @@
 
 #include "battle/Ally.h"
 #include "battle/BattleController.h"
-#include "core/LogError.h"
 #include "engine/animation/Animation.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/scene/GameObject.h"
@@ -22,6 +21,7 @@
 #include "framework/ColorSchemeTemplate.h"
 #include "framework/DebugCanvasLines.h"
 #include "framework/GradientController.h"
+#include "framework/LogError.h"
 #include "framework/PopupController.h"
 #include "framework/SavePrefs.h"
 #include "framework/TranslationControl.h"

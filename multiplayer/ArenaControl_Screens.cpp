@@ -5,7 +5,7 @@
 #include "multiplayer/ArenaControl.h"
 
 #include "core/BreedControl.h"
-#include "core/LogError.h"
+#include "framework/LogError.h"
 #include "core/SavedCreatureFiles.h"
 #include "core/RestartClip.h"
 #include "core/SavedGridControl.h"

@@ -3,7 +3,6 @@
 #include "multiplayer/LobbyControl.h"
 
 #include "core/BreedControl.h"
-#include "core/LogError.h"
 #include "core/RestartClip.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -11,6 +10,7 @@
 #include "engine/io/KeyValueStore.h"
 #include "engine/ui/Text.h"
 #include "framework/DebugCanvasLines.h"
+#include "framework/LogError.h"
 #include "framework/WindowControl.h"
 #include "multiplayer/LobbyTexts.h"
 #include "multiplayer/UdpUtilities.h"

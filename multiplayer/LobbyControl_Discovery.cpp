@@ -1,7 +1,6 @@
 // Announcing this device, hearing the others, the list's rows and the dots.
 #include "multiplayer/LobbyControl.h"
 
-#include "core/LogError.h"
 #include "engine/assets/PackSettings.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -9,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/Text.h"
+#include "framework/LogError.h"
 #include "framework/TranslationControl.h"
 #include "multiplayer/JoinFriendsNib.h"
 #include "multiplayer/LobbyTexts.h"

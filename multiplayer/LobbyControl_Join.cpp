@@ -2,10 +2,10 @@
 // game channel, and the host's listener that accepts the first good request.
 #include "multiplayer/LobbyControl.h"
 
-#include "core/LogError.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "framework/AudioControl.h"
+#include "framework/LogError.h"
 #include "framework/PopupController.h"
 #include "framework/TranslationControl.h"
 #include "multiplayer/LobbyTexts.h"

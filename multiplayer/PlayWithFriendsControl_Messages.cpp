@@ -5,7 +5,7 @@
 #include "battle/rules/BattleHandOver.h"
 #include "battle/rules/BattleShared.h"
 #include "core/CreatureRecord.h"
-#include "core/LogError.h"
+#include "framework/LogError.h"
 #include "multiplayer/UdpUtilities.h"
 
 namespace zorbel {

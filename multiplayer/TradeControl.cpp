@@ -2,12 +2,12 @@
 // rounds of offers.
 #include "multiplayer/TradeControl.h"
 
-#include "core/LogError.h"
 #include "core/MainController.h"
 #include "core/SavedGridControl.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "framework/AudioControl.h"
+#include "framework/LogError.h"
 #include "framework/PopupController.h"
 #include "framework/TranslationControl.h"
 #include "framework/WindowControl.h"

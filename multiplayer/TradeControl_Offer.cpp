@@ -3,7 +3,7 @@
 #include "multiplayer/TradeControl.h"
 
 #include "core/BreedControl.h"
-#include "core/LogError.h"
+#include "framework/LogError.h"
 #include "core/RestartClip.h"
 #include "core/SavedGridControl.h"
 #include "framework/AssetContract.h"

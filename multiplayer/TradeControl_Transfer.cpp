@@ -3,7 +3,6 @@
 #include "multiplayer/TradeControl.h"
 
 #include "content/ResultChecks.h"
-#include "core/LogError.h"
 #include "core/MainController.h"
 #include "core/SavedCreatureFiles.h"
 #include "core/SavedGridControl.h"
@@ -20,6 +19,7 @@
 #include "framework/BackToMenu.h"
 #include "framework/ColorSchemeControl.h"
 #include "framework/GradientController.h"
+#include "framework/LogError.h"
 #include "framework/PopupController.h"
 #include "framework/TranslationControl.h"
 #include "framework/WindowControl.h"

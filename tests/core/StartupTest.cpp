@@ -6,6 +6,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/text/DateTime.h"
+#include "framework/LogError.h"
 #include "framework/PopupController.h"
 #include "framework/ResourceControl.h"
 #include "framework/WindowControl.h"
@@ -234,8 +235,9 @@ TEST(Startup, TheGamesErrorLinesReachTheDeviceLogAndTheOverlayOnce) {
     GameWorld game;
     game.prefs().SetInt("show_error_log", 1);
     ASSERT_TRUE(game.StartUp());
-    MainController::LogError("ERROR: disk full");
-    MainController::LogError("no texture _MainTex");
+    // Through the sink every game file logs to, which the hub registered.
+    LogError("ERROR: disk full");
+    LogError("no texture _MainTex");
     game.world().Step(2);
     EXPECT_TRUE(game.world().log().Contains(engine::LogLevel::Warning, "ERROR: disk full"));
     EXPECT_FALSE(game.world().log().Contains(engine::LogLevel::Warning, "_MainTex"));

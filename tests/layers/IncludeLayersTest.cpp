@@ -42,8 +42,7 @@ constexpr Layer kLayers[] = {
 constexpr int kFirstGameRank = 2;
 
 // An include that runs back up. `from` and `to` are paths, where one "*"
-// stands for any text; a `from` of "*" alone is any file of the game or the
-// programs, never one of the engine or the rules, which link without the game.
+// stands for any text.
 struct Allowed {
     std::string_view from;
     std::string_view to;
@@ -51,7 +50,6 @@ struct Allowed {
 };
 constexpr std::string_view kHubStartUp = "core/MainController*.cpp";
 constexpr Allowed kAllowed[] = {
-    {"*", "core/LogError.h", "the game's one diagnostics sink; the header declares nothing else"},
     {"battle/rules/*", "core/CreatureStats.h", "plain data in a header alone, so the rules still link without the game"},
     {"battle/rules/*", "core/ShinyKind.h", "the shiny kinds' table, plain data in a header alone: a kind's arena power"},
     {kHubStartUp, "*", "the hub binds every controller at start-up and drives the screens"},
@@ -140,8 +138,7 @@ bool Matches(std::string_view pattern, std::string_view path) {
 }
 
 bool Covers(const Allowed& allowed, std::string_view from, std::string_view to) {
-    const bool from_matches = allowed.from == "*" ? *RankOf(from) >= kFirstGameRank : Matches(allowed.from, from);
-    return from_matches && Matches(allowed.to, to);
+    return Matches(allowed.from, from) && Matches(allowed.to, to);
 }
 
 bool IsAllowed(std::string_view from, std::string_view to) {
@@ -235,8 +232,6 @@ TEST(IncludeLayers, TheCheckCatchesWhatItMust) {
         {"battle/rules/MoveText.cpp", 5, "battle/BattleController.h"},  // the rules link alone
         {"core/Roster.cpp", 6, "tests/support/TestWorld.h"},       // outside every layer
         {"menus/BreedButton.cpp", 7, "core/MainController.h"},      // down: fine
-        {"engine/ui/Text.cpp", 8, "core/LogError.h"},               // listed, but not for the engine
-        {"content/Mp4Parser.cpp", 8, "core/LogError.h"},            // listed for the game
         {"core/MainController_Breed.cpp", 9, "menus/BreedButton.h"},  // listed: the hub
         {"core/MainController.h", 9, "menus/BreedButton.h"},         // but not the hub's header
         {"app/zorbel-tool/main.cpp", 10, "ToolCommand.h"},          // beside the file
@@ -246,7 +241,6 @@ TEST(IncludeLayers, TheCheckCatchesWhatItMust) {
         "framework/PopupController.cpp:4 includes \"menus/JournalControl.h\"",
         "battle/rules/MoveText.cpp:5 includes \"battle/BattleController.h\"",
         "core/Roster.cpp:6 includes \"tests/support/TestWorld.h\"",
-        "engine/ui/Text.cpp:8 includes \"core/LogError.h\"",
         "core/MainController.h:9 includes \"menus/BreedButton.h\"",
     };
     EXPECT_EQ(Violations(cases), expected);
