@@ -6,9 +6,9 @@
 // purges the queue and tells the player. What each kind of request asks for
 // and expects is one table (ContentControl.cpp); successful answers go, by
 // kind, to the receivers below.
+#include "battle/rules/CreatureStats.h"
 #include "content/BaseVideoRequests.h"
 #include "content/ShinyHunterCache.h"
-#include "core/CreatureStats.h"
 #include "engine/core/Time.h"
 #include "engine/core/WorldLocal.h"
 #include "engine/io/Files.h"

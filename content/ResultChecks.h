@@ -2,7 +2,7 @@
 // The checks a combination's downloaded files must pass before the result is
 // shown: the seeds its stats text carries and the limits of its video. Plain
 // functions; the content service logs what they report.
-#include "core/CreatureStats.h"
+#include "battle/rules/CreatureStats.h"
 #include "engine/io/Files.h"
 
 #include <cstddef>

@@ -1,11 +1,11 @@
 #include "content/VideoDriverNew.h"
 
 #include "battle/Battle3DController.h"
+#include "battle/rules/ShinyKind.h"
 #include "content/ContentControl.h"
 #include "core/CreatureRecord.h"
 #include "core/MainController.h"
 #include "core/SavedGridControl.h"
-#include "core/ShinyKind.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/io/Files.h"

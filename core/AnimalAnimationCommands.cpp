@@ -1,10 +1,10 @@
 #include "core/AnimalAnimationCommands.h"
 
+#include "battle/rules/ShinyKind.h"
 #include "content/VideoDriverNew.h"
 #include "core/BreedControl.h"
 #include "core/MainController.h"
 #include "core/RestartClip.h"
-#include "core/ShinyKind.h"
 #include "engine/animation/Animation.h"
 #include "engine/graphics/Gradient.h"
 #include "engine/graphics/Material.h"

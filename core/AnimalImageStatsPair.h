@@ -1,7 +1,7 @@
 #pragma once
 // One creature in memory: as decoded from its record, or assembled from
 // downloads. Plain data; the saved-creature store reads and writes it.
-#include "core/CreatureStats.h"
+#include "battle/rules/CreatureStats.h"
 #include "engine/core/Result.h"
 
 #include <cstdint>

@@ -5,7 +5,7 @@
 //   N x (int16 L, L bytes)       UTF-16LE text, alternating key and value
 //   int32 M, M bytes             the picture file, PNG or WebP
 // There is no magic, version or checksum; the picture ends the record.
-#include "core/CreatureStats.h"
+#include "battle/rules/CreatureStats.h"
 #include "core/Packet.h"
 #include "engine/core/Result.h"
 

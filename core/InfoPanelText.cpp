@@ -1,6 +1,6 @@
 #include "core/InfoPanelText.h"
 
-#include "core/ShinyKind.h"
+#include "battle/rules/ShinyKind.h"
 #include "engine/text/Numbers.h"
 #include "engine/text/Text.h"
 #include "engine/ui/RichText.h"

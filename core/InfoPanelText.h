@@ -4,7 +4,7 @@
 // achievements count. Plain code; the hub lays the sections out
 // (MainController_InfoBar.cpp). Values come from the content host and from
 // trade peers, so every value is escaped before it joins the markup.
-#include "core/CreatureStats.h"
+#include "battle/rules/CreatureStats.h"
 #include "engine/core/Result.h"
 
 #include <cstdint>

@@ -6,8 +6,8 @@
 // of its own on the same object (core/BreedControl.h), as are the saved
 // creatures and their grid (core/SavedGridControl.h); the hub's other topics
 // (result, the version check) live in MainController_<Topic>.cpp.
+#include "battle/rules/CreatureStats.h"
 #include "core/AnimalImageStatsPair.h"
-#include "core/CreatureStats.h"
 #include "core/ErrorLog.h"
 #include "core/InfoPanelText.h"
 #include "core/ShinyDraw.h"

@@ -5,7 +5,7 @@
 //   [id]  stars  date saved  level  animal_a  animal_b  name  (empty line)
 // The index repeats what the records hold; the records are the truth, and an
 // entry the reader cannot use is rebuilt from its record (SavedCreatureStore).
-#include "core/CreatureStats.h"
+#include "battle/rules/CreatureStats.h"
 #include "engine/core/Result.h"
 #include "engine/text/DateTime.h"
 

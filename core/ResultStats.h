@@ -2,8 +2,8 @@
 // How a downloaded result becomes the creature on show: the shiny bonus and
 // name label, and the bookkeeping keys every creature carries. Plain rules;
 // the hub's Inject calls them with its state and translations.
-#include "core/CreatureStats.h"
-#include "core/ShinyKind.h"
+#include "battle/rules/CreatureStats.h"
+#include "battle/rules/ShinyKind.h"
 
 #include <cstdint>
 #include <string>

@@ -4,8 +4,8 @@
 // creatures' grid as the saved view, the arena's fighter pick and the trade's
 // offer show it (the ordered ids, the cache of loaded creatures, the lazy
 // loader). Its topics live in SavedGridControl_<Topic>.cpp.
+#include "battle/rules/CreatureStats.h"
 #include "core/AnimalImageStatsPair.h"
-#include "core/CreatureStats.h"
 #include "core/SavedAnimalCache.h"
 #include "core/SavedCreatureStore.h"
 #include "engine/core/Result.h"

@@ -4,8 +4,8 @@
 // golden, and after it each combination is golden by chance, rarer the more
 // stars it has. Only golden is drawn in play; the other kinds exist in the
 // data. Also each kind's display material.
-#include "core/CreatureStats.h"
-#include "core/ShinyKind.h"
+#include "battle/rules/CreatureStats.h"
+#include "battle/rules/ShinyKind.h"
 
 #include <cstdint>
 #include <functional>

@@ -2,7 +2,7 @@
 // The stats text the content host serves for a creature: "[Key]" header lines,
 // each followed by its value lines. Both texts of a creature (the shared one and
 // the translated one) merge into the same map.
-#include "core/CreatureStats.h"
+#include "battle/rules/CreatureStats.h"
 
 #include <array>
 #include <string_view>

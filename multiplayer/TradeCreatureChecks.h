@@ -3,8 +3,8 @@
 // creature it receives before it acknowledges it, and on one it offers before
 // it sends anything, so that both devices agree on what may be kept. Plain
 // functions over the record's parts.
+#include "battle/rules/CreatureStats.h"
 #include "core/AnimalImageStatsPair.h"
-#include "core/CreatureStats.h"
 #include "engine/core/Result.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
 // Maps as JSON objects for zorbel-tool, keys in the map's own order.
-#include "core/CreatureStats.h"
+#include "battle/rules/CreatureStats.h"
 #include "engine/core/Result.h"
 
 #include <nlohmann/json.hpp>

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "core/CreatureStats.h"
+#include "battle/rules/CreatureStats.h"
 #include "engine/core/Result.h"
 
 namespace zorbel {

@@ -8,7 +8,7 @@
 #include "battle/rules/ResolvedEffect.h"
 #include "battle/rules/RulesLog.h"
 #include "battle/rules/RulesMath.h"
-#include "core/ShinyKind.h"
+#include "battle/rules/ShinyKind.h"
 #include "engine/core/Random.h"
 #include "engine/text/Numbers.h"
 

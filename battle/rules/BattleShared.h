@@ -11,10 +11,10 @@
 #include <string_view>
 #include <vector>
 
+#include "battle/rules/CreatureStats.h"
 #include "battle/rules/MoveText.h"
 #include "battle/rules/SessionRandom.h"
 #include "battle/rules/SubEffect.h"
-#include "core/CreatureStats.h"
 #include "engine/core/Result.h"
 
 namespace zorbel {

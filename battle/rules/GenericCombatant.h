@@ -14,7 +14,7 @@
 #include "battle/rules/MoveText.h"
 #include "battle/rules/ResolvedEffect.h"
 #include "engine/graphics/Color.h"
-#include "core/CreatureStats.h"
+#include "battle/rules/CreatureStats.h"
 #include "engine/core/Result.h"
 
 namespace zorbel {

@@ -2,7 +2,7 @@
 // Saved creatures for the store's tests: stats with the keys a saved creature
 // carries, a small real picture, and a store over a temporary data folder on a
 // pinned date.
-#include "core/CreatureStats.h"
+#include "battle/rules/CreatureStats.h"
 #include "core/SavedCreatureStore.h"
 #include "engine/text/DateTime.h"
 #include "tests/content/PictureFixtures.h"

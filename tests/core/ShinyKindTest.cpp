@@ -1,5 +1,5 @@
 // The shiny kinds' table, row by row, and how a "Shiny" value finds its row.
-#include "core/ShinyKind.h"
+#include "battle/rules/ShinyKind.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 // lists, the ranks and the windows' texts. Each language must have each key,
 // once, keeping the English text's placeholders, and short enough to fit
 // where the English fits.
+#include "battle/rules/ShinyKind.h"
 #include "battle/rules/SubEffect.h"
-#include "core/ShinyKind.h"
 #include "core/StarCountUp.h"
 #include "engine/text/Text.h"
 #include "framework/ResourceControl.h"

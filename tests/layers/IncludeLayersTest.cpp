@@ -50,8 +50,6 @@ struct Allowed {
 };
 constexpr std::string_view kHubStartUp = "core/MainController*.cpp";
 constexpr Allowed kAllowed[] = {
-    {"battle/rules/*", "core/CreatureStats.h", "plain data in a header alone, so the rules still link without the game"},
-    {"battle/rules/*", "core/ShinyKind.h", "the shiny kinds' table, plain data in a header alone: a kind's arena power"},
     {kHubStartUp, "*", "the hub binds every controller at start-up and drives the screens"},
     // The combining screen, below the menus it is played from.
     {"core/BreedControl.cpp", "menus/BreedButton.h", "the combining screen's grid is made of the menus' cells"},
@@ -69,7 +67,6 @@ constexpr Allowed kAllowed[] = {
      "the queue answers the hub: the version check's outcomes, the restart popup, a base video for the pick on show"},
     {"content/ContentControl*", "core/BreedControl.h",
      "a base video goes to the pick on show; a pair's files are named in the catalogue's cross order"},
-    {"content/*", "core/CreatureStats.h", "plain data: a result's stats texts parse into the hub's map"},
     {"content/ShinyHunterCache.h", "core/AnimalImageStatsPair.h", "plain data: a recent result is kept as a creature"},
     {"content/ContentControl_Result.cpp", "core/AnimalAnimationCommands.h",
      "a result's files, once in, hand over to the hub's reveal"},
@@ -85,7 +82,6 @@ constexpr Allowed kAllowed[] = {
     {"content/VideoDriverNew.cpp", "core/MainController.h", "the menu's clips are the saved creatures' videos"},
     {"content/VideoDriverNew.cpp", "core/SavedGridControl.h", "the menu's clips are the saved creatures' videos"},
     {"content/VideoDriverNew.cpp", "core/CreatureRecord.h", "a menu clip's colours are read from its creature's record"},
-    {"content/VideoDriverNew.cpp", "core/ShinyKind.h", "a shiny creature's clip takes its kind's colours"},
     {"content/VideoDriverNew.cpp", "battle/Battle3DController.h", "the arena background plays the stage's clips and sets its blend"},
     {"content/VideoDriverNew.cpp", "menus/MenuController.h", "each menu clip recolours the menu"},
     // Single calls up from the framework.
