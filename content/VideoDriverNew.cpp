@@ -4,24 +4,30 @@
 #include "battle/rules/ShinyKind.h"
 #include "content/ContentControl.h"
 #include "core/CreatureRecord.h"
-#include "core/MainController.h"
 #include "core/SavedGridControl.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/io/Files.h"
 #include "engine/scene/GameObject.h"
 #include "engine/text/Numbers.h"
+#include "framework/ColorUtils.h"
 #include "framework/GradientController.h"
 #include "framework/LogError.h"
-#include "menus/MenuController.h"
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 
 namespace zorbel {
 namespace {
 
 namespace fs = std::filesystem;
+
+// Set at start-up, before any World runs; only read afterwards.
+MenuClipFollower& RegisteredMenuClipFollower() {
+    static MenuClipFollower follower = nullptr;
+    return follower;
+}
 
 // The colour text a saved creature's clip recolours the menu with, read from
 // its record's stats alone: its picture is never decoded, so choosing the
@@ -41,7 +47,21 @@ engine::Result<std::string> SavedCreatureColorString(const std::string& video_pa
     return record->stats.Get(ShinyKindOf(record->stats.Get("Shiny")).colour_scheme);
 }
 
+// The menu's gradient takes the colours of the first clip it shows.
+std::optional<std::string> MenuClipColours() {
+    VideoDriverNew* videos = VideoDriverNew::Instance.get();
+    if (!videos) return std::nullopt;
+    videos->DetermineMenuClips();
+    return videos->GetColorStringAt(0);
+}
+
 }  // namespace
+
+bool RegisterMenuClipFollower(MenuClipFollower follower) {
+    if (RegisteredMenuClipFollower()) return false;
+    RegisteredMenuClipFollower() = follower;
+    return true;
+}
 
 void VideoDriverNew::Reflect(engine::TypeBuilder<VideoDriverNew>& type) {
     type.Field("player1", &VideoDriverNew::player1)
@@ -276,7 +296,7 @@ void VideoDriverNew::RecolorFor(const std::string& color_string) {
     if (color_string.empty()) return;
     engine::Color a, b;
     try {
-        MainController::LoadTwoColors(color_string, a, b);
+        ColorUtils::LoadTwoColors(color_string, a, b);
     } catch (const std::exception& e) {
         LogError(std::string("ERROR: a menu clip's colours: ") + e.what());
         return;
@@ -284,7 +304,7 @@ void VideoDriverNew::RecolorFor(const std::string& color_string) {
     if (auto* gradient = GradientController::Instance.get()) {
         gradient->SetTargetGradient(GradientController::GetGradientFromColors(a, b), menu_recolor_seconds, true);
     }
-    if (auto* menu = MenuController::Instance.get()) menu->RecolorMenuElementsOnVideoChanged(a, b);
+    if (const MenuClipFollower follower = RegisteredMenuClipFollower()) follower(a, b);
 }
 
 void VideoDriverNew::OnMenuClipFinished() {
@@ -382,3 +402,4 @@ void VideoDriverNew::StopVideoArenaBg() {
 }  // namespace zorbel
 
 ENGINE_REGISTER_COMPONENT(zorbel::VideoDriverNew);
+ZORBEL_GIVES_MENU_COLOURS(&zorbel::MenuClipColours);

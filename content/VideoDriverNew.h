@@ -5,7 +5,8 @@
 // player 2 the second pick's base video. In the arena both together play the
 // background clip as an endless cross-faded loop. The menu sequence also
 // recolours the menu: every clip carries two colours for the background
-// gradient and the menu's elements.
+// gradient and the menu's elements, which the menu takes through the way it
+// registers from its own file (ZORBEL_FOLLOWS_MENU_CLIPS below).
 //
 // Player 1's end-of-clip notice drives the menu sequence and also comes at
 // every loop of a looping video: whatever else player 1 is given to play ends
@@ -121,4 +122,16 @@ private:
     void ForgetPendingStart(engine::VideoPlayer& player);
 };
 
+// What recolours the menu's elements with a new clip's two colours.
+using MenuClipFollower = void (*)(engine::Color color_A, engine::Color color_B);
+// Done at start-up by ZORBEL_FOLLOWS_MENU_CLIPS; one follower, a second is refused (false).
+bool RegisterMenuClipFollower(MenuClipFollower follower);
+
 }  // namespace zorbel
+
+// In the menu's .cpp, outside any namespace.
+#define ZORBEL_FOLLOWS_MENU_CLIPS(Function)                                                                 \
+    namespace {                                                                                             \
+    [[maybe_unused]] const bool zorbel_menu_clip_follower_registered =                                      \
+        ::zorbel::RegisterMenuClipFollower(Function);                                                       \
+    }

@@ -587,10 +587,6 @@ void BreedControl::ShowButtonMaskEdgeFades() {
     }
 }
 
-void BreedControl::SetScrollFaders(float) {
-    // The fade strips take the background's colours, which the animated gradient (a later screen) provides.
-}
-
 void BreedControl::DeselectCurrButton() {
     engine::GameObject* selected = prev_clicked_breeder_button.get();
     prev_clicked_breeder_button = nullptr;

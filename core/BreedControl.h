@@ -156,7 +156,6 @@ public:
     void BlobbleAllButtons();
     void PopAllBreedButtons(bool pop_sfx);
     void ShowButtonMaskEdgeFades();
-    void SetScrollFaders(float lerp);
     void DeselectCurrButton();
     void LoadMiniButtonGraphic(const std::string& animal);
     // The grid cell showing that animal now, or null.

@@ -184,6 +184,7 @@ void MainController::BindInstances() {
     }
     BindInstance<VideoDriverNew>(hub);
     BindInstance<GradientController>(hub);
+    if (auto* gradient = GradientController::Instance.get()) gradient->background = background_gradient_img;
     BindInstance<ScreenResolutionUtils>(hub);
 }
 

@@ -207,8 +207,6 @@ public:
 
     // Gives the big result picture the circular mask of the current layout kind, each made once per scene.
     void AssignAnimalGraphicsMask();
-    // Parses "colourA,colourB" (HTML colours); throws std::invalid_argument on anything else.
-    static void LoadTwoColors(const std::string& line, engine::Color& firstColor, engine::Color& secondColor);
     static void ReflectLayout(engine::TypeBuilder<MainController>& type);
 
     static void Reflect(engine::TypeBuilder<MainController>& type);

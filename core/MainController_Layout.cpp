@@ -23,10 +23,8 @@
 
 #include <initializer_list>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace zorbel {
 
@@ -50,27 +48,6 @@ void MainController::AssignAnimalGraphicsMask() {
         if (regular_mask_set || !result_mask) return;
         result_mask->sprite = MaskUtil::CreateHalfCircleMask(kMaskSize, engine::FilterMode::Point);
         regular_mask_set = true;
-    }
-}
-
-void MainController::LoadTwoColors(const std::string& line, engine::Color& firstColor, engine::Color& secondColor) {
-    std::vector<std::string> parts;
-    std::string::size_type from = 0;
-    for (;;) {
-        const auto comma = line.find(',', from);
-        parts.push_back(line.substr(from, comma == std::string::npos ? std::string::npos : comma - from));
-        if (comma == std::string::npos) break;
-        from = comma + 1;
-    }
-    if (parts.size() != 2) {
-        throw std::invalid_argument("Expected exactly two colors separated by a comma, got " +
-                                    std::to_string(parts.size()) + " parts. Full string=" + line);
-    }
-    engine::Color* out[2] = {&firstColor, &secondColor};
-    for (size_t i = 0; i < 2; ++i) {
-        const auto parsed = engine::ParseHtmlColor(parts[i]);
-        if (!parsed) throw std::invalid_argument("Invalid HTML color string: '" + parts[i] + "'");
-        *out[i] = *parsed;
     }
 }
 
@@ -114,7 +91,6 @@ void ReArrangeBreederButtons(Lines& lines) {
         engine::GameObject& strip = breed.mask_fade_upper->gameObject();
         Lines::SetAnchoredY(strip, m * 0.5f - Lines::Height(strip) * 0.5f);
     }
-    breed.SetScrollFaders(1);
 }
 
 void ReArrangeCreateMoreButtons(Lines& lines) {

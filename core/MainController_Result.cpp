@@ -89,7 +89,7 @@ int32_t MainController::GetGradePoints(const std::string& grade_name) const {
 
 void MainController::LoadResultColorScheme(const std::string& colors_str) {
     if (colors_str.empty()) return;
-    LoadTwoColors(colors_str, result_color_A, result_color_B);
+    ColorUtils::LoadTwoColors(colors_str, result_color_A, result_color_B);
 }
 
 // ---------------------------------------------------------------------------

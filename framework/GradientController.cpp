@@ -1,8 +1,5 @@
 #include "framework/GradientController.h"
 
-#include "content/VideoDriverNew.h"
-#include "core/BreedControl.h"
-#include "core/MainController.h"
 #include "engine/graphics/Sprite.h"
 #include "framework/ColorSchemeControl.h"
 #include "framework/ColorUtils.h"
@@ -20,6 +17,12 @@ constexpr float kFuseHalf = 0.4f;
 // The menu gradient's upper colour takes this darkness.
 const engine::Color kMenuUpperReference = engine::Color::FromColor32({76, 61, 130, 255});
 
+// Set at start-up, before any World runs; only read afterwards.
+MenuColours& RegisteredMenuColours() {
+    static MenuColours colours = nullptr;
+    return colours;
+}
+
 std::shared_ptr<engine::Texture2D> Render(const engine::Gradient& gradient, int width, int height) {
     auto texture = std::make_shared<engine::Texture2D>(width, height);
     texture->filter_mode = engine::FilterMode::Bilinear;
@@ -35,13 +38,17 @@ std::shared_ptr<engine::Texture2D> Render(const engine::Gradient& gradient, int 
 
 }  // namespace
 
+bool RegisterMenuColours(MenuColours colours) {
+    if (RegisteredMenuColours()) return false;
+    RegisteredMenuColours() = colours;
+    return true;
+}
+
 std::shared_ptr<engine::Texture2D> GradientController::RenderGradientTexture(const engine::Gradient& gradient) {
     return Render(gradient, gradient_texture_width, 1);
 }
 
 engine::Material* GradientController::BackgroundMaterial() const {
-    const MainController* hub = MainController::Instance.get();
-    engine::Image* background = hub ? hub->background_gradient_img.get() : nullptr;
     return background ? background->material.get() : nullptr;
 }
 
@@ -82,7 +89,6 @@ void GradientController::FixedUpdate() {
     if (std::fabs(f - last_draw_gradient_percentage) > 0.01f) {
         const float drawn = std::clamp(f, 0.0f, 1.0f);
         if (engine::Material* material = BackgroundMaterial()) material->SetFloat("_Lerp", drawn);
-        if (BreedControl* breed = BreedControl::Instance.get()) breed->SetScrollFaders(drawn);
         last_draw_gradient_percentage = drawn;
     }
     if (f >= 1) animate_gradient_now = false;
@@ -90,11 +96,11 @@ void GradientController::FixedUpdate() {
 
 void GradientController::SetTargetGradientMenu() {
     engine::Gradient menu = ColorSchemeControl::Current().menu_gradient;
-    if (auto* videos = VideoDriverNew::Instance.get()) {
-        videos->DetermineMenuClips();
+    const MenuColours colours = RegisteredMenuColours();
+    if (const std::optional<std::string> clip_colours = colours ? colours() : std::nullopt) {
         try {
             engine::Color a, b;
-            MainController::LoadTwoColors(videos->GetColorStringAt(0), a, b);
+            ColorUtils::LoadTwoColors(*clip_colours, a, b);
             menu = GetGradientFromColors(a, b);
         } catch (const std::exception& error) {
             // The scheme's own menu gradient stands in for a clip without colours.

@@ -5,7 +5,9 @@
 // texture and the background material mixes the two by "_Lerp", so a running
 // transition costs one property write per fixed step, and none while the
 // factor moved by 0.01 or less. While two animals are combined the background
-// pulses between the scheme's two fuse gradients.
+// pulses between the scheme's two fuse gradients. The menu's gradient takes
+// the colours of the clip the menu shows first, which the video player
+// registers from its own file (ZORBEL_GIVES_MENU_COLOURS below).
 #include "engine/graphics/Gradient.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/Texture2D.h"
@@ -14,6 +16,8 @@
 #include "engine/ui/Image.h"
 
 #include <memory>
+#include <optional>
+#include <string>
 
 namespace zorbel {
 
@@ -26,6 +30,8 @@ public:
     static constexpr int gradient_texture_width = 128;
     static constexpr float not_drawn_yet = 999;
 
+    // The image the gradient paints, one of the hub's scene references, set when the hub binds.
+    engine::Ref<engine::Image> background;
     bool animate_gradient_now = false;
     engine::Gradient animated_gradient_A;
     engine::Gradient animated_gradient_B;
@@ -61,4 +67,15 @@ private:
     engine::Material* BackgroundMaterial() const;
 };
 
+// The two-colour text ("#RRGGBB,#RRGGBB") of the menu's first clip; none while no player is bound.
+using MenuColours = std::optional<std::string> (*)();
+// Done at start-up by ZORBEL_GIVES_MENU_COLOURS; one source, a second is refused (false).
+bool RegisterMenuColours(MenuColours colours);
+
 }  // namespace zorbel
+
+// In the video player's .cpp, outside any namespace.
+#define ZORBEL_GIVES_MENU_COLOURS(Function)                                                                 \
+    namespace {                                                                                             \
+    [[maybe_unused]] const bool zorbel_menu_colours_registered = ::zorbel::RegisterMenuColours(Function);   \
+    }

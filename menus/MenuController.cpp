@@ -494,6 +494,10 @@ ZORBEL_ASSET_CONTRACT(MainMenu) {
 
 namespace {
 
+void RecolorForMenuClip(engine::Color color_A, engine::Color color_B) {
+    if (MenuController* menu = MenuController::Instance.get()) menu->RecolorMenuElementsOnVideoChanged(color_A, color_B);
+}
+
 // The menu's buttons sit on the scheme's button colour.
 void PaintMenuButtons(const ColorSchemeTemplate& scheme) {
     const MenuController* menu = MenuController::Instance.get();
@@ -517,3 +521,4 @@ ENGINE_REGISTER_COMPONENT(zorbel::MenuController);
 ZORBEL_CALLABLE_CONTROLLER(zorbel::MenuController);
 ZORBEL_PAINTS_WITH_SCHEME(&zorbel::PaintMenuButtons);
 ZORBEL_GOES_BACK_TO_MENU(&zorbel::BackToMenu);
+ZORBEL_FOLLOWS_MENU_CLIPS(&zorbel::RecolorForMenuClip);

@@ -10,6 +10,7 @@
 #include "engine/graphics/Texture.h"
 #include "engine/io/Files.h"
 #include "engine/io/KeyValueStore.h"
+#include "framework/ColorUtils.h"
 #include "framework/GradientController.h"
 #include "menus/MenuController.h"
 #include "tests/support/GameWorld.h"
@@ -78,18 +79,22 @@ TEST_F(VideoDriverTest, TheMenuGoesRoundItsBuiltInClipsRecolouringTheBackgroundA
     ASSERT_TRUE(videos->showing_looping_menu_videos) << "the menu starts its clips when it is shown";
     const auto& player = *videos->player1;
     std::vector<int> shown;
-    std::vector<engine::Color> colors;
+    std::vector<engine::Color> colors, letters;
+    const auto& lettering = MenuController::Instance->menu_letters_colorize;
+    ASSERT_FALSE(lettering.empty() || !lettering[0]);
     for (int i = 0; i < 5; ++i) {
         const auto at = std::find(videos->default_clips.begin(), videos->default_clips.end(), player.clip);
         shown.push_back(static_cast<int>(at - videos->default_clips.begin()));
         colors.push_back(TargetColorA());
+        letters.push_back(lettering[0]->color);
         game.world().StepSeconds(videos->default_clips[0]->length + 0.1);
     }
     EXPECT_EQ(shown, (std::vector<int>{0, 1, 2, 0, 1}));
     engine::Color first, second;
-    MainController::LoadTwoColors(videos->default_clips_color_strings[1], first, second);
+    ColorUtils::LoadTwoColors(videos->default_clips_color_strings[1], first, second);
     EXPECT_EQ(colors[1], first);
     EXPECT_NE(colors[0], colors[1]);
+    EXPECT_EQ(letters[1], second) << "the menu's lettering takes the clip's second colour";
 
     // While the menu is being left, a new clip leaves the colours alone.
     videos->mid_transition = true;

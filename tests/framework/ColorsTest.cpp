@@ -226,13 +226,13 @@ TEST_F(ColorsTest, TheMenuGradientComesFromTheFirstClipsColours) {
 
 TEST(TwoColors, ParsesAPairAndRefusesAnythingElse) {
     Color a, b;
-    MainController::LoadTwoColors("#FF0000,blue", a, b);
+    ColorUtils::LoadTwoColors("#FF0000,blue", a, b);
     EXPECT_EQ(a, Color(1, 0, 0, 1));
     EXPECT_EQ(b, Color(0, 0, 1, 1));
     const auto message = [](const std::string& line) {
         Color x, y;
         try {
-            MainController::LoadTwoColors(line, x, y);
+            ColorUtils::LoadTwoColors(line, x, y);
         } catch (const std::invalid_argument& error) {
             return std::string(error.what());
         }

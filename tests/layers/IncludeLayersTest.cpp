@@ -75,15 +75,10 @@ constexpr Allowed kAllowed[] = {
     {"content/ContentControl_Opponents.cpp", "multiplayer/ArenaControl.h",
      "an opponent slot's files go to the arena, which checks them"},
     {"content/ContentControl_Opponents.cpp", "menus/JournalControl.h", "a pair's full picture goes to the journal"},
-    {"framework/GradientController.cpp", "core/MainController.h", "the background follows the hub's grid and colour texts"},
-    {"framework/GradientController.cpp", "core/BreedControl.h", "the grid's fade strips follow the background"},
-    {"framework/GradientController.cpp", "content/VideoDriverNew.h", "the menu's background takes the colours of its clip"},
     // The video players serve the screens above them.
-    {"content/VideoDriverNew.cpp", "core/MainController.h", "the menu's clips are the saved creatures' videos"},
     {"content/VideoDriverNew.cpp", "core/SavedGridControl.h", "the menu's clips are the saved creatures' videos"},
     {"content/VideoDriverNew.cpp", "core/CreatureRecord.h", "a menu clip's colours are read from its creature's record"},
     {"content/VideoDriverNew.cpp", "battle/Battle3DController.h", "the arena background plays the stage's clips and sets its blend"},
-    {"content/VideoDriverNew.cpp", "menus/MenuController.h", "each menu clip recolours the menu"},
     // Single calls up from the framework.
     {"framework/PopupController_Shiny.cpp", "core/MainController.h", "the congratulation names the result's stars and odds"},
     {"framework/PopupController_Shiny.cpp", "core/ShinyDraw.h", "the shiny popups name each kind and its star bonus"},
