@@ -66,6 +66,20 @@ int32_t Battle3DController::GetRandomArenaBg() {
     return engine::Random::Range(0, arena_count);
 }
 
+void Battle3DController::PlayArenaBackground(VideoDriverNew& video, int32_t arena_id) {
+    const bool known = arena_id >= 0 && static_cast<size_t>(arena_id) < arena_background_clips.size() &&
+                       arena_background_clips[static_cast<size_t>(arena_id)];
+    if (!known) {
+        video.StopVideoArenaBg();
+        LogError("ERROR: no arena background clip " + std::to_string(arena_id));
+        return;
+    }
+    engine::Ref<Battle3DController> self(this);
+    video.PlayVideoArenaBg(arena_background_clips[static_cast<size_t>(arena_id)], [self](float blend) {
+        if (self) self->SetBackgroundLerp(blend);
+    });
+}
+
 void Battle3DController::SetUp3dElements() {
     engine::GameObject* stage = StageWindow();
     if (stage == nullptr) {
@@ -89,7 +103,7 @@ void Battle3DController::SetUp3dElements() {
     ArenaControl* arena = ArenaControl::Instance.get();
     PlayWithFriendsControl* friends = PlayWithFriendsControl::Instance.get();
     const int32_t arena_id = arena && arena->playing_against_friends && friends ? friends->arena_clip_id : GetRandomArenaBg();
-    if (video) video->PlayVideoArenaBg(arena_id);
+    if (video) PlayArenaBackground(*video, arena_id);
     if (engine::GameObject* floor = stage->Find("Floor-Model-white")) {
         if (auto* renderer = floor->GetComponent<engine::MeshRenderer>()) {
             renderer->material = std::make_shared<engine::Material>(renderer->material ? *renderer->material : engine::Material());

@@ -23,6 +23,7 @@
 namespace zorbel {
 
 class BillboardCreature;
+class VideoDriverNew;
 
 // Marks nothing; kept because stored scenes name it.
 class PermittedCameraAngles : public engine::Component {
@@ -79,6 +80,9 @@ public:
     static constexpr int32_t arena_count = 5;
     // 0 on a device's first battle, then 0 to arena_count - 1 from the engine random.
     static int32_t GetRandomArenaBg();
+    // Loops the arena's background clip behind the stage, the stage taking its blend; a
+    // clip the stage does not hold stops the background and is logged.
+    void PlayArenaBackground(VideoDriverNew& video, int32_t arena_id);
     void SetBackgroundLerp(float percentage);
     void CreateShadow(engine::GameObject& created_for);
     void ZoomInOnObject(engine::GameObject* obj, angle_range range, float zoom_amount_lerp_to);

@@ -1,6 +1,5 @@
 #include "content/VideoDriverNew.h"
 
-#include "battle/Battle3DController.h"
 #include "battle/rules/ShinyKind.h"
 #include "content/ContentControl.h"
 #include "core/CreatureRecord.h"
@@ -330,19 +329,19 @@ void VideoDriverNew::StopMenuVideo() {
 // ---------------------------------------------------------------- the arena's background
 
 void VideoDriverNew::SetBackgroundLerp(float blend) {
-    if (auto* stage = Battle3DController::Instance.get()) stage->SetBackgroundLerp(blend);
+    if (arena_blend_) arena_blend_(blend);
 }
 
-void VideoDriverNew::PlayVideoArenaBg(int32_t clip, Callback onPlayBegin) {
+void VideoDriverNew::PlayVideoArenaBg(std::shared_ptr<const engine::VideoClip> clip, BlendTarget blend,
+                                      Callback onPlayBegin) {
     StopVideoArenaBg();
-    const Battle3DController* stage = Battle3DController::Instance.get();
-    if (stage == nullptr || clip < 0 || static_cast<size_t>(clip) >= stage->arena_background_clips.size() ||
-        !stage->arena_background_clips[static_cast<size_t>(clip)] || !player1 || !player2) {
-        LogError("ERROR: no arena background clip " + std::to_string(clip));
+    if (!clip || !player1 || !player2) {
+        LogError("ERROR: no arena background clip to play");
         return;
     }
+    arena_blend_ = std::move(blend);
     EndMenuSequence();
-    arenaBgClip = stage->arena_background_clips[static_cast<size_t>(clip)];
+    arenaBgClip = std::move(clip);
     for (const auto& player : {player1, player2}) {
         player->source = engine::VideoSource::VideoClip;
         player->clip = arenaBgClip;

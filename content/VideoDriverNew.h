@@ -84,7 +84,10 @@ public:
     void StopMomAnimalVideo(bool fill_white_texture);
 
     // `clip` indexes the battle scene's arena_background_clips.
-    void PlayVideoArenaBg(int32_t clip, Callback onPlayBegin = {});
+    // The arena's background: `clip` loops cross-faded on both players, and
+    // `blend` (the stage's) is told how far the second player shows, 0 to 1.
+    using BlendTarget = std::function<void(float blend)>;
+    void PlayVideoArenaBg(std::shared_ptr<const engine::VideoClip> clip, BlendTarget blend, Callback onPlayBegin = {});
     void StopVideoArenaBg();
 
     static void FillRenderTextureWithWhite(engine::RenderTexture* rt);
@@ -109,6 +112,7 @@ private:
     engine::Routine ArenaBackgroundLoop();
 
     engine::RoutineHandle arena_loop_;
+    BlendTarget arena_blend_;
     uint64_t menu_clip_finished_listener_ = 0;
     // A one-time listener of each player, until it fired or the player got a new source.
     struct PendingStart {

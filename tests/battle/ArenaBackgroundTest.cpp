@@ -68,7 +68,7 @@ TEST_F(ArenaBackgroundTest, ATenSecondClipCrossFadesBetweenThePlayersInItsLastSe
 TEST_F(ArenaBackgroundTest, AClipShorterThanItsFadeOrAStoppedPlayerKeepsTheLoopToOneStepAFrame) {
     VideoDriverNew& videos = *VideoDriverNew::Instance;
     stage->arena_background_clips[0] = std::make_shared<engine::VideoClip>(engine::VideoClip{"short", 0.4});
-    videos.PlayVideoArenaBg(0);
+    stage->PlayArenaBackground(videos, 0);
     // Each hand-over takes its one-second fade of frames: ten seconds see about ten.
     int swaps = 0;
     bool first_was_playing = videos.player1->isPlaying();
@@ -84,6 +84,18 @@ TEST_F(ArenaBackgroundTest, AClipShorterThanItsFadeOrAStoppedPlayerKeepsTheLoopT
     game.world().StepSeconds(2);
     EXPECT_TRUE(videos.isArenaBgPlaying);
     videos.StopVideoArenaBg();
+}
+
+TEST_F(ArenaBackgroundTest, AnArenaTheStageHasNoClipForStopsTheBackgroundAndIsLogged) {
+    VideoDriverNew& videos = *VideoDriverNew::Instance;
+    ASSERT_TRUE(videos.isArenaBgPlaying);
+    for (const int32_t arena : {-1, static_cast<int32_t>(stage->arena_background_clips.size())}) {
+        stage->PlayArenaBackground(videos, arena);
+        EXPECT_FALSE(videos.isArenaBgPlaying) << arena;
+        EXPECT_FALSE(videos.player1->isPlaying()) << arena;
+        EXPECT_TRUE(GameWorld::ErrorLogged("no arena background clip " + std::to_string(arena))) << arena;
+    }
+    EXPECT_FLOAT_EQ(Blend(), 0);
 }
 
 }  // namespace

@@ -78,7 +78,6 @@ constexpr Allowed kAllowed[] = {
     // The video players serve the screens above them.
     {"content/VideoDriverNew.cpp", "core/SavedGridControl.h", "the menu's clips are the saved creatures' videos"},
     {"content/VideoDriverNew.cpp", "core/CreatureRecord.h", "a menu clip's colours are read from its creature's record"},
-    {"content/VideoDriverNew.cpp", "battle/Battle3DController.h", "the arena background plays the stage's clips and sets its blend"},
     // Single calls up from the framework.
     {"framework/PopupController_Shiny.cpp", "core/MainController.h", "the congratulation names the result's stars and odds"},
     {"framework/PopupController_Shiny.cpp", "core/ShinyDraw.h", "the shiny popups name each kind and its star bonus"},
