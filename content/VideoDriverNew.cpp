@@ -1,14 +1,10 @@
 #include "content/VideoDriverNew.h"
 
-#include "battle/rules/ShinyKind.h"
 #include "content/ContentControl.h"
-#include "core/CreatureRecord.h"
-#include "core/SavedGridControl.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/io/Files.h"
 #include "engine/scene/GameObject.h"
-#include "engine/text/Numbers.h"
 #include "framework/ColorUtils.h"
 #include "framework/GradientController.h"
 #include "framework/LogError.h"
@@ -28,22 +24,10 @@ MenuClipFollower& RegisteredMenuClipFollower() {
     return follower;
 }
 
-// The colour text a saved creature's clip recolours the menu with, read from
-// its record's stats alone: its picture is never decoded, so choosing the
-// menu's clips makes no texture.
-engine::Result<std::string> SavedCreatureColorString(const std::string& video_path) {
-    const SavedGridControl* saved_grid = SavedGridControl::Instance.get();
-    if (saved_grid == nullptr) return engine::Error{"no saved_grid to find the saved creatures"};
-    std::string id = fs::path(video_path).stem().string();
-    if (id.starts_with("creature_")) id.erase(0, 9);
-    const std::optional<int32_t> save_id = engine::ParseInt32(id);
-    if (!save_id) return engine::Error{"the saved video " + fs::path(video_path).filename().string() + " names no creature"};
-    const fs::path record_file = fs::path(saved_grid->saved_animals_folder) / ("creature_" + std::to_string(*save_id) + ".bytes");
-    auto bytes = engine::ReadAllBytes(record_file);
-    if (!bytes) return engine::Error{bytes.error().message};
-    auto record = ReadCreatureRecord(*bytes);
-    if (!record) return engine::Error{record.error().message};
-    return record->stats.Get(ShinyKindOf(record->stats.Get("Shiny")).colour_scheme);
+// Set at start-up, before any World runs; only read afterwards.
+SavedClips& RegisteredSavedClips() {
+    static SavedClips clips;
+    return clips;
 }
 
 // The menu's gradient takes the colours of the first clip it shows.
@@ -55,6 +39,12 @@ std::optional<std::string> MenuClipColours() {
 }
 
 }  // namespace
+
+bool RegisterSavedClips(SavedClips clips) {
+    if (RegisteredSavedClips().videos || !clips.videos || !clips.colours) return false;
+    RegisteredSavedClips() = clips;
+    return true;
+}
 
 bool RegisterMenuClipFollower(MenuClipFollower follower) {
     if (RegisteredMenuClipFollower()) return false;
@@ -212,13 +202,8 @@ void VideoDriverNew::PlayMenuClips() {
 }
 
 std::vector<std::string> VideoDriverNew::SavedVideos() const {
-    const SavedGridControl* saved_grid = SavedGridControl::Instance.get();
-    if (saved_grid == nullptr || saved_grid->saved_videos_folder.empty()) return {};
-    auto names = engine::ListFiles(saved_grid->saved_videos_folder, "*.mp4");
-    if (!names) return {};
-    std::vector<std::string> paths;
-    for (const std::string& name : *names) paths.push_back((fs::path(saved_grid->saved_videos_folder) / name).string());
-    return paths;
+    const SavedClips& saved = RegisteredSavedClips();
+    return saved.videos ? saved.videos() : std::vector<std::string>{};
 }
 
 void VideoDriverNew::ChooseSavedVideos(const std::vector<std::string>& folder_files) {
@@ -256,7 +241,7 @@ void VideoDriverNew::DetermineMenuClips() {
     // One colour text per clip: a creature that cannot be read leaves the sequence with its colour.
     std::vector<std::string> readable;
     for (const std::string& file : selectedCustomClips) {
-        engine::Result<std::string> colors = SavedCreatureColorString(file);
+        engine::Result<std::string> colors = RegisteredSavedClips().colours(file);
         if (!colors) {
             LogError("ERROR: the menu leaves out the saved video " + fs::path(file).filename().string() + ": " +
                      colors.error().message);

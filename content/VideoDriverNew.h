@@ -11,6 +11,7 @@
 // Player 1's end-of-clip notice drives the menu sequence and also comes at
 // every loop of a looping video: whatever else player 1 is given to play ends
 // the sequence first.
+#include "engine/core/Result.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/RenderTexture.h"
 #include "engine/media/VideoClip.h"
@@ -126,12 +127,29 @@ private:
     void ForgetPendingStart(engine::VideoPlayer& player);
 };
 
+// The saved creatures' side of the menu's clips, which the saved grid registers
+// from its own file (ZORBEL_GIVES_SAVED_CLIPS below).
+struct SavedClips {
+    std::vector<std::string> (*videos)() = nullptr;  // the paths of the saved creatures' videos
+    // The two-colour text of the creature a video belongs to, or why it has none.
+    engine::Result<std::string> (*colours)(const std::string& video_path) = nullptr;
+};
+// Done at start-up by ZORBEL_GIVES_SAVED_CLIPS; one source, a second is refused (false).
+bool RegisterSavedClips(SavedClips clips);
+
 // What recolours the menu's elements with a new clip's two colours.
 using MenuClipFollower = void (*)(engine::Color color_A, engine::Color color_B);
 // Done at start-up by ZORBEL_FOLLOWS_MENU_CLIPS; one follower, a second is refused (false).
 bool RegisterMenuClipFollower(MenuClipFollower follower);
 
 }  // namespace zorbel
+
+// In the saved grid's .cpp, outside any namespace.
+#define ZORBEL_GIVES_SAVED_CLIPS(Videos, Colours)                                                           \
+    namespace {                                                                                             \
+    [[maybe_unused]] const bool zorbel_saved_clips_registered =                                             \
+        ::zorbel::RegisterSavedClips({.videos = Videos, .colours = Colours});                               \
+    }
 
 // In the menu's .cpp, outside any namespace.
 #define ZORBEL_FOLLOWS_MENU_CLIPS(Function)                                                                 \

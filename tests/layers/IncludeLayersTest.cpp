@@ -75,9 +75,6 @@ constexpr Allowed kAllowed[] = {
     {"content/ContentControl_Opponents.cpp", "multiplayer/ArenaControl.h",
      "an opponent slot's files go to the arena, which checks them"},
     {"content/ContentControl_Opponents.cpp", "menus/JournalControl.h", "a pair's full picture goes to the journal"},
-    // The video players serve the screens above them.
-    {"content/VideoDriverNew.cpp", "core/SavedGridControl.h", "the menu's clips are the saved creatures' videos"},
-    {"content/VideoDriverNew.cpp", "core/CreatureRecord.h", "a menu clip's colours are read from its creature's record"},
     // Single calls up from the framework.
     {"framework/PopupController_Shiny.cpp", "core/MainController.h", "the congratulation names the result's stars and odds"},
     {"framework/PopupController_Shiny.cpp", "core/ShinyDraw.h", "the shiny popups name each kind and its star bonus"},
