@@ -4,7 +4,7 @@
 // last has come, whatever their order; the screen checks them.
 #include "content/ContentControl.h"
 
-#include "core/BreedControl.h"
+#include "content/CrossOrder.h"
 #include "core/StatsText.h"
 #include "framework/LogError.h"
 #include "menus/JournalControl.h"
@@ -45,10 +45,9 @@ bool ContentControl::EnemySlotAwaiting(int32_t slot) const {
 void ContentControl::DownloadEnemy(int32_t slot, const std::string& attempt_animal_a,
                                    const std::string& attempt_animal_b) {
     ArenaControl* arena = ArenaControl::Instance.get();
-    BreedControl* breed = BreedControl::Instance.get();
-    if (arena == nullptr || breed == nullptr) return;
+    if (arena == nullptr) return;
     std::string a, b;
-    breed->GetCrosses(attempt_animal_a, attempt_animal_b, a, b);
+    GetCrosses(attempt_animal_a, attempt_animal_b, a, b);
     const enemy_request_kinds& kinds = enemy_kinds.at(slot);
     for (request_type kind : {kinds.sprite, kinds.text_translated, kinds.text_SHARED}) *AwaitedFlag(kind) = true;
     CreatureStats stats;
@@ -115,10 +114,8 @@ void ContentControl::CancelEnemyDownloads() {
 // ---- The journal's full picture ----------------------------------------------
 
 void ContentControl::RequestHiResJournalEntry(const std::string& animalA, const std::string& animalB) {
-    BreedControl* breed = BreedControl::Instance.get();
-    if (breed == nullptr) return;
     std::string a, b;
-    breed->GetCrosses(animalA, animalB, a, b);
+    GetCrosses(animalA, animalB, a, b);
     awaiting_journal_image = true;
     awaiting_journal_SHARED = true;
     RequestFile(request_type::journal_image, a, b);

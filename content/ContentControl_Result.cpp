@@ -3,6 +3,7 @@
 // recent results that spare a repeated pair its downloads.
 #include "content/ContentControl.h"
 
+#include "content/CrossOrder.h"
 #include "content/ResultChecks.h"
 #include "core/AnimalAnimationCommands.h"
 #include "core/BreedControl.h"
@@ -77,13 +78,12 @@ void ContentControl::AbandonResult(const std::string& reason) {
 
 void ContentControl::SendRequestResult(const std::string& attempt_animal_a, const std::string& attempt_animal_b) {
     MainController* hub = MainController::Instance.get();
-    BreedControl* breed = BreedControl::Instance.get();
     if (attempt_animal_a.empty() || attempt_animal_b.empty() || !hub) {
         LogError("Error: blank animalA or animalB requested");
         return;
     }
     ClearResultRequests();
-    breed->GetCrosses(attempt_animal_a, attempt_animal_b, result_pair.first, result_pair.second);
+    GetCrosses(attempt_animal_a, attempt_animal_b, result_pair.first, result_pair.second);
 
     if (const ShinyHunterCacheEntry* hit = GetFromShinyHunterCache(attempt_animal_a, attempt_animal_b)) {
         hub->result_spr_ = hit->animal_data.image_sprite;

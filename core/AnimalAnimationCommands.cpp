@@ -288,7 +288,8 @@ void AnimalAnimationCommands::AfterCountUp() {
         PlaySfx("clapping", 1, 1);
         if (auto* popups = PopupController::Instance.get()) popups->ShowShinyCongratsPopup(shiny);
     } else if (auto* achievements = AchievementsControl::Instance.get()) {
-        achievements->CheckAchievements();
+        const BreedControl& breed = *BreedControl::Instance;
+        achievements->CheckAchievements(breed.dad_animal_selected, breed.mom_animal_selected);
     }
     engine::GameObject* panel = hub->infobar.get();
     if (panel) panel->SetActive(true);

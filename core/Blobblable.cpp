@@ -1,8 +1,8 @@
 #include "core/Blobblable.h"
 
-#include "core/BreedControl.h"
 #include "engine/animation/Animation.h"
 #include "engine/core/Random.h"
+#include "engine/graphics/AnimationCurve.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/CanvasGroup.h"
 
@@ -10,6 +10,15 @@
 #include <numbers>
 
 namespace zorbel {
+namespace {
+
+// The wobble over its phase 0 to 3, and the jump-in over its time 0 to 1.
+const engine::AnimationCurve kIdleBlobble{{{0, 1, 0, 0}, {1.5f, 0.96f, 0, 0}, {3, 1, 0, 0}}};
+const engine::AnimationCurve kJumpInPosition = engine::AnimationCurve::Linear(0, 1, 1, 0);
+const engine::AnimationCurve kJumpInScale = engine::AnimationCurve::Linear(0, 0.6f, 1, 1);
+const engine::AnimationCurve kJumpInOpacity = engine::AnimationCurve::Linear(0, 0, 0.5f, 1);
+
+}  // namespace
 
 ENGINE_REGISTER_COMPONENT(Blobblable);
 
@@ -39,8 +48,7 @@ void Blobblable::FixedUpdate() {
     if (blobble_parent_2) blobble_parent_2->transform().Rotate({0, 0, -rot_rate});
     p += blobble_rate;
     if (p >= 3) p -= 3;
-    const BreedControl* breed = BreedControl::Instance.get();
-    const float squash = breed ? breed->idle_blobble.Evaluate(p) : 1.0f;
+    const float squash = kIdleBlobble.Evaluate(p);
     blobble_parent_1->transform().SetLocalScale({1, squash, 1});
 }
 
@@ -75,12 +83,10 @@ void Blobblable::Update() {
         SetLocalXY(blobble_animation_end);
         return;
     }
-    const BreedControl* breed = BreedControl::Instance.get();
-    if (!breed) return;
-    SetLocalXY(blobble_animation_end + (blobble_animation_start - blobble_animation_end) * breed->blobble_curve_position.Evaluate(t));
-    const float scale = 0.85f * breed->blobble_curve_scale.Evaluate(t);
+    SetLocalXY(blobble_animation_end + (blobble_animation_start - blobble_animation_end) * kJumpInPosition.Evaluate(t));
+    const float scale = 0.85f * kJumpInScale.Evaluate(t);
     transform().SetLocalScale({scale, scale, scale});
-    if (auto* group = GetComponent<engine::CanvasGroup>()) group->alpha = breed->blobble_curve_opacity.Evaluate(t);
+    if (auto* group = GetComponent<engine::CanvasGroup>()) group->alpha = kJumpInOpacity.Evaluate(t);
 }
 
 void Blobblable::CancelBlobbleIfNecessary() {

@@ -10,6 +10,7 @@
 #include "core/Blobblable.h"
 #include "core/BreedGridLayout.h"
 #include "core/MainController.h"
+#include "core/NoAnimalPicture.h"
 #include "core/RewardTokens.h"
 #include "core/Roster.h"
 #include "core/SavedCreatureFiles.h"
@@ -187,6 +188,11 @@ void BreedControl::HideBreedButtonsAndClearSavedAnimals() {
     if (breed_scroll_region) breed_scroll_region->DisableScroll();
     breeder_state = breeder_state_t::none;
     if (auto* saved_grid = SavedGridControl::Instance.get()) saved_grid->ClearSavedAnimals();
+}
+
+std::shared_ptr<const engine::Sprite> NoAnimalPicture() {
+    const BreedControl* breed = BreedControl::Instance.get();
+    return breed ? breed->spr_no_animal_set : nullptr;
 }
 
 static void ShowNoAnimal(const BreedControl& breed, const engine::Ref<engine::Image>& picture) {

@@ -6,7 +6,6 @@
 #include "core/BreederState.h"
 #include "core/HeaderText.h"
 #include "core/LiveAnimal.h"
-#include "engine/graphics/AnimationCurve.h"
 #include "engine/graphics/Color.h"
 #include "engine/scene/Component.h"
 #include "engine/text/DateTime.h"
@@ -39,7 +38,8 @@ public:
 
     // --- Catalogue and timed roster (BreedControl_Roster.cpp).
     std::vector<LiveAnimal> all_live_animals;
-    // The catalogue in file order; looked up by name, never reordered.
+    // The catalogue in file order; looked up by name, never reordered
+    // (CatalogueAnimals in core/AnimalCatalogue.h, for screens without the grid).
     std::vector<LiveAnimal> all_live_animals_quick_lookup;
     std::vector<std::string> roster_animals;
     bool man_woman_roster = false;
@@ -68,8 +68,6 @@ public:
     void Shuffle();
     void PressMediaRefresh();
     const LiveAnimal* GetLiveAnimalByName(const std::string& name) const;
-    void GetCrosses(const std::string& attempt_animal_a, const std::string& attempt_animal_b,
-                    std::string& actual_animal_a, std::string& actual_animal_b) const;
 
     // --- The picks, the header and the animal grid (BreedControl.cpp).
     using breeder_state_t = zorbel::breeder_state_t;
@@ -109,11 +107,6 @@ public:
     std::shared_ptr<const engine::Sprite> breed_button_bg_fighter_selected;
     // The saved ids the grid shows, in its order, while it shows saved creatures.
     std::vector<std::string> saved_animal_ids;
-    // The grid buttons' wobble over its phase 0 to 3, and their jump-in over its time 0 to 1.
-    engine::AnimationCurve idle_blobble{{{0, 1, 0, 0}, {1.5f, 0.96f, 0, 0}, {3, 1, 0, 0}}};
-    engine::AnimationCurve blobble_curve_position = engine::AnimationCurve::Linear(0, 1, 1, 0);
-    engine::AnimationCurve blobble_curve_scale = engine::AnimationCurve::Linear(0, 0.6f, 1, 1);
-    engine::AnimationCurve blobble_curve_opacity = engine::AnimationCurve::Linear(0, 0, 0.5f, 1);
 
     void InitBreeder();
     void GoToDadScreen(float delay);

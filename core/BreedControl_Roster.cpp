@@ -4,6 +4,7 @@
 #include "core/BreedControl.h"
 
 #include "content/ContentControl.h"
+#include "core/AnimalCatalogue.h"
 #include "core/RewardTokens.h"
 #include "core/Roster.h"
 #include "engine/core/Log.h"
@@ -189,18 +190,10 @@ void BreedControl::PressMediaRefresh() {
     ParseExpiryDateTime();
 }
 
-void BreedControl::GetCrosses(const std::string& attempt_animal_a, const std::string& attempt_animal_b,
-                                std::string& actual_animal_a, std::string& actual_animal_b) const {
-    const auto crosses_of = [](std::string_view animal) -> std::optional<std::vector<std::string>> {
-        bool exists = false;
-        auto lines = TextAssetLines("Crosses/" + std::string(animal) + ".txt", exists);
-        if (!exists) return std::nullopt;
-        return lines;
-    };
-    if (auto order = CrossOrder(attempt_animal_a, attempt_animal_b, crosses_of)) {
-        actual_animal_a = std::move(order->first);
-        actual_animal_b = std::move(order->second);
-    }
+const std::vector<LiveAnimal>& CatalogueAnimals() {
+    static const std::vector<LiveAnimal> kNone;
+    const BreedControl* breed = BreedControl::Instance.get();
+    return breed ? breed->all_live_animals_quick_lookup : kNone;
 }
 
 // The catalogue, the roster list and every roster it names ship with the game.

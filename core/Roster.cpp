@@ -106,16 +106,4 @@ std::string CountdownTimeText(engine::TimeSpan remaining) {
     return std::to_string(s);
 }
 
-std::optional<std::pair<std::string, std::string>> CrossOrder(
-    std::string_view a, std::string_view b,
-    const std::function<std::optional<std::vector<std::string>>(std::string_view)>& crosses_of) {
-    const auto lists = [&](std::string_view owner, std::string_view other) {
-        const auto crosses = crosses_of(owner);
-        return crosses && std::find(crosses->begin(), crosses->end(), other) != crosses->end();
-    };
-    if (lists(a, b)) return std::pair{std::string(a), std::string(b)};
-    if (lists(b, a)) return std::pair{std::string(b), std::string(a)};
-    return std::nullopt;
-}
-
 }  // namespace zorbel

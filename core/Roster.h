@@ -1,8 +1,9 @@
 #pragma once
-// The timed roster's rules as plain functions, so that the hub's roster topic
-// (MainController_Roster.cpp) stays a thin layer over the scene and the store:
-// the queue file of rosters still to come, a roster's animal list, the lock
-// rule, the pick rule, the countdown text and the cross order of a pair.
+// The timed roster's rules as plain functions, so that the combining screen's
+// roster topic (BreedControl_Roster.cpp) stays a thin layer over the scene and
+// the store: the queue file of rosters still to come, a roster's animal list,
+// the lock rule, the pick rule and the countdown text (a pair's cross order is
+// the content's: content/CrossOrder.h).
 #include "core/BreederState.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -10,10 +11,8 @@
 
 #include <filesystem>
 #include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace zorbel {
@@ -59,12 +58,5 @@ bool MayPick(breeder_state_t state, std::string_view animal_name, bool man_woman
 
 // "h:mm:ss", "m:ss" or "s" of the time left; whole days are not shown.
 std::string CountdownTimeText(engine::TimeSpan remaining);
-
-// Which animal of a pair comes first in content paths: (a, b) when a's crosses
-// list names b, else (b, a) when b's names a, else nullopt. `crosses_of`
-// gives an animal's list, nullopt when it has none.
-std::optional<std::pair<std::string, std::string>> CrossOrder(
-    std::string_view a, std::string_view b,
-    const std::function<std::optional<std::vector<std::string>>(std::string_view animal)>& crosses_of);
 
 }  // namespace zorbel

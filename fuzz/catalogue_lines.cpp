@@ -2,6 +2,7 @@
 // read line by line with rules that must hold for any text. The input is split
 // the way the asset loader splits a text file; its lines are read as the
 // catalogue, as a roster and as two animals' crosses lists.
+#include "content/CrossOrder.h"
 #include "core/LiveAnimal.h"
 #include "core/Roster.h"
 #include "framework/ResourceControl.h"

@@ -1,6 +1,5 @@
 #include "menus/AchievementsControl.h"
 
-#include "core/BreedControl.h"
 #include "core/MainController.h"
 #include "core/RewardTokens.h"
 #include "engine/animation/Animation.h"
@@ -164,14 +163,13 @@ Achievement* AchievementsControl::Find(const std::string& key) {
 
 // ------------------------------------------------------------ evaluating
 
-void AchievementsControl::CheckAchievements() {
+void AchievementsControl::CheckAchievements(const std::string& dad, const std::string& mom) {
     const MainController* hub = MainController::Instance.get();
-    const BreedControl* breed = BreedControl::Instance.get();
     if (hub == nullptr) return;
     Creation creation;
     creation.stars = engine::ParseInt32(hub->GetResultData("Stars")).value_or(0);
-    creation.dad = breed->dad_animal_selected;
-    creation.mom = breed->mom_animal_selected;
+    creation.dad = dad;
+    creation.mom = mom;
     for (size_t stat = 0; stat < graded_stats.size(); ++stat) {
         creation.grade_points[stat] = hub->GetGradePoints(graded_stats[stat]);
     }

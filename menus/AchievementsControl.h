@@ -83,8 +83,8 @@ public:
     void LoadAchievementAnimalFile(const std::string& file_name, int32_t& counter, difficulty_tier tier);
     void AddAchievementEmptysSpace();
 
-    // Evaluates the creation on show (the hub's current creature).
-    void CheckAchievements();
+    // Evaluates the creation on show (the hub's current creature), combined from `dad` and `mom`.
+    void CheckAchievements(const std::string& dad, const std::string& mom);
     void Evaluate(const Creation& creation);
     void TryUnlockAchievement(const std::string& key);
     void TryAddToListOfNStarCreatures(const std::string& list_prefix, const std::string& counter,

@@ -1,6 +1,6 @@
 #include "menus/JournalControl.h"
 
-#include "core/BreedControl.h"
+#include "content/CrossOrder.h"
 #include "engine/core/Application.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -46,9 +46,7 @@ engine::Error Failed(const std::string& what, const engine::Error& error) { retu
 // The pair in the order every list of the game names it.
 std::pair<std::string, std::string> CrossOrder(const std::string& animal_a, const std::string& animal_b) {
     std::pair<std::string, std::string> order{animal_a, animal_b};
-    if (const BreedControl* breed = BreedControl::Instance.get()) {
-        breed->GetCrosses(animal_a, animal_b, order.first, order.second);
-    }
+    GetCrosses(animal_a, animal_b, order.first, order.second);
     return order;
 }
 

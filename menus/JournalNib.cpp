@@ -1,6 +1,6 @@
 #include "menus/JournalNib.h"
 
-#include "core/BreedControl.h"
+#include "core/NoAnimalPicture.h"
 #include "engine/animation/Animation.h"
 #include "engine/graphics/Sprite.h"
 #include "engine/graphics/Texture2D.h"
@@ -123,8 +123,7 @@ void JournalNib::ShowThumbnail(const JournalEntry& entry) {
     DropThumbnail();
     auto thumbnail = ReadThumbnail(entry);
     if (!thumbnail) {
-        const BreedControl* breed = BreedControl::Instance.get();
-        animal_img->sprite = breed ? breed->spr_no_animal_set : nullptr;
+        animal_img->sprite = NoAnimalPicture();
         LogError("ERROR: the journal's thumbnail of " + entry.animal_a + " + " + entry.animal_b +
                  " cannot be shown: " + thumbnail.error().message);
         return;

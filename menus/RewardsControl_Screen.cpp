@@ -1,8 +1,6 @@
 // The rewards screen: its way in from the menu, its windows, and the way back.
 #include "menus/RewardsControl.h"
 
-#include "core/BreedControl.h"
-#include "engine/animation/Animation.h"
 #include "engine/core/World.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/scene/GameObject.h"
@@ -52,12 +50,9 @@ void RewardsControl::DestroyRewardsScreen() {
         windows->DestroyWindow(main_window);
         windows->DestroyWindow(bottom_right_window);
     }
-    if (auto* menu = MenuController::Instance.get()) menu->HideMoreStuffMenuButton();
-    const BreedControl* breed = BreedControl::Instance.get();
-    engine::GameObject* header = breed && breed->animal_name ? breed->animal_name->gameObject().parent() : nullptr;
-    if (auto* animation = header ? header->GetComponent<engine::Animation>() : nullptr) {
-        animation->Stop();
-        animation->Play("Animal Name - Disappear");
+    if (auto* menu = MenuController::Instance.get()) {
+        menu->HideMoreStuffMenuButton();
+        menu->PlayHeaderDisappear();
     }
 }
 

@@ -20,7 +20,6 @@
 #include "framework/TranslationControl.h"
 #include "framework/WindowControl.h"
 #include "menus/AchievementsControl.h"
-#include "menus/MenuController.h"
 
 namespace zorbel {
 namespace {
@@ -135,8 +134,8 @@ void ShuffleTokenControl::Shuffle() {
     ResetDadPicture(*breed);
 
     const engine::Color header = breed->GetHeaderCol(ScreenResolutionUtils::is_tablet()
-                                                       ? MenuController::header_text_col_t::white_header_text
-                                                       : MenuController::header_text_col_t::dark_header_text);
+                                                       ? header_text_col_t::white_header_text
+                                                       : header_text_col_t::dark_header_text);
     breed->SetOverheadText(Translated("PICK A DAD"), header);
     breed->SetOverheadSubtext("", header);
 

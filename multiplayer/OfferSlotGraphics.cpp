@@ -1,7 +1,7 @@
 #include "multiplayer/OfferSlotGraphics.h"
 
-#include "core/BreedControl.h"
 #include "core/MainController.h"
+#include "core/NoAnimalPicture.h"
 #include "core/ShinyDraw.h"
 #include "engine/graphics/Material.h"
 #include "engine/scene/GameObject.h"
@@ -48,8 +48,7 @@ void DrawOfferSlot(engine::GameObject& slot, const OfferSlotLook& look) {
 
 void MakeOfferSlotEmpty(engine::GameObject& slot, bool hide_star) {
     if (auto* picture = ChildComponent<engine::Image>(slot, "Animate/Animal_Img")) {
-        const BreedControl* breed = BreedControl::Instance.get();
-        picture->sprite = breed ? breed->spr_no_animal_set : nullptr;
+        picture->sprite = NoAnimalPicture();
         picture->material = nullptr;
     }
     SetChildActive(slot, "Level Bar", false);

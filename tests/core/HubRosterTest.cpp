@@ -1,6 +1,7 @@
 // The hub's roster on the shipped game: the first start, the stored roster,
 // the countdown on the simulated clock, the refresh actions, and the header.
 #include "content/ContentControl.h"
+#include "content/CrossOrder.h"
 #include "core/BreedControl.h"
 #include "core/MainController.h"
 #include "engine/core/World.h"
@@ -103,14 +104,14 @@ TEST_F(HubRosterTest, CrossesInBothOrdersAndWithoutAnEntry) {
     ASSERT_TRUE(game.StartUp());
     game.world().Invoke([&] {
         std::string a, b;
-        Breed().GetCrosses("cat", "alpaca", a, b);
+        GetCrosses("cat", "alpaca", a, b);
         const std::pair<std::string, std::string> forward{a, b};
         std::string c, d;
-        Breed().GetCrosses("alpaca", "cat", c, d);
+        GetCrosses("alpaca", "cat", c, d);
         EXPECT_EQ(forward, (std::pair<std::string, std::string>{c, d}));
         EXPECT_FALSE(a.empty());
         std::string e, f;
-        Breed().GetCrosses("cat", "no such animal", e, f);
+        GetCrosses("cat", "no such animal", e, f);
         EXPECT_TRUE(e.empty() && f.empty());
     });
 }

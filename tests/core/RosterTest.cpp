@@ -1,5 +1,6 @@
 // The catalogue's line format, the roster queue, the lock and pick rules, the
 // countdown text and the cross order of a pair.
+#include "content/CrossOrder.h"
 #include "core/LiveAnimal.h"
 #include "core/Roster.h"
 #include "engine/io/Files.h"
