@@ -8,6 +8,7 @@
 #include "core/AnimalAnimationCommands.h"
 #include "core/BreedControl.h"
 #include "core/MainController.h"
+#include "core/ResultControl.h"
 #include "core/StatsText.h"
 #include "engine/core/Log.h"
 #include "engine/io/Files.h"
@@ -68,16 +69,18 @@ void ContentControl::ClearResultRequests() {
 
 void ContentControl::AbandonResult(const std::string& reason) {
     MainController* hub = MainController::Instance.get();
+    ResultControl* result = ResultControl::Instance.get();
     engine::Debug::LogError("ERROR: the result of '" + result_pair.first + " x " + result_pair.second +
                             "' cannot be made: " + reason);
     ClearResultRequests();
-    if (hub) hub->ResultCouldNotBeMade();
+    if (hub) result->ResultCouldNotBeMade();
 }
 
 // ---- Starting a result ------------------------------------------------------
 
 void ContentControl::SendRequestResult(const std::string& attempt_animal_a, const std::string& attempt_animal_b) {
     MainController* hub = MainController::Instance.get();
+    ResultControl* result = ResultControl::Instance.get();
     if (attempt_animal_a.empty() || attempt_animal_b.empty() || !hub) {
         LogError("Error: blank animalA or animalB requested");
         return;
@@ -86,10 +89,10 @@ void ContentControl::SendRequestResult(const std::string& attempt_animal_a, cons
     GetCrosses(attempt_animal_a, attempt_animal_b, result_pair.first, result_pair.second);
 
     if (const ShinyHunterCacheEntry* hit = GetFromShinyHunterCache(attempt_animal_a, attempt_animal_b)) {
-        hub->result_spr_ = hit->animal_data.image_sprite;
-        hub->result_mini_spr_bytes = hit->animal_data.mini_image_bytes;
-        hub->result_data = hit->animal_data.stats;
-        hub->DetermineShiny(StarsOf(hub->result_data));
+        result->result_spr_ = hit->animal_data.image_sprite;
+        result->result_mini_spr_bytes = hit->animal_data.mini_image_bytes;
+        result->result_data = hit->animal_data.stats;
+        hub->DetermineShiny(StarsOf(result->result_data));
         if (hub->shiny_type != MainController::draw_type::regular) {
             RequestResultVideo();
             engine::Debug::Log("Result was in 'Shiny Hunter Cache'! But we rolled a 'Special' - downloading just the video...");
@@ -104,9 +107,9 @@ void ContentControl::SendRequestResult(const std::string& attempt_animal_a, cons
         return;
     }
 
-    hub->result_data = CreatureStats{};
-    hub->result_spr_ = nullptr;
-    hub->result_mini_spr_bytes.clear();
+    result->result_data = CreatureStats{};
+    result->result_spr_ = nullptr;
+    result->result_mini_spr_bytes.clear();
     awaiting_result_text_translated = awaiting_result_text_SHARED = awaiting_result_sprite = true;
     (void)engine::DeleteFile(temp_result_video_path);
     const auto& [a, b] = result_pair;
@@ -120,8 +123,9 @@ void ContentControl::SendRequestResult(const std::string& attempt_animal_a, cons
 void ContentControl::ReceiveResultTranslated(const std::string& text) {
     MainController* hub = MainController::Instance.get();
     if (!hub) return;
-    ParseAndInjectStatsString(hub->result_data, text);
-    hub->result_translated_text_raw = text;
+    ResultControl* result = ResultControl::Instance.get();
+    ParseAndInjectStatsString(result->result_data, text);
+    result->result_translated_text_raw = text;
     awaiting_result_text_translated = false;
     if (!awaiting_result_sprite && !awaiting_result_text_SHARED) ReceivedResultTextFilesAndMiniSprite();
 }
@@ -129,7 +133,8 @@ void ContentControl::ReceiveResultTranslated(const std::string& text) {
 void ContentControl::ReceiveResultShared(const std::string& text) {
     MainController* hub = MainController::Instance.get();
     if (!hub) return;
-    ParseAndInjectStatsString(hub->result_data, text);
+    ResultControl* result = ResultControl::Instance.get();
+    ParseAndInjectStatsString(result->result_data, text);
     awaiting_result_text_SHARED = false;
     if (!awaiting_result_sprite && !awaiting_result_text_translated) ReceivedResultTextFilesAndMiniSprite();
 }
@@ -137,8 +142,9 @@ void ContentControl::ReceiveResultShared(const std::string& text) {
 void ContentControl::ReceiveResultMiniSprite(std::shared_ptr<engine::Sprite> sprite, const engine::Bytes& bytes) {
     MainController* hub = MainController::Instance.get();
     if (!hub) return;
-    hub->result_spr_ = std::move(sprite);
-    hub->result_mini_spr_bytes = bytes;
+    ResultControl* result = ResultControl::Instance.get();
+    result->result_spr_ = std::move(sprite);
+    result->result_mini_spr_bytes = bytes;
     awaiting_result_sprite = false;
     if (!awaiting_result_text_translated && !awaiting_result_text_SHARED) ReceivedResultTextFilesAndMiniSprite();
 }
@@ -146,10 +152,11 @@ void ContentControl::ReceiveResultMiniSprite(std::shared_ptr<engine::Sprite> spr
 void ContentControl::ReceivedResultTextFilesAndMiniSprite() {
     MainController* hub = MainController::Instance.get();
     if (!hub) return;
+    ResultControl* result = ResultControl::Instance.get();
     // Without seeds or a star count the creature cannot be checked or shown.
-    if (const auto problem = ResultStatsProblem(hub->result_data)) return AbandonResult(*problem);
-    const std::string hex = GetMiddleTwoBytesAsHexString(&hub->result_mini_spr_bytes);
-    const std::string seed = ExtractSeeds(hub->result_data, 1);
+    if (const auto problem = ResultStatsProblem(result->result_data)) return AbandonResult(*problem);
+    const std::string hex = GetMiddleTwoBytesAsHexString(&result->result_mini_spr_bytes);
+    const std::string seed = ExtractSeeds(result->result_data, 1);
     if (hex != seed) {
         if (show_seed) {
             LogError("DANGER! mini_img_middle_bytes != seed (" + hex + " != " + seed + ") for '" +
@@ -157,7 +164,7 @@ void ContentControl::ReceivedResultTextFilesAndMiniSprite() {
         }
         return AbandonResult("its picture does not match its seed");
     }
-    hub->DetermineShiny(StarsOf(hub->result_data));
+    hub->DetermineShiny(StarsOf(result->result_data));
     RequestResultVideo();
 }
 
@@ -182,8 +189,9 @@ void ContentControl::RequestResultVideo() {
 void ContentControl::ReceiveResultVideo(const engine::Bytes& bytes) {
     MainController* hub = MainController::Instance.get();
     if (!hub) return;
+    ResultControl* result = ResultControl::Instance.get();
     const bool golden = hub->shiny_type == MainController::draw_type::golden;
-    const auto failures = ResultVideoFailures(bytes, ExtractSeeds(hub->result_data, golden ? 3 : 2), PairName(*BreedControl::Instance));
+    const auto failures = ResultVideoFailures(bytes, ExtractSeeds(result->result_data, golden ? 3 : 2), PairName(*BreedControl::Instance));
     if (!failures.empty()) {
         if (show_seed) {
             for (const std::string& failure : failures) LogError(failure);
@@ -200,12 +208,13 @@ void ContentControl::ReceiveResultVideo(const engine::Bytes& bytes) {
 void ContentControl::ReceivedResultAll() {
     MainController* hub = MainController::Instance.get();
     if (!hub) return;
+    ResultControl* result = ResultControl::Instance.get();
     BreedControl* breed = BreedControl::Instance.get();
-    hub->all_result_files_received = true;
+    result->all_result_files_received = true;
     AnimalAnimationCommands* reveal = breed->animal_animation_commands.get();
     if (reveal && reveal->show_result_on_received) {
         reveal->show_result_on_received = false;
-        hub->ShowResult();
+        result->ShowResult();
     }
 }
 
@@ -219,12 +228,13 @@ const ShinyHunterCacheEntry* ContentControl::GetFromShinyHunterCache(const std::
 void ContentControl::TryCacheForShinyHunters(const CreatureStats& downloaded_stats) {
     MainController* hub = MainController::Instance.get();
     if (!hub) return;
+    ResultControl* result = ResultControl::Instance.get();
     BreedControl* breed = BreedControl::Instance.get();
     if (hub->shiny_type != MainController::draw_type::regular) {
         engine::Debug::Log("don't cache: special material!");
         return;
     }
-    shiny_hunter_cache.Add(AnimalImageStatsPair(hub->result_spr_, downloaded_stats, hub->result_mini_spr_bytes, -1),
+    shiny_hunter_cache.Add(AnimalImageStatsPair(result->result_spr_, downloaded_stats, result->result_mini_spr_bytes, -1),
                            breed->dad_animal_selected, breed->mom_animal_selected, temp_result_video_path,
                            [](std::string line) { engine::Debug::Log(std::move(line)); });
 }

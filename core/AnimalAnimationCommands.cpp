@@ -3,8 +3,8 @@
 #include "battle/rules/ShinyKind.h"
 #include "content/VideoDriverNew.h"
 #include "core/BreedControl.h"
-#include "core/MainController.h"
 #include "core/RestartClip.h"
+#include "core/ResultControl.h"
 #include "engine/animation/Animation.h"
 #include "engine/graphics/Gradient.h"
 #include "engine/graphics/Material.h"
@@ -133,8 +133,8 @@ void AnimalAnimationCommands::MergeParticlesAppeared() {
 engine::Routine AnimalAnimationCommands::MakeThemWait() {
     co_await engine::Wait(result_wait_seconds);
     // Whichever comes last, this wait or the last file, shows the result.
-    MainController* hub = MainController::Instance.get();
-    if (hub && hub->all_result_files_received) hub->ShowResult();
+    ResultControl* result = ResultControl::Instance.get();
+    if (result && result->all_result_files_received) result->ShowResult();
     else show_result_on_received = true;
 }
 
@@ -147,12 +147,12 @@ void AnimalAnimationCommands::StopMakeThemWait() {
 // The result clip.
 
 void AnimalAnimationCommands::ShowHeaderOnResult() {
-    MainController* hub = MainController::Instance.get();
-    if (!hub) return;
+    ResultControl* result = ResultControl::Instance.get();
+    if (!result) return;
     BreedControl* breed = BreedControl::Instance.get();
     const engine::Color white = breed->GetHeaderCol(header_text_col_t::white_header_text);
     // The name comes from the content host: shown as it is, never as markup.
-    breed->SetOverheadText(engine::EscapeRichText(engine::ToUpper(hub->GetResultData("Name"))), white);
+    breed->SetOverheadText(engine::EscapeRichText(engine::ToUpper(result->GetResultData("Name"))), white);
     breed->SetOverheadSubtext(PickedPair(*breed), white);
     RestartClip(breed->animal_name ? breed->animal_name->gameObject().parent() : nullptr, "Animal Name - Appear");
 }
@@ -201,8 +201,8 @@ engine::Routine AnimalAnimationCommands::AnimateStars(float speed_mod, bool is_s
     }
     if (bg_white) bg_white->gameObject().SetActive(false);
     sparkles_on_ = false;
-    const MainController* hub = MainController::Instance.get();
-    const int32_t n = hub ? engine::ParseInt32(hub->GetResultData("Stars")).value_or(0) : 0;
+    const ResultControl* result = ResultControl::Instance.get();
+    const int32_t n = result ? engine::ParseInt32(result->GetResultData("Stars")).value_or(0) : 0;
     const StarCountUpPlan plan = PlanStarCountUp(n, speed_mod);
 
     for (const StarStep& step : plan.steps) {
@@ -252,8 +252,8 @@ void AnimalAnimationCommands::LockInStars(int32_t n, const StarCountUpPlan& plan
         }
     }
     ShowCountText(n);
-    const MainController* hub = MainController::Instance.get();
-    const engine::Color accent = hub ? hub->result_color_B : engine::Color::white();
+    const ResultControl* result = ResultControl::Instance.get();
+    const engine::Color accent = result ? result->result_color_B : engine::Color::white();
     const engine::Gradient sparkle_colors({{accent, 0}, {accent, 1}}, {{0, 0}, {0.8f, 0.666f}, {0, 1}});
     for (const auto& star : instantiated_stars) {
         if (!star) continue;
@@ -280,9 +280,9 @@ void AnimalAnimationCommands::ShowCountText(int32_t n) {
 }
 
 void AnimalAnimationCommands::AfterCountUp() {
-    MainController* hub = MainController::Instance.get();
-    if (!hub) return;
-    const std::string shiny = hub->result_data.Get("Shiny");
+    ResultControl* result = ResultControl::Instance.get();
+    if (!result) return;
+    const std::string shiny = result->result_data.Get("Shiny");
     if (IsShiny(shiny)) {
         PlaySfx("achieve_get", 1, 1);
         PlaySfx("clapping", 1, 1);
@@ -291,20 +291,20 @@ void AnimalAnimationCommands::AfterCountUp() {
         const BreedControl& breed = *BreedControl::Instance;
         achievements->CheckAchievements(breed.dad_animal_selected, breed.mom_animal_selected);
     }
-    engine::GameObject* panel = hub->infobar.get();
+    engine::GameObject* panel = result->infobar.get();
     if (panel) panel->SetActive(true);
     engine::Animation* clips = panel ? panel->GetComponent<engine::Animation>() : nullptr;
     if (auto* lines = DebugCanvasLines::Instance.get()) {
         lines->OverwriteTopPositionAndMiddleHeight(46, 6.5f);
         lines->ReArrange("ReArrangeInfoBar");
     }
-    hub->DrawInfoBarArea(false);
+    result->DrawInfoBarArea(false);
     if (clips && clips->GetClip(kShowInfobar)) {
         clips->Stop();
         clips->Play(kShowInfobar);
     } else {
         // Without the panel's clip its event comes at once.
-        hub->ShowCreateMoreButtons();
+        result->ShowCreateMoreButtons();
     }
 }
 
@@ -331,7 +331,7 @@ void AnimalAnimationCommands::TryShowVariousParticles() {
 // What the reveal looks up in the shipped scene and pack.
 
 ZORBEL_ASSET_CONTRACT(ResultReveal) {
-    const MainController& hub = *MainController::Instance;
+    const ResultControl& result = *ResultControl::Instance;
     const BreedControl& breed = *BreedControl::Instance;
     const AnimalAnimationCommands* reveal = breed.animal_animation_commands.get();
     if (!reveal) return;
@@ -347,7 +347,7 @@ ZORBEL_ASSET_CONTRACT(ResultReveal) {
     contract.Object("the star row", reveal->stars_anm.get(), {.components = {"CanvasGroup"}, .clips = {kLockInStars}});
     contract.Object("the star template", reveal->star_template.get(),
                     {.children = {{kStarOverlay, "Image"}, {kStarSparkles, "CustomParticleSystem"}}, .components = {"Image"}});
-    contract.Object("the info panel", hub.infobar.get(), {.clips = {kShowInfobar}});
+    contract.Object("the info panel", result.infobar.get(), {.clips = {kShowInfobar}});
     for (const char* sound : kSounds) contract.Asset(ResourceControl::SoundKey(sound));
 }
 

@@ -1,6 +1,6 @@
 #include "core/AnimationCommandsInfobar.h"
 
-#include "core/MainController.h"
+#include "core/ResultControl.h"
 #include "engine/scene/GameObject.h"
 #include "framework/DebugCanvasLines.h"
 
@@ -17,18 +17,18 @@ void AnimationCommandsInfobar::Start() { Instance = engine::Ref<AnimationCommand
 
 void AnimationCommandsInfobar::Update() {
     if (!animating_info_bar_height) return;
-    MainController* hub = MainController::Instance.get();
-    engine::RectTransform* bg = hub && hub->infobar_bg ? hub->infobar_bg->rectTransform() : nullptr;
+    ResultControl* result = ResultControl::Instance.get();
+    engine::RectTransform* bg = result && result->infobar_bg ? result->infobar_bg->rectTransform() : nullptr;
     if (!bg) return;
-    bg->SetSizeDelta({bg->sizeDelta().x, hub->infobar_bg_max_height_ * info_bar_height_percent});
+    bg->SetSizeDelta({bg->sizeDelta().x, result->infobar_bg_max_height_ * info_bar_height_percent});
 }
 
 void AnimationCommandsInfobar::ShowCreateMoreButtons() {
-    if (auto* hub = MainController::Instance.get()) hub->ShowCreateMoreButtons();
+    if (ResultControl* result = ResultControl::Instance.get()) result->ShowCreateMoreButtons();
 }
 
 void AnimationCommandsInfobar::EnableInfoBarScroll() {
-    if (auto* hub = MainController::Instance.get()) hub->EnableInfobarScroll();
+    if (ResultControl* result = ResultControl::Instance.get()) result->EnableInfobarScroll();
     if (auto* lines = DebugCanvasLines::Instance.get()) lines->ReArrange("ReArrangeInfoBar");
 }
 

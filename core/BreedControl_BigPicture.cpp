@@ -9,6 +9,7 @@
 #include "content/VideoDriverNew.h"
 #include "core/MainController.h"
 #include "core/RestartClip.h"
+#include "core/ResultControl.h"
 #include "core/ResultStats.h"
 #include "core/SavedGridControl.h"
 #include "engine/animation/Animation.h"
@@ -112,14 +113,14 @@ void BreedControl::ShowSavedVideo(const std::string& animal_name) {
         if (auto* videos = VideoDriverNew::Instance.get()) videos->PlayVideoSavedAnimal(file.string());
     }
     // On the saved screens the grid points result_data at the selected creature's cached stats.
-    const bool golden = hub->result_data.Get("Shiny") == "golden";
+    const bool golden = ResultControl::Instance->result_data.Get("Shiny") == "golden";
     try {
-        hub->LoadResultColorScheme(hub->result_data.Get(golden ? "color_scheme_golden" : "color_scheme"));
+        ResultControl::Instance->LoadResultColorScheme(ResultControl::Instance->result_data.Get(golden ? "color_scheme_golden" : "color_scheme"));
     } catch (const std::exception& error) {
         LogError(error.what());
     }
     if (auto* gradients = GradientController::Instance.get()) {
-        gradients->SetTargetGradient(GradientController::GetGradientFromColors(hub->result_color_A, hub->result_color_B), 0.1f, true);
+        gradients->SetTargetGradient(GradientController::GetGradientFromColors(ResultControl::Instance->result_color_A, ResultControl::Instance->result_color_B), 0.1f, true);
     }
     if (auto* menu = MenuController::Instance.get()) {
         menu->RecolorSortAndSearchButtons();
@@ -165,7 +166,7 @@ void BreedControl::ShowInPreviewSlots(const std::string& animal_name, std::share
     engine::GameObject* slot = slots[static_cast<size_t>(empty - ids.begin())];
     if (!slot) return;
     // The grid points result_data at the selected creature's cached stats.
-    const CreatureStats& shown = MainController::Instance->result_data;
+    const CreatureStats& shown = ResultControl::Instance->result_data;
     OfferSlotLook look;
     look.picture = std::move(sprite_image);
     look.shiny_str = shiny_str;

@@ -3,11 +3,11 @@
 #include "battle/BattleController.h"
 #include "content/ContentControl.h"
 #include "content/VideoDriverNew.h"
-#include "core/BreedControl.h"
 #include "core/AnimationCommandsInfobar.h"
+#include "core/BreedControl.h"
 #include "core/ConverterControl.h"
 #include "core/InstanceBinding.h"
-#include "framework/LogError.h"
+#include "core/ResultControl.h"
 #include "core/SavedGridControl.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -58,13 +58,11 @@ void InitIfBound(void (T::*init)()) {
 
 void MainController::Reflect(engine::TypeBuilder<MainController>& type) {
     ReflectLayout(type);
-    ReflectResult(type);
-    ReflectInfoBar(type);
     type.Field("connecting_screen", &MainController::connecting_screen)
         .Field("connecting_text", &MainController::connecting_text)
-        .Field("infobar", &MainController::infobar)
         .Field("error_obj", &MainController::error_obj)
         .Field("error_text", &MainController::error_text)
+        .Method("PressViewRarityTable", &MainController::PressViewRarityTable)
         .Method("ShowRestartGamePopup", &MainController::ShowRestartGamePopup)
         .Method("RestartGame", &MainController::RestartGame)
         .Method("GotoGamePage", &MainController::GotoGamePage)
@@ -156,6 +154,7 @@ void MainController::BindInstances() {
     engine::GameObject& hub = gameObject();
     BindInstance<BreedControl>(hub);
     BindInstance<SavedGridControl>(hub);
+    BindInstance<ResultControl>(hub);
     BindInstance<PopupController>(hub);
     BindInstance<TranslationControl>(hub);
     BindInstance<ContentControl>(hub);
@@ -177,8 +176,8 @@ void MainController::BindInstances() {
     BindInstance<ShuffleTokenControl>(hub);
     BindInstance<TradeControl>(hub);
     BindInstance<DebugCanvasLines>(hub);
-    if (infobar) {
-        BindInstance<AnimationCommandsInfobar>(*infobar);
+    if (const ResultControl* result = ResultControl::Instance.get(); result && result->infobar) {
+        BindInstance<AnimationCommandsInfobar>(*result->infobar);
     } else {
         LogError("ERROR: the hub has no info panel object");
     }
@@ -341,11 +340,12 @@ void MainController::RestartGame() {
 
 ZORBEL_ASSET_CONTRACT(StartUp) {
     const MainController& hub = *MainController::Instance;
+    const ResultControl& result = *ResultControl::Instance;
     contract.Reference("MainController.connecting_screen", hub.connecting_screen);
     contract.Reference("MainController.connecting_text", hub.connecting_text);
     contract.Reference("MainController.error_obj", hub.error_obj);
     contract.Reference("MainController.error_text", hub.error_text);
-    contract.Object("MainController.infobar", hub.infobar.get(), {.components = {"AnimationCommandsInfobar"}});
+    contract.Object("ResultControl.infobar", result.infobar.get(), {.components = {"AnimationCommandsInfobar"}});
 }
 
 }  // namespace zorbel

@@ -4,12 +4,14 @@
 // initialises them, and offers the services most screens share (the error
 // log, the restart popup, the store page). The combining screen is a component
 // of its own on the same object (core/BreedControl.h), as are the saved
-// creatures and their grid (core/SavedGridControl.h); the hub's other topics
-// (result, the version check) live in MainController_<Topic>.cpp.
+// creatures and their grid (core/SavedGridControl.h) and the result screen
+// (core/ResultControl.h); the hub's other topics (the shiny draw, the version
+// check, the daily streak) live in MainController_<Topic>.cpp.
 #include "battle/rules/CreatureStats.h"
 #include "core/AnimalImageStatsPair.h"
 #include "core/ErrorLog.h"
 #include "core/InfoPanelText.h"
+#include "core/ResultControl.h"
 #include "core/ShinyDraw.h"
 #include "engine/core/Result.h"
 #include "engine/core/WorldLocal.h"
@@ -63,7 +65,6 @@ public:
     // Scene references.
     engine::Ref<engine::GameObject> connecting_screen;
     engine::Ref<engine::Text> connecting_text;
-    engine::Ref<engine::GameObject> infobar;
     engine::Ref<engine::GameObject> error_obj;
     engine::Ref<engine::Text> error_text;
 
@@ -123,25 +124,13 @@ public:
     bool TryShowShuffleStreakPopup();
     void TryUnlockRewardsStreakToken();
 
-    // --- The combination under way, until its result is on show.
-    bool all_result_files_received = false;
-    engine::Ref<engine::GameObject> create_more_bottom_buttons;
-
-    // --- The combination's result (MainController_Result.cpp, MainController_Shiny.cpp).
+    // --- The shiny draw of each combination (MainController_Shiny.cpp).
     using draw_type = zorbel::draw_type;
-    // The stats of the creature on show: filled from the downloads, completed by Inject.
-    CreatureStats result_data;
-    std::shared_ptr<engine::Sprite> result_spr_;
-    std::vector<uint8_t> result_mini_spr_bytes;
-    std::string result_translated_text_raw;
     draw_type shiny_type = draw_type::regular;
     // Replaces the next draw once, inside the editor only.
     draw_type override_next_draw = draw_type::regular;
     // A double in [0, 1) for the golden draw; from its own generator, seeded from the engine random.
     std::function<double()> draw_random;
-    engine::Color result_color_A = engine::Color::white();
-    engine::Color result_color_B = engine::Color::white();
-    engine::Ref<engine::Image> result_animal;
 
     void DetermineShiny(int32_t start_stars);
     draw_type DrawCard(int32_t startStars);
@@ -149,64 +138,11 @@ public:
     // "1 in N" (translated) for a creature of that kind shown with `startStars`; "???" for no kind.
     static std::string GetOddsString(const std::string& shiny_str, int32_t startStars, bool add_plus);
     void PressViewRarityTable();
-    void ShowResult();
-    void Inject();
-    std::string GetResultData(const std::string& key) const;
-    // The grade points of the creature's stat (core/InfoPanelText.h); 0 when it has no such stat.
-    int32_t GetGradePoints(const std::string& grade_name) const;
-    void LoadResultColorScheme(const std::string& colors_str);
-    // A result that cannot be made: the fuse screen stops and a notice leads back to the dad pick.
-    void ResultCouldNotBeMade();
-    void ShowCreateMoreButtons();
-    void PressCreateMore();
-    void PressBackToMenu();
-    void HideCreateMore();
-    engine::Routine DelayedDestroyStars();
-    static void ReflectResult(engine::TypeBuilder<MainController>& type);
-
-    // --- The info panel below the creature on show (MainController_InfoBar.cpp).
-    engine::Ref<ScrollRegion> infobar_scroll_region;
-    // A section's text (children "Text" and "BG") and the icons beside sections.
-    engine::Ref<engine::GameObject> info_bar_text_template;
-    engine::Ref<engine::GameObject> icon_level_bar;  // children "Text" and "xp bar" (with its "bg")
-    engine::Ref<engine::GameObject> icon_special_ability;
-    engine::Ref<engine::GameObject> icon_location;
-    engine::Ref<engine::GameObject> icon_lifespan;
-    engine::Ref<engine::GameObject> icon_temperament;
-    engine::Ref<engine::GameObject> icon_preferred_food;
-    engine::Ref<engine::GameObject> icon_strength;
-    engine::Ref<engine::GameObject> icon_speed;
-    engine::Ref<engine::GameObject> icon_intelligence;
-    engine::Ref<engine::GameObject> icon_beauty;
-    engine::Ref<engine::GameObject> icon_mystical;
-    std::vector<engine::Ref<engine::GameObject>> instantiated_info_bar_elements;
-    engine::RoutineHandle draw_info_bar;
-
-    // Rebuilds the panel from result_data; the saved view's details pass true.
-    void DrawInfoBarArea(bool is_saved_screen);
-    // Lays the sections out one per frame, each once its text has been measured.
-    engine::Routine DrawInfoBarAreaRoutine(std::vector<InfoSection> text_elements);
-    // The level bar icon: the level, and the experience filling up towards the next.
-    void ShowLevelBar(engine::GameObject& bar, int32_t level);
-    void HideAndResetInfobar();
-    void EnableInfobarScroll();
-    static void ReflectInfoBar(engine::TypeBuilder<MainController>& type);
 
     // --- What the background, the colour scheme and the layout place or paint (MainController_Layout.cpp).
     engine::Ref<engine::Image> background_gradient_img;
     std::shared_ptr<const engine::Material> mat_animated_gradient;
-    engine::Ref<engine::GameObject> infobar_bg;
-    float infobar_bg_max_height_ = 690;
-    // The big result picture in the phone and the tablet layout, and their masks.
-    engine::Ref<engine::GameObject> breed_result_graphic;
-    engine::Ref<engine::GameObject> breed_result_graphic_tablet;
-    engine::Ref<engine::Image> result_mask;
-    engine::Ref<engine::Image> result_mask_tablet;
-    bool regular_mask_set = false;
-    bool tablet_mask_set = false;
 
-    // Gives the big result picture the circular mask of the current layout kind, each made once per scene.
-    void AssignAnimalGraphicsMask();
     static void ReflectLayout(engine::TypeBuilder<MainController>& type);
 
     static void Reflect(engine::TypeBuilder<MainController>& type);

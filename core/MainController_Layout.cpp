@@ -1,6 +1,6 @@
 // What the background, the colour scheme and the layout routines place or
-// paint on the hub's screens: the background image, the grid's mask, the info
-// panel's background, the big result picture and its masks; the hub's
+// paint on the hub's screens: the background image and the colour pairs of
+// the stored and downloaded texts; the hub's
 // re-arranging routines (the combining screen's grid, buttons, header, stars
 // and picture, the info bar, the saved view's sort bar) and what a new screen
 // size changes on its screens beyond their places.
@@ -9,6 +9,7 @@
 #include "core/AnimalAnimationCommands.h"
 #include "core/AnimationCommandsInfobar.h"
 #include "core/BreedControl.h"
+#include "core/ResultControl.h"
 #include "engine/animation/Animation.h"
 #include "engine/graphics/Material.h"
 #include "engine/scene/GameObject.h"
@@ -30,25 +31,7 @@ namespace zorbel {
 
 void MainController::ReflectLayout(engine::TypeBuilder<MainController>& type) {
     type.Field("background_gradient_img", &MainController::background_gradient_img)
-        .Field("mat_animated_gradient", &MainController::mat_animated_gradient)
-        .Field("infobar_bg", &MainController::infobar_bg)
-        .Field("breed_result_graphic", &MainController::breed_result_graphic)
-        .Field("breed_result_graphic_tablet", &MainController::breed_result_graphic_tablet)
-        .Field("result_mask", &MainController::result_mask)
-        .Field("result_mask_tablet", &MainController::result_mask_tablet);
-}
-
-void MainController::AssignAnimalGraphicsMask() {
-    constexpr int kMaskSize = 1024;
-    if (ScreenResolutionUtils::is_tablet()) {
-        if (tablet_mask_set || !result_mask_tablet) return;
-        result_mask_tablet->sprite = MaskUtil::CreateFullCircleMask(kMaskSize, engine::FilterMode::Point, 1);
-        tablet_mask_set = true;
-    } else {
-        if (regular_mask_set || !result_mask) return;
-        result_mask->sprite = MaskUtil::CreateHalfCircleMask(kMaskSize, engine::FilterMode::Point);
-        regular_mask_set = true;
-    }
+        .Field("mat_animated_gradient", &MainController::mat_animated_gradient);
 }
 
 namespace {
@@ -94,15 +77,15 @@ void ReArrangeBreederButtons(Lines& lines) {
 }
 
 void ReArrangeCreateMoreButtons(Lines& lines) {
-    if (engine::GameObject* buttons = Lines::Bound<MainController>("MainController").create_more_bottom_buttons.get()) {
+    if (engine::GameObject* buttons = Lines::Bound<ResultControl>("ResultControl").create_more_bottom_buttons.get()) {
         Utils::is_tablet() ? Lines::SideColumn(*buttons, -1114)
                            : lines.PhoneReset(*buttons, &Lines::CenterBetweenBottomAndMiddle);
     }
 }
 
 void ReArrangeInfoBar(Lines& lines) {
-    MainController& hub = Lines::Bound<MainController>("MainController");
-    engine::GameObject* bar = hub.infobar.get();
+    ResultControl& result = Lines::Bound<ResultControl>("ResultControl");
+    engine::GameObject* bar = result.infobar.get();
     if (!bar) return;
     float h = (lines.screenPercentageTop - lines.screenPercentageMiddle - 24.5f) * 24.8f + 550;
     if (Utils::is_tablet() && In(Lines::Bound<BreedControl>("BreedControl").breeder_state, {breeder_state_t::saved_animals_view_, breeder_state_t::show_results})) {
@@ -111,11 +94,11 @@ void ReArrangeInfoBar(Lines& lines) {
     } else {
         lines.PhoneReset(*bar, &Lines::CenterBetweenMiddleAndTop);
     }
-    hub.infobar_bg_max_height_ = h;
+    result.infobar_bg_max_height_ = h;
     // The panel's own height animation owns the background's height while it runs.
     const auto* infobar = AnimationCommandsInfobar::Instance.get();
     if (infobar && infobar->animating_info_bar_height) return;
-    Lines::SetHeight(hub.infobar_bg.get(), h);
+    Lines::SetHeight(result.infobar_bg.get(), h);
     if (ScrollRegion* list = bar->GetComponentInChildren<ScrollRegion>(true)) {
         list->ChangeScrollBarHeight(h - 95);
         if (list->skippers_parent) {
@@ -214,9 +197,9 @@ void PaintWithScheme(const ColorSchemeTemplate& scheme) {
 // After the routines placed everything: the names' colour, the grid's fade
 // strips, the picture's mask and which result picture shows, for the new size.
 void FollowScreenSize(const ScreenSizeChange& change) {
-    MainController* hub = MainController::Instance.get();
+    ResultControl* result = ResultControl::Instance.get();
     BreedControl* breed = BreedControl::Instance.get();
-    if (!hub || !breed) return;
+    if (!result || !breed) return;
     const breeder_state_t state = breed->breeder_state;
     const bool picking = In(state, {breeder_state_t::pick_a_dad, breeder_state_t::pick_a_mom});
     const bool saved_view = state == breeder_state_t::saved_animals_view_;
@@ -227,11 +210,11 @@ void FollowScreenSize(const ScreenSizeChange& change) {
             if (*strip) (*strip)->gameObject().SetActive(!change.tablet);
         }
     }
-    hub->AssignAnimalGraphicsMask();
+    result->AssignAnimalGraphicsMask();
     const bool menu_open = MenuOpen();
     if (!menu_open && !saved_view && state != breeder_state_t::show_results) return;
-    engine::SetActive(hub->breed_result_graphic_tablet, change.tablet);
-    engine::SetActive(hub->breed_result_graphic, !change.tablet);
+    engine::SetActive(result->breed_result_graphic_tablet, change.tablet);
+    engine::SetActive(result->breed_result_graphic, !change.tablet);
     // The splash plays only when the layout kind actually flips.
     if (!change.flipped) return;
     const bool selected_or_result =

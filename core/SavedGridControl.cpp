@@ -4,14 +4,14 @@
 #include "core/SavedGridControl.h"
 
 #include "content/ContentControl.h"
-#include "framework/LogError.h"
-#include "core/MainController.h"
+#include "core/ResultControl.h"
 #include "core/SavedCreatureFiles.h"
 #include "engine/core/World.h"
 #include "framework/AssetContract.h"
 #include "framework/AudioControl.h"
-#include "framework/ResourceControl.h"
+#include "framework/LogError.h"
 #include "framework/PopupController.h"
+#include "framework/ResourceControl.h"
 #include "framework/TranslationControl.h"
 
 #include <string>
@@ -62,7 +62,6 @@ constexpr const char* kSaveSound = "save";
 }  // namespace
 
 void SavedGridControl::PressSaveCreature() {
-    MainController& hub = *MainController::Instance;
     auto* popups = PopupController::Instance.get();
     if (popups && popups->curr_popup != PopupController::popup::none) return;
     if (NumSavedCreatures() >= kMaxSavedCreatures) {
@@ -74,7 +73,7 @@ void SavedGridControl::PressSaveCreature() {
         const std::filesystem::path video = content ? content->temp_result_video_path : std::filesystem::path{};
         // Whole or nothing: on failure the store has removed what it wrote, so
         // a later press saves this creature once, under a new id.
-        auto saved = saved_creatures.SaveNewCreature(hub.result_mini_spr_bytes, hub.result_data, video);
+        auto saved = saved_creatures.SaveNewCreature(ResultControl::Instance->result_mini_spr_bytes, ResultControl::Instance->result_data, video);
         if (!saved) {
             LogError("ERROR: the creature could not be saved: " + saved.error().message);
             ShowSaveFailedPopup();
@@ -110,8 +109,8 @@ void SavedGridControl::ShowSaveFailedPopup() {
 }
 
 ZORBEL_ASSET_CONTRACT(SaveButton) {
-    const MainController& hub = *MainController::Instance;
-    contract.Object("SavedGridControl.create_more_bottom_buttons", hub.create_more_bottom_buttons.get(),
+    const ResultControl& result = *ResultControl::Instance;
+    contract.Object("SavedGridControl.create_more_bottom_buttons", result.create_more_bottom_buttons.get(),
                     {.children = {{"Save", "Button"}}});
     contract.Asset(ResourceControl::SoundKey(kSaveSound));
 }

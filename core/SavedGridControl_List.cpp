@@ -5,7 +5,7 @@
 #include "core/SavedGridControl.h"
 
 #include "core/BreedControl.h"
-#include "core/MainController.h"
+#include "core/ResultControl.h"
 #include "core/SavedCreatureFiles.h"
 #include "core/SavedList.h"
 #include "engine/animation/Animation.h"
@@ -147,13 +147,12 @@ engine::Routine SavedGridControl::LoadSavedButtonGraphics() {
 }
 
 void SavedGridControl::ShowSavedCreature(const std::string& id, float sfx_delay) {
-    MainController& hub = *MainController::Instance;
     BreedControl& breed = *BreedControl::Instance;
     const AnimalImageStatsPair* saved = cached_saved_animals_.Find(id);
     if (!saved) return;
     // The picture area reads the colours of the creature on show.
-    hub.result_data = saved->stats;
-    breed.ShowCreatureImageOrVideo(id, saved->image_sprite, hub.result_data.Get("Shiny"));
+    ResultControl::Instance->result_data = saved->stats;
+    breed.ShowCreatureImageOrVideo(id, saved->image_sprite, ResultControl::Instance->result_data.Get("Shiny"));
     const bool saved_view = breed.breeder_state == breeder_state_t::saved_animals_view_;
     const engine::Color colour =
         breed.GetHeaderCol(saved_view ? header_text_col_t::white_header_text : header_text_col_t::dark_header_text);
@@ -164,9 +163,9 @@ void SavedGridControl::ShowSavedCreature(const std::string& id, float sfx_delay)
         breed.SetOverheadSubtext("", colour);
     } else {
         // Names come from the content host and from trade peers: shown as typed, never as markup.
-        breed.SetOverheadText(engine::EscapeRichText(engine::ToUpper(hub.result_data.Get("Name"))), colour);
-        breed.SetOverheadSubtext(engine::EscapeRichText(TranslatedAnimal(hub.result_data.Get("animal_a")) + " + " +
-                                                  TranslatedAnimal(hub.result_data.Get("animal_b"))),
+        breed.SetOverheadText(engine::EscapeRichText(engine::ToUpper(ResultControl::Instance->result_data.Get("Name"))), colour);
+        breed.SetOverheadSubtext(engine::EscapeRichText(TranslatedAnimal(ResultControl::Instance->result_data.Get("animal_a")) + " + " +
+                                                  TranslatedAnimal(ResultControl::Instance->result_data.Get("animal_b"))),
                            colour);
     }
     if (saved_view) {

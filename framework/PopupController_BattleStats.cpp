@@ -3,7 +3,7 @@
 // be laid out before its box can be sized, so the boxes are built one a
 // frame and the page laid out once all four are known.
 #include "battle/rules/MoveText.h"
-#include "core/MainController.h"
+#include "core/ResultControl.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/text/Numbers.h"
@@ -53,8 +53,8 @@ void SetActive(engine::GameObject* root, std::string_view path, bool active) {
 }
 
 std::string CreatureValue(const std::string& key) {
-    const MainController* hub = MainController::Instance.get();
-    return hub ? hub->GetResultData(key) : "???";
+    const ResultControl* result = ResultControl::Instance.get();
+    return result ? result->GetResultData(key) : "???";
 }
 
 // The box text of move `index`: its name in bold over its description. The

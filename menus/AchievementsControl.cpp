@@ -1,6 +1,6 @@
 #include "menus/AchievementsControl.h"
 
-#include "core/MainController.h"
+#include "core/ResultControl.h"
 #include "core/RewardTokens.h"
 #include "engine/animation/Animation.h"
 #include "engine/core/World.h"
@@ -164,14 +164,14 @@ Achievement* AchievementsControl::Find(const std::string& key) {
 // ------------------------------------------------------------ evaluating
 
 void AchievementsControl::CheckAchievements(const std::string& dad, const std::string& mom) {
-    const MainController* hub = MainController::Instance.get();
-    if (hub == nullptr) return;
+    const ResultControl* result = ResultControl::Instance.get();
+    if (result == nullptr) return;
     Creation creation;
-    creation.stars = engine::ParseInt32(hub->GetResultData("Stars")).value_or(0);
+    creation.stars = engine::ParseInt32(result->GetResultData("Stars")).value_or(0);
     creation.dad = dad;
     creation.mom = mom;
     for (size_t stat = 0; stat < graded_stats.size(); ++stat) {
-        creation.grade_points[stat] = hub->GetGradePoints(graded_stats[stat]);
+        creation.grade_points[stat] = result->GetGradePoints(graded_stats[stat]);
     }
     Evaluate(creation);
 }

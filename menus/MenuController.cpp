@@ -3,6 +3,7 @@
 #include "content/VideoDriverNew.h"
 #include "core/BreedControl.h"
 #include "core/MainController.h"
+#include "core/ResultControl.h"
 #include "core/SavedGridControl.h"
 #include "engine/animation/Animation.h"
 #include "engine/core/World.h"
@@ -135,8 +136,8 @@ void MenuController::Init() {}
 
 void MenuController::ShowMenu(bool first_playthrough_menu) {
     SetActive(menu_top, true);
-    auto* hub = MainController::Instance.get();
-    if (hub && hub->result_animal) hub->result_animal->gameObject().SetActive(true);
+    ResultControl* result = ResultControl::Instance.get();
+    if (result && result->result_animal) result->result_animal->gameObject().SetActive(true);
     PlayPictureAreaClip("Animal Graphics - Menu Appear");
     if (auto* videos = VideoDriverNew::Instance.get()) videos->PlayMenuClips();
     menu_open = true;

@@ -7,6 +7,7 @@
 #include "core/AnimalAnimationCommands.h"
 #include "core/BreedControl.h"
 #include "core/MainController.h"
+#include "core/ResultControl.h"
 #include "core/SavedCreatureFiles.h"
 #include "core/SavedGridControl.h"
 #include "engine/animation/Animation.h"
@@ -120,10 +121,10 @@ engine::Routine MenuController::DelayedShowSavedCreatures(float delay, std::stri
                                                           std::function<void()> on_complete, breeder_state_t set_state,
                                                           engine::Color header_col) {
     co_await engine::Wait(delay);
-    MainController* hub = MainController::Instance.get();
+    ResultControl* result = ResultControl::Instance.get();
     SavedGridControl* saved_grid = SavedGridControl::Instance.get();
     BreedControl* breed = BreedControl::Instance.get();
-    if (!hub) co_return;
+    if (!result) co_return;
     FullyHideMenuElements();
     if (auto* arena = ArenaControl::Instance.get()) arena->DestroyRemainingBattleElements();
     saved_grid->LoadListOfSavedCreatures(SavedGridControl::load_saved_context::initial_load);
@@ -132,7 +133,7 @@ engine::Routine MenuController::DelayedShowSavedCreatures(float delay, std::stri
     if (breed->breed_buttons_parent) breed->breed_buttons_parent->SetActive(true);
     const bool saved_view = set_state == breeder_state_t::saved_animals_view_;
     if (saved_view) {
-        if (hub->result_animal) hub->result_animal->gameObject().SetActive(true);
+        if (result->result_animal) result->result_animal->gameObject().SetActive(true);
         PlayPictureAreaClip(*breed, "Animal Graphics - Saved Appear");
         breed->white_hidden = false;
     } else if (engine::GameObject* circle = breed->bg_circle.get()) {
@@ -208,12 +209,13 @@ void MenuController::FinishedSearchEditString() {
 void MenuController::RecolorSortAndSearchButtons() {
     engine::GameObject* window = Window(sort_by_window);
     const MainController* hub = MainController::Instance.get();
+    const ResultControl* result = ResultControl::Instance.get();
     if (!window || !hub) return;
     const ColorSchemeTemplate& scheme = ColorSchemeControl::Current();
     engine::Color text;
     engine::Color background;
     if (CellSelected(*BreedControl::Instance)) {
-        text = ColorUtils::MatchDarkness(hub->result_color_A, kSortTextReference);
+        text = ColorUtils::MatchDarkness(result->result_color_A, kSortTextReference);
         background = scheme.default_sort_bg_clicked;
     } else if (curr_sort_coloring == sort_coloring::saved_creatures) {
         text = scheme.default_sort_text_unclicked;
@@ -237,9 +239,10 @@ void MenuController::RecolorSortAndSearchButtons() {
 
 void MenuController::RecolorViewDetailsButton() {
     const MainController* hub = MainController::Instance.get();
+    const ResultControl* result = ResultControl::Instance.get();
     auto* label = Child<engine::Text>(Window(view_details_window), "Details/Text");
     if (!label || !hub) return;
-    label->color = CellSelected(*BreedControl::Instance) ? ColorUtils::MatchDarkness(hub->result_color_A, kDetailsReference)
+    label->color = CellSelected(*BreedControl::Instance) ? ColorUtils::MatchDarkness(result->result_color_A, kDetailsReference)
                                       : ColorSchemeControl::Current().view_details_button;
 }
 
@@ -251,13 +254,13 @@ void MenuController::PressSort() {
 // ---------------------------------------------------------------- the details view
 
 void MenuController::PressViewSavedAnimalStats() {
-    MainController* hub = MainController::Instance.get();
+    ResultControl* result = ResultControl::Instance.get();
     BreedControl* breed = BreedControl::Instance.get();
-    if (!hub || breed->main_graphic_greyed_out || engine::IsEmptyOrWhiteSpace(breed->prev_clicked_breeder_animal)) return;
+    if (!result || breed->main_graphic_greyed_out || engine::IsEmptyOrWhiteSpace(breed->prev_clicked_breeder_animal)) return;
     if (breed->breed_buttons_parent) breed->breed_buttons_parent->SetActive(false);
     DestroyWindow(view_details_window);
     engine::GameObject* window = CreateWindow(delete_etc_window);
-    const engine::Color colour = ColorUtils::MatchDarkness(hub->result_color_A, kDetailsReference);
+    const engine::Color colour = ColorUtils::MatchDarkness(result->result_color_A, kDetailsReference);
     if (auto* label = Child<engine::Text>(window, "Delete/Text")) {
         label->SetText(Translated("DELETE"));
         label->color = colour;
@@ -267,7 +270,7 @@ void MenuController::PressViewSavedAnimalStats() {
     PlacedAt(kDetailsTopLine, {"ReArrangeDeleteEtc"});
     DestroyWindow(sort_by_window);
     SetGridScrolling(*breed, false);
-    if (engine::GameObject* infobar = hub->infobar.get()) {
+    if (engine::GameObject* infobar = result->infobar.get()) {
         infobar->SetActive(true);
         if (auto* clips = infobar->GetComponent<engine::Animation>()) {
             clips->Stop();
@@ -275,7 +278,7 @@ void MenuController::PressViewSavedAnimalStats() {
         }
     }
     PlacedAt(kDetailsTopLine, {"ReArrangeInfoBar"});
-    hub->DrawInfoBarArea(true);
+    result->DrawInfoBarArea(true);
     if (auto* reveal = breed->animal_animation_commands.get()) reveal->DoShowStars(0.1f, true);
 }
 
@@ -299,8 +302,8 @@ void MenuController::PressBackOutOfSavedInfobar() {
 }
 
 void MenuController::BackOutOfSavedInfobar() {
-    MainController* hub = MainController::Instance.get();
-    if (!hub) return;
+    ResultControl* result = ResultControl::Instance.get();
+    if (!result) return;
     BreedControl* breed = BreedControl::Instance.get();
     if (breed->breed_buttons_parent) breed->breed_buttons_parent->SetActive(true);
     CreateViewDetailsButton();
@@ -310,7 +313,7 @@ void MenuController::BackOutOfSavedInfobar() {
     RecolorViewDetailsButton();
     DestroyWindow("Saved - Level Bar");
     SetGridScrolling(*breed, true);
-    hub->HideAndResetInfobar();
+    result->HideAndResetInfobar();
     if (auto* reveal = breed->animal_animation_commands.get()) {
         reveal->StopAnimateStars();
         if (reveal->stars_parent) reveal->stars_parent->SetActive(false);
@@ -321,13 +324,13 @@ void MenuController::BackOutOfSavedInfobar() {
 // ---------------------------------------------------------------- deleting
 
 void MenuController::PressDeleteSavedAnimal() {
-    const MainController* hub = MainController::Instance.get();
+    const ResultControl* result = ResultControl::Instance.get();
     auto* popups = PopupController::Instance.get();
-    if (!hub || !popups) return;
+    if (!result || !popups) return;
     PlayPopupSound();
     popups->ShowPopupYesNo(Translated("ARE YOU SURE?"),
                            PopupController::InsertOutsideText(Translated("Are you sure you want to delete ANIMAL_NAME?"),
-                                                              "ANIMAL_NAME", "\"" + hub->result_data.Get("Name") + "\""),
+                                                              "ANIMAL_NAME", "\"" + result->result_data.Get("Name") + "\""),
                            Translated("YES"), Translated("NO"), PopupController::popup_color::red,
                            [this] { DeleteCurrAnimal(); }, nullptr);
 }
@@ -389,11 +392,11 @@ void MenuController::ShowNoneSavedText(none_saved_text text_type) {
 }
 
 void MenuController::GenericCloseSavedAnimals(bool pop_sfx) {
-    MainController* hub = MainController::Instance.get();
-    if (!hub) return;
+    ResultControl* result = ResultControl::Instance.get();
+    if (!result) return;
     SavedGridControl* saved_grid = SavedGridControl::Instance.get();
     BreedControl* breed = BreedControl::Instance.get();
-    hub->result_data = CreatureStats{};
+    result->result_data = CreatureStats{};
     SetGridScrolling(*breed, false);
     DestroyWindow(sort_by_window);
     // Whichever screen closes the grid, its message goes with it.
@@ -409,9 +412,9 @@ void MenuController::BackOutOfSavedScreen() {
     DestroyWindow(none_saved_window);
     if (auto* gradients = GradientController::Instance.get()) gradients->SetTargetGradientMenu();
     GenericCloseSavedAnimals(true);
-    if (MainController* hub = MainController::Instance.get()) {
+    if (ResultControl* result = ResultControl::Instance.get()) {
         PlayPictureAreaClip(*BreedControl::Instance, "Animal Graphics - Exit Save Screen");
-        hub->HideAndResetInfobar();
+        result->HideAndResetInfobar();
     }
     DelayedReturnToMenu(kBackToMenuDelay);
 }
@@ -438,11 +441,11 @@ ZORBEL_ASSET_CONTRACT(SavedScreen) {
         options.children.push_back({std::string(option) + "/text", "Text"});
     }
     contract.Window("Popup - Sort By", options);
-    const MainController& hub = *MainController::Instance;
+    const ResultControl& result = *ResultControl::Instance;
     const BreedControl& breed = *BreedControl::Instance;
-    contract.Reference("MainController.infobar", hub.infobar);
+    contract.Reference("MainController.infobar", result.infobar);
     contract.Reference("BreedControl.loading_saved_spinner", breed.loading_saved_spinner);
-    contract.Object("the info panel", hub.infobar.get(), {.clips = {"Show Infobar"}});
+    contract.Object("the info panel", result.infobar.get(), {.clips = {"Show Infobar"}});
     contract.Object("the picture area", breed.switch_breed_states_animation ? &breed.switch_breed_states_animation->gameObject() : nullptr,
                     {.clips = {"Animal Graphics - Saved Appear", "Animal Graphics - Saved Appear (tablet)",
                                "Animal Graphics - Restore None Selected", "Animal Graphics - Restore None Selected (tablet)",

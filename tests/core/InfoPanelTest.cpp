@@ -5,6 +5,7 @@
 #include "core/AnimationCommandsInfobar.h"
 #include "core/BreedControl.h"
 #include "core/MainController.h"
+#include "core/ResultControl.h"
 #include "engine/animation/Animation.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/scene/GameObject.h"
@@ -36,13 +37,14 @@ protected:
         stats.Set("next_exp", "9");
         stats.Set("Special Ability", "Nap Attack (sleeps anywhere)");
         stats.Set("Strength", "B+ (quite strong)");
-        Hub().result_data = stats;
-        Hub().infobar->SetActive(true);
+        Result().result_data = stats;
+        Result().infobar->SetActive(true);
     }
 
     MainController& Hub() { return *MainController::Instance; }
+    ResultControl& Result() { return *ResultControl::Instance; }
     BreedControl& Breed() { return *BreedControl::Instance; }
-    ScrollRegion& List() { return *Hub().infobar_scroll_region; }
+    ScrollRegion& List() { return *Result().infobar_scroll_region; }
 
     // Each drawn element: what it is (a section's text, or the icon template's name) and its top edge.
     struct Element {
@@ -52,7 +54,7 @@ protected:
     };
     std::vector<Element> Drawn() {
         std::vector<Element> drawn;
-        for (const auto& ref : Hub().instantiated_info_bar_elements) {
+        for (const auto& ref : Result().instantiated_info_bar_elements) {
             engine::GameObject* object = ref.get();
             if (!object) continue;
             engine::GameObject* text = object->Find("Text");
@@ -65,7 +67,7 @@ protected:
 
     void Draw(State state) {
         Breed().breeder_state = state;
-        Hub().DrawInfoBarArea(state != State::show_results);
+        Result().DrawInfoBarArea(state != State::show_results);
         for (int frame = 0; frame < 30; ++frame) game.world().Step();
     }
 
@@ -82,7 +84,7 @@ TEST_F(InfoPanelTest, OnTheResultScreenTheSectionsStackBelowTheirIcons) {
     for (const Element& e : drawn) EXPECT_EQ(e.what.find("Date Saved"), std::string::npos) << "not on the result screen";
     bool strength = false;
     for (const Element& e : drawn) {
-        strength |= e.what == "<b>Strength:</b> <size=75><b><color=#" + engine::ToHtmlStringRGB(Hub().result_color_A) +
+        strength |= e.what == "<b>Strength:</b> <size=75><b><color=#" + engine::ToHtmlStringRGB(Result().result_color_A) +
                                   ">B+</color></b></size>\n<color=#" +
                                   engine::ToHtmlStringRGB(PopupController::Instance->col_infobar_subtext) +
                                   ">quite strong</color>";
@@ -119,7 +121,7 @@ TEST_F(InfoPanelTest, ASavedCreatureShowsItsLevelBarWhereItTellsSomethingAndItsD
                           Case{1, "highest_level", true}, Case{1, "lowest_level", true}}) {
         SCOPED_TRACE(std::to_string(c.level) + " " + c.sort_by);
         game.prefs().SetString("sort_by", c.sort_by);
-        Hub().result_data.Set("level", std::to_string(c.level));
+        Result().result_data.Set("level", std::to_string(c.level));
         Draw(State::saved_animals_view_);
         const std::vector<Element> drawn = Drawn();
         ASSERT_FALSE(drawn.empty());
@@ -136,10 +138,10 @@ TEST_F(InfoPanelTest, ASavedCreatureShowsItsLevelBarWhereItTellsSomethingAndItsD
 
 TEST_F(InfoPanelTest, ARedrawReplacesTheDrawingStillBeingLaidOut) {
     Breed().breeder_state = State::show_results;
-    Hub().DrawInfoBarArea(false);
+    Result().DrawInfoBarArea(false);
     game.world().Step();
     game.world().Step();
-    Hub().result_data.Set("Facts", "Caog is new.");
+    Result().result_data.Set("Facts", "Caog is new.");
     Draw(State::show_results);
     const std::vector<Element> drawn = Drawn();
     ASSERT_FALSE(drawn.empty());
@@ -151,28 +153,28 @@ TEST_F(InfoPanelTest, ARedrawReplacesTheDrawingStillBeingLaidOut) {
 
 TEST_F(InfoPanelTest, TheShowClipGrowsThePanelThenLetsItScroll) {
     Breed().breeder_state = State::show_results;
-    auto& clips = *Hub().infobar->GetComponent<engine::Animation>();
+    auto& clips = *Result().infobar->GetComponent<engine::Animation>();
     auto& events = *AnimationCommandsInfobar::Instance;
     // The lines of the result screen, as the reveal sets them.
     DebugCanvasLines::Instance->OverwriteTopPositionAndMiddleHeight(46, 6.5f);
-    const float full = Hub().infobar_bg_max_height_;
+    const float full = Result().infobar_bg_max_height_;
     List().DisableScroll();
     ASSERT_TRUE(clips.Play("Show Infobar"));
     game.world().StepSeconds(0.25);
     EXPECT_TRUE(events.animating_info_bar_height);
-    const float growing = Hub().infobar_bg->rectTransform()->sizeDelta().y;
+    const float growing = Result().infobar_bg->rectTransform()->sizeDelta().y;
     EXPECT_GT(growing, 0.2f * full);
     EXPECT_LT(growing, 0.8f * full);
     EXPECT_FALSE(List().scroll_enabled());
     game.world().StepSeconds(0.5);
     EXPECT_FALSE(events.animating_info_bar_height);
-    EXPECT_EQ(Hub().infobar_bg->rectTransform()->sizeDelta().y, Hub().infobar_bg_max_height_);
+    EXPECT_EQ(Result().infobar_bg->rectTransform()->sizeDelta().y, Result().infobar_bg_max_height_);
     EXPECT_TRUE(List().scroll_enabled());
-    EXPECT_TRUE(Hub().create_more_bottom_buttons->activeSelf());
+    EXPECT_TRUE(Result().create_more_bottom_buttons->activeSelf());
 
-    Hub().HideAndResetInfobar();
+    Result().HideAndResetInfobar();
     EXPECT_FALSE(List().scroll_enabled());
-    EXPECT_FALSE(Hub().infobar->activeSelf());
+    EXPECT_FALSE(Result().infobar->activeSelf());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "core/AnimalAnimationCommands.h"
 #include "core/BreedControl.h"
 #include "core/MainController.h"
+#include "core/ResultControl.h"
 #include "core/SavedGridControl.h"
 #include "engine/media/AudioSource.h"
 #include "engine/io/Files.h"
@@ -68,6 +69,7 @@ protected:
     }
 
     MainController& Hub() { return *MainController::Instance; }
+    ResultControl& Result() { return *ResultControl::Instance; }
     SavedGridControl& SavedGrid() { return *SavedGridControl::Instance; }
     BreedControl& Breed() { return *BreedControl::Instance; }
     ContentControl& Content() { return *ContentControl::Instance; }
@@ -116,21 +118,21 @@ TEST_F(ResultScreenTest, ARegularResultIsRevealedCountedAndLeftCleanForTheNext) 
     game.world().StepSeconds(0.5);
     EXPECT_EQ(Breed().animal_name->text(), "CAOG");
     EXPECT_EQ(Breed().animal_name2->text(), "cat + dog");
-    EXPECT_EQ(Hub().GetResultData("animal_a"), "cat");
-    EXPECT_EQ(Hub().GetResultData("level"), "1");
+    EXPECT_EQ(Result().GetResultData("animal_a"), "cat");
+    EXPECT_EQ(Result().GetResultData("level"), "1");
     EXPECT_TRUE(engine::FileExists(Content().temp_result_video_path));
 
     ASSERT_TRUE(StepUntil([&] { return CountedUp(); }, 20));
     EXPECT_EQ(Reveal().instantiated_stars.size(), 13u);
     EXPECT_EQ(Reveal().stars_count_text->text(), "13 STARS");
     EXPECT_EQ(Reveal().stars_text->text(), "ZETA SUPREME (13)");
-    ASSERT_TRUE(StepUntil([&] { return Hub().create_more_bottom_buttons->activeSelf(); }, 5));
+    ASSERT_TRUE(StepUntil([&] { return Result().create_more_bottom_buttons->activeSelf(); }, 5));
     EXPECT_EQ(game.prefs().GetInt("total_breeds", 0), 1) << "the combination is counted";
 
-    Hub().PressCreateMore();
+    Result().PressCreateMore();
     ASSERT_TRUE(StepUntil([&] { return Breed().breeder_state == State::pick_a_dad; }, 3));
-    EXPECT_TRUE(Hub().result_data.empty());
-    EXPECT_FALSE(Hub().all_result_files_received);
+    EXPECT_TRUE(Result().result_data.empty());
+    EXPECT_FALSE(Result().all_result_files_received);
     EXPECT_FALSE(Content().awaiting_result_video);
     game.world().StepSeconds(1);
     EXPECT_TRUE(Reveal().instantiated_stars.empty());
@@ -142,7 +144,7 @@ TEST_F(ResultScreenTest, ARegularResultIsRevealedCountedAndLeftCleanForTheNext) 
     EXPECT_EQ(RequestsFor(" (mini_2).webp"), pictures);
     EXPECT_EQ(RequestsFor(" (vid_2).mp4"), 1u);
     game.world().StepSeconds(0.5);
-    EXPECT_EQ(Hub().GetResultData("animal_a"), "dog");
+    EXPECT_EQ(Result().GetResultData("animal_a"), "dog");
     EXPECT_EQ(Breed().animal_name->text(), "CAOG");
 }
 
@@ -222,7 +224,7 @@ TEST_F(ResultScreenTest, FilesOfAnEarlierPairNeverReachTheNextResult) {
     Content().AbandonResult("the player gave up");  // what any failure does, while the three files are queued
     ASSERT_TRUE(StepUntil([&] { return Popups().curr_popup == PopupController::popup::okay; }, 1));
     game.world().StepSeconds(2);
-    EXPECT_TRUE(Hub().result_data.empty()) << "nothing was delivered after the result was given up";
+    EXPECT_TRUE(Result().result_data.empty()) << "nothing was delivered after the result was given up";
     EXPECT_EQ(RequestsFor(" (stats_SHARED_3).txt"), 0u) << "the queued files were dropped";
 }
 
@@ -256,18 +258,18 @@ TEST_F(ResultScreenTest, TheStarsCountUpOnTheirScheduleAtRisingPitches) {
 TEST_F(ResultScreenTest, TheRevealedCreatureFillsThePanelAndIsSavedWithItsVideo) {
     Start();
     Combine("cat", "dog");
-    ASSERT_TRUE(StepUntil([&] { return Hub().create_more_bottom_buttons->activeSelf(); }, 30));
+    ASSERT_TRUE(StepUntil([&] { return Result().create_more_bottom_buttons->activeSelf(); }, 30));
     game.world().StepSeconds(1);
-    EXPECT_TRUE(Hub().infobar->activeInHierarchy());
-    EXPECT_GE(Hub().instantiated_info_bar_elements.size(), 10u) << "every section with its icon";
-    EXPECT_TRUE(Hub().infobar_scroll_region->scroll_enabled());
+    EXPECT_TRUE(Result().infobar->activeInHierarchy());
+    EXPECT_GE(Result().instantiated_info_bar_elements.size(), 10u) << "every section with its icon";
+    EXPECT_TRUE(Result().infobar_scroll_region->scroll_enabled());
 
     SavedGrid().PressSaveCreature();
     EXPECT_EQ(Popups().popup_header_text->text(), "SAVED");
     const AnimalImageStatsPair saved = SavedGrid().LoadSavedAnimal("0");
-    EXPECT_EQ(saved.stats.Get("Name"), Hub().result_data.Get("Name"));
+    EXPECT_EQ(saved.stats.Get("Name"), Result().result_data.Get("Name"));
     EXPECT_EQ(saved.stats.Get("animal_a"), "cat");
-    EXPECT_EQ(saved.mini_image_bytes, Hub().result_mini_spr_bytes);
+    EXPECT_EQ(saved.mini_image_bytes, Result().result_mini_spr_bytes);
     EXPECT_EQ(engine::ReadAllBytes(fs::path(SavedGrid().saved_videos_folder) / "creature_0.mp4").value(),
               engine::ReadAllBytes(Content().temp_result_video_path).value());
     const auto* facts = SavedGrid().saved_creatures.loaded_quick_facts_.Find(0);
@@ -276,9 +278,9 @@ TEST_F(ResultScreenTest, TheRevealedCreatureFillsThePanelAndIsSavedWithItsVideo)
 
     // Leaving the result forgets the press: the next result saves anew.
     Popups().HidePopupSimple();
-    Hub().PressCreateMore();
+    Result().PressCreateMore();
     EXPECT_FALSE(SavedGrid().already_pressed_save);
-    EXPECT_FALSE(Hub().infobar->activeSelf());
+    EXPECT_FALSE(Result().infobar->activeSelf());
 }
 
 }  // namespace

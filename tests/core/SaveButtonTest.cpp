@@ -4,6 +4,7 @@
 #include "content/ContentControl.h"
 #include "core/BreedControl.h"
 #include "core/MainController.h"
+#include "core/ResultControl.h"
 #include "core/SavedGridControl.h"
 #include "engine/io/Files.h"
 #include "engine/media/AudioSource.h"
@@ -30,11 +31,11 @@ class SaveButtonTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(game.StartUp());
-        MainController& hub = Hub();
+        ResultControl& result = *ResultControl::Instance;
         BreedControl& breed = *BreedControl::Instance;
         breed.breeder_state = breeder_state_t::show_results;
-        hub.result_data = fixtures::SavedCreatureStats({.name = "Caog", .stars = 13});
-        hub.result_mini_spr_bytes = fixtures::SmallPicture();
+        result.result_data = fixtures::SavedCreatureStats({.name = "Caog", .stars = 13});
+        result.result_mini_spr_bytes = fixtures::SmallPicture();
         ASSERT_TRUE(engine::WriteFileAtomic(Video(), std::string_view("the result video")).ok());
     }
 

@@ -1,7 +1,7 @@
 // The creature information popups on the shipped game: the shiny feature, the
 // rarity table and the congratulation with their odds, and the arena stats
 // with its move boxes laid out from the measured texts.
-#include "core/MainController.h"
+#include "core/ResultControl.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransformUtility.h"
@@ -58,7 +58,7 @@ protected:
     void SetUp() override { ASSERT_TRUE(game.StartUp()); }
 
     PopupController& Popups() { return *PopupController::Instance; }
-    CreatureStats& Creature() { return MainController::Instance->result_data; }
+    CreatureStats& Creature() { return ResultControl::Instance->result_data; }
     engine::GameObject* Window(const char* name) { return WindowControl::Instance->GetWindow(name).get(); }
     std::string TextAt(const char* window, const std::string& path) {
         engine::GameObject* root = Window(window);
@@ -215,9 +215,9 @@ TEST_F(InformationPopupsTest, BothCreatureScreensOpenTheArenaStatsOfTheCreatureO
     const Case cases[] = {
         {"result",
          [] {
-             MainController& hub = *MainController::Instance;
-             hub.ShowCreateMoreButtons();
-             return hub.create_more_bottom_buttons.get();
+             ResultControl& result = *ResultControl::Instance;
+             result.ShowCreateMoreButtons();
+             return result.create_more_bottom_buttons.get();
          }},
         {"saved details",
          [this] {

@@ -3,6 +3,7 @@
 // deleting by id (also when a step fails or a record is unreadable), and the
 // ways back to the menu.
 #include "core/BreedControl.h"
+#include "core/ResultControl.h"
 #include "core/SavedCreatureFiles.h"
 #include "core/SavedGridControl.h"
 #include "engine/io/Files.h"
@@ -96,6 +97,7 @@ protected:
     bool RecordExists(int32_t id) { return engine::FileExists(saved_grid().saved_creatures.RecordPath(id)); }
 
     MainController& hub() { return game.hub(); }
+    ResultControl& result() { return *ResultControl::Instance; }
     BreedControl& breed() { return game.breed(); }
     SavedGridControl& saved_grid() { return game.saved_grid(); }
     MenuController& menu() { return game.menu(); }
@@ -186,7 +188,7 @@ TEST_F(SavedScreenTest, ATapShowsTheCreatureAndViewDetailsOpensItsPanel) {
     EXPECT_EQ(game.Header(), "FIZZLE");
     EXPECT_EQ(breed().animal_name2->text(), "robot + bobcat");
     EXPECT_FLOAT_EQ(DetailsAlpha(), 1);
-    EXPECT_EQ(hub().result_data.Get("Name"), "Fizzle");
+    EXPECT_EQ(result().result_data.Get("Name"), "Fizzle");
 
     world().StepSeconds(0.5);
     ASSERT_TRUE(engine::testing::TapButton(world(), "VIEW DETAILS >"));
@@ -194,7 +196,7 @@ TEST_F(SavedScreenTest, ATapShowsTheCreatureAndViewDetailsOpensItsPanel) {
     EXPECT_TRUE(game.WindowUp(MenuController::delete_etc_window));
     EXPECT_FALSE(game.WindowUp(MenuController::sort_by_window));
     EXPECT_FALSE(game.Shown(breed().breed_buttons_parent));
-    EXPECT_TRUE(game.Shown(hub().infobar));
+    EXPECT_TRUE(game.Shown(result().infobar));
 
     // Back from the details: the grid, the bar with the phrase, the same creature on show.
     menu().PressBackOutOfSavedInfobar();
@@ -202,7 +204,7 @@ TEST_F(SavedScreenTest, ATapShowsTheCreatureAndViewDetailsOpensItsPanel) {
     EXPECT_FALSE(game.WindowUp(MenuController::delete_etc_window));
     EXPECT_TRUE(game.WindowUp(MenuController::sort_by_window));
     EXPECT_TRUE(game.Shown(breed().breed_buttons_parent));
-    EXPECT_FALSE(game.Shown(hub().infobar));
+    EXPECT_FALSE(game.Shown(result().infobar));
     EXPECT_EQ(breed().prev_clicked_breeder_animal, "1");
 }
 

@@ -1,14 +1,15 @@
 // The combination's result on the hub: the creature shown with its colours,
 // its reveal clip and its journal entry; the result screen's exits; and the
 // way back to the dad pick when a result cannot be made.
-#include "core/MainController.h"
+#include "core/ResultControl.h"
 
 #include "content/ContentControl.h"
 #include "content/VideoDriverNew.h"
 #include "core/AnimalAnimationCommands.h"
 #include "core/BreedControl.h"
-#include "core/RestartClip.h"
 #include "core/InfoPanelText.h"
+#include "core/MainController.h"
+#include "core/RestartClip.h"
 #include "core/ResultStats.h"
 #include "core/SavedGridControl.h"
 #include "core/ShinyDraw.h"
@@ -31,11 +32,14 @@
 #include "framework/ColorUtils.h"
 #include "framework/DebugCanvasLines.h"
 #include "framework/GradientController.h"
+#include "framework/LogError.h"
+#include "framework/MaskUtil.h"
 #include "framework/PopupController.h"
 #include "framework/ResourceControl.h"
 #include "framework/SavePrefs.h"
 #include "framework/ScreenResolutionUtils.h"
 #include "framework/TranslationControl.h"
+#include "framework/WindowControl.h"
 #include "menus/JournalControl.h"
 #include "menus/MenuController.h"
 #include "services/AdvertControl.h"
@@ -71,23 +75,27 @@ void DefaultResultColors(engine::Color& first, engine::Color& second) {
 
 }  // namespace
 
-void MainController::ReflectResult(engine::TypeBuilder<MainController>& type) {
-    type.Field("result_animal", &MainController::result_animal)
-        .Field("create_more_bottom_buttons", &MainController::create_more_bottom_buttons)
-        .Method("PressCreateMore", &MainController::PressCreateMore)
-        .Method("PressBackToMenu", &MainController::PressBackToMenu)
-        .Method("ShowCreateMoreButtons", &MainController::ShowCreateMoreButtons)
-        .Method("PressViewRarityTable", &MainController::PressViewRarityTable);
+void ResultControl::Reflect(engine::TypeBuilder<ResultControl>& type) {
+    ReflectInfoBar(type);
+    type.Field("result_animal", &ResultControl::result_animal)
+        .Field("create_more_bottom_buttons", &ResultControl::create_more_bottom_buttons)
+        .Field("breed_result_graphic", &ResultControl::breed_result_graphic)
+        .Field("breed_result_graphic_tablet", &ResultControl::breed_result_graphic_tablet)
+        .Field("result_mask", &ResultControl::result_mask)
+        .Field("result_mask_tablet", &ResultControl::result_mask_tablet)
+        .Method("PressCreateMore", &ResultControl::PressCreateMore)
+        .Method("PressBackToMenu", &ResultControl::PressBackToMenu)
+        .Method("ShowCreateMoreButtons", &ResultControl::ShowCreateMoreButtons);
 }
 
-std::string MainController::GetResultData(const std::string& key) const { return result_data.Get(key, "???"); }
+std::string ResultControl::GetResultData(const std::string& key) const { return result_data.Get(key, "???"); }
 
-int32_t MainController::GetGradePoints(const std::string& grade_name) const {
+int32_t ResultControl::GetGradePoints(const std::string& grade_name) const {
     const std::string* value = result_data.Find(grade_name);
     return value ? GradePoints(*value) : 0;
 }
 
-void MainController::LoadResultColorScheme(const std::string& colors_str) {
+void ResultControl::LoadResultColorScheme(const std::string& colors_str) {
     if (colors_str.empty()) return;
     ColorUtils::LoadTwoColors(colors_str, result_color_A, result_color_B);
 }
@@ -95,15 +103,16 @@ void MainController::LoadResultColorScheme(const std::string& colors_str) {
 // ---------------------------------------------------------------------------
 // Showing the result.
 
-void MainController::Inject() {
+void ResultControl::Inject() {
+    MainController& hub = *MainController::Instance;
     BreedControl& breed = *BreedControl::Instance;
     // The recent results keep the stats as downloaded, so a repeat of the
     // pair is dated and ordered anew by the Inject of its own reveal.
     const CreatureStats downloaded = result_data;
     ResultInjection injection;
-    injection.kind = shiny_type;
-    if (shiny_type != draw_type::regular) {
-        injection.label = Translated(TranslatedShiny(std::string(ShinyWord(shiny_type))));
+    injection.kind = hub.shiny_type;
+    if (hub.shiny_type != draw_type::regular) {
+        injection.label = Translated(TranslatedShiny(std::string(ShinyWord(hub.shiny_type))));
     }
     injection.date_saved = engine::FormatGeneral(engine::Time::LocalNowDateTime());
     injection.animal_a = breed.dad_animal_selected;
@@ -112,7 +121,7 @@ void MainController::Inject() {
     if (auto* content = ContentControl::Instance.get()) content->TryCacheForShinyHunters(downloaded);
 }
 
-void MainController::ShowResult() {
+void ResultControl::ShowResult() {
     BreedControl& breed = *BreedControl::Instance;
     breed.breeder_state = breeder_state_t::show_results;
     // The download side let only a whole star count from 1 to 22 through.
@@ -166,7 +175,8 @@ void MainController::ShowResult() {
 // ---------------------------------------------------------------------------
 // A result that cannot be made.
 
-void MainController::ResultCouldNotBeMade() {
+void ResultControl::ResultCouldNotBeMade() {
+    MainController& hub = *MainController::Instance;
     BreedControl& breed = *BreedControl::Instance;
     if (AnimalAnimationCommands* reveal = breed.animal_animation_commands.get()) reveal->StopMakeThemWait();
     if (engine::Animation* transitions = breed.switch_breed_states_animation.get()) transitions->Stop();
@@ -177,18 +187,19 @@ void MainController::ResultCouldNotBeMade() {
     result_data = CreatureStats{};
     result_spr_ = nullptr;
     result_mini_spr_bytes.clear();
-    shiny_type = draw_type::regular;
+    hub.shiny_type = draw_type::regular;
     if (auto* audio = AudioControl::Instance.get()) audio->PlaySfxPopup();
     auto* popups = PopupController::Instance.get();
     if (!popups) return;
     popups->ShowPopupOkay(Translated("ERROR"), Translated("We could not make this creature right now. Please try again!"),
                           PopupController::popup_color::undefined, [] {
-                              MainController* hub = Instance.get();
-                              if (!hub) return;
-                              RestartClip(BreedControl::Instance->switch_breed_states_animation ? &BreedControl::Instance->switch_breed_states_animation->gameObject()
-                                                                        : nullptr,
-                                     ScreenResolutionUtils::is_tablet() ? kBackToBreederTablet : kBackToBreeder);
-                              BreedControl::Instance->GoToDadScreen(0);
+                              BreedControl* combining = BreedControl::Instance.get();
+                              if (!combining) return;
+                              RestartClip(combining->switch_breed_states_animation
+                                              ? &combining->switch_breed_states_animation->gameObject()
+                                              : nullptr,
+                                          ScreenResolutionUtils::is_tablet() ? kBackToBreederTablet : kBackToBreeder);
+                              combining->GoToDadScreen(0);
                           },
                           "OKAY");
 }
@@ -196,7 +207,7 @@ void MainController::ResultCouldNotBeMade() {
 // ---------------------------------------------------------------------------
 // The result screen's exits.
 
-void MainController::ShowCreateMoreButtons() {
+void ResultControl::ShowCreateMoreButtons() {
     BreedControl& breed = *BreedControl::Instance;
     if (ShowsSavedCreatures(breed.breeder_state)) return;
     engine::GameObject* buttons = create_more_bottom_buttons.get();
@@ -220,7 +231,7 @@ void MainController::ShowCreateMoreButtons() {
     }
 }
 
-void MainController::PressCreateMore() {
+void ResultControl::PressCreateMore() {
     BreedControl& breed = *BreedControl::Instance;
     const auto* popups = PopupController::Instance.get();
     if (popups && popups->curr_popup != PopupController::popup::none) return;
@@ -230,14 +241,15 @@ void MainController::PressCreateMore() {
     breed.GoToDadScreen(0.9f);
 }
 
-void MainController::PressBackToMenu() {
+void ResultControl::PressBackToMenu() {
     if (auto* adverts = AdvertControl::Instance.get()) adverts->TryAd(AdvertControl::ad_context::fuse_creatures);
     HideCreateMore();
     if (auto* gradients = GradientController::Instance.get()) gradients->SetTargetGradientMenu();
     if (auto* menu = MenuController::Instance.get()) menu->DelayedReturnToMenu(0.8f);
 }
 
-void MainController::HideCreateMore() {
+void ResultControl::HideCreateMore() {
+    MainController& hub = *MainController::Instance;
     SavedGridControl& saved_grid = *SavedGridControl::Instance;
     BreedControl& breed = *BreedControl::Instance;
     if (create_more_bottom_buttons) create_more_bottom_buttons->SetActive(false);
@@ -253,7 +265,7 @@ void MainController::HideCreateMore() {
     result_spr_ = nullptr;
     result_mini_spr_bytes.clear();
     result_translated_text_raw.clear();
-    shiny_type = draw_type::regular;
+    hub.shiny_type = draw_type::regular;
     all_result_files_received = false;
     saved_grid.already_pressed_save = false;
     if (auto* content = ContentControl::Instance.get()) content->ClearResultRequests();
@@ -266,7 +278,7 @@ void MainController::HideCreateMore() {
     StartRoutine(DelayedDestroyStars());
 }
 
-engine::Routine MainController::DelayedDestroyStars() {
+engine::Routine ResultControl::DelayedDestroyStars() {
     BreedControl& breed = *BreedControl::Instance;
     co_await engine::Wait(0.8f);
     AnimalAnimationCommands* reveal = breed.animal_animation_commands.get();
@@ -279,13 +291,13 @@ engine::Routine MainController::DelayedDestroyStars() {
 // What the result screen looks up in the shipped scene and pack.
 
 ZORBEL_ASSET_CONTRACT(ResultScreen) {
-    const MainController& hub = *MainController::Instance;
+    const ResultControl& result = *ResultControl::Instance;
     const BreedControl& breed = *BreedControl::Instance;
-    contract.Reference("MainController.result_animal", hub.result_animal);
-    contract.Reference("MainController.breed_result_graphic", hub.breed_result_graphic);
-    contract.Reference("MainController.breed_result_graphic_tablet", hub.breed_result_graphic_tablet);
-    contract.Reference("MainController.result_mask", hub.result_mask);
-    contract.Reference("MainController.result_mask_tablet", hub.result_mask_tablet);
+    contract.Reference("ResultControl.result_animal", result.result_animal);
+    contract.Reference("ResultControl.breed_result_graphic", result.breed_result_graphic);
+    contract.Reference("ResultControl.breed_result_graphic_tablet", result.breed_result_graphic_tablet);
+    contract.Reference("ResultControl.result_mask", result.result_mask);
+    contract.Reference("ResultControl.result_mask_tablet", result.result_mask_tablet);
     if (const engine::Animation* transitions = breed.switch_breed_states_animation.get()) {
         contract.Object("the transition clips' object", &transitions->gameObject(),
                         {.clips = {kShowResult, kShowResultTablet, kBackToBreeder, kBackToBreederTablet}});
@@ -293,11 +305,30 @@ ZORBEL_ASSET_CONTRACT(ResultScreen) {
     AssetContract::Lookups buttons{.components = {"CanvasGroup"}, .clips = {kCreateMoreAppear}};
     for (const char* icon : kAccentIcons) buttons.children.push_back({icon, "Image"});
     buttons.children.push_back({kSaveLabel, "Text"});
-    contract.Object("MainController.create_more_bottom_buttons", hub.create_more_bottom_buttons.get(), buttons);
+    contract.Object("ResultControl.create_more_bottom_buttons", result.create_more_bottom_buttons.get(), buttons);
     if (const AnimalAnimationCommands* reveal = breed.animal_animation_commands.get()) {
         contract.Object("the star row", reveal->stars_anm.get(), {.clips = {kHideStars}});
     }
     contract.Asset(ResourceControl::SoundKey(kHideSound));
 }
 
+// ---------------------------------------------------------------------------
+// The big result picture's mask.
+
+void ResultControl::AssignAnimalGraphicsMask() {
+    constexpr int kMaskSize = 1024;
+    if (ScreenResolutionUtils::is_tablet()) {
+        if (tablet_mask_set || !result_mask_tablet) return;
+        result_mask_tablet->sprite = MaskUtil::CreateFullCircleMask(kMaskSize, engine::FilterMode::Point, 1);
+        tablet_mask_set = true;
+    } else {
+        if (regular_mask_set || !result_mask) return;
+        result_mask->sprite = MaskUtil::CreateHalfCircleMask(kMaskSize, engine::FilterMode::Point);
+        regular_mask_set = true;
+    }
+}
+
 }  // namespace zorbel
+
+ENGINE_REGISTER_COMPONENT(zorbel::ResultControl);
+ZORBEL_CALLABLE_CONTROLLER(zorbel::ResultControl);

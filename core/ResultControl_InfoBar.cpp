@@ -1,10 +1,11 @@
 // The info panel below the creature on show: its sections built from
 // result_data (core/InfoPanelText.h) and laid out one per frame, since each
 // section's place depends on the measured height of the text above it.
-#include "core/MainController.h"
+#include "core/ResultControl.h"
 
 #include "battle/rules/BattleShared.h"
 #include "core/BreedControl.h"
+#include "core/MainController.h"
 #include "core/ResultStats.h"
 #include "engine/core/World.h"
 #include "engine/graphics/Color.h"
@@ -15,6 +16,7 @@
 #include "engine/ui/Text.h"
 #include "framework/AssetContract.h"
 #include "framework/ColorUtils.h"
+#include "framework/LogError.h"
 #include "framework/PopupController.h"
 #include "framework/ScrollRegion.h"
 #include "framework/TranslationControl.h"
@@ -64,24 +66,26 @@ T* ChildComponent(engine::GameObject& object, const char* path) {
 
 }  // namespace
 
-void MainController::ReflectInfoBar(engine::TypeBuilder<MainController>& type) {
-    type.Field("infobar_scroll_region", &MainController::infobar_scroll_region)
-        .Field("info_bar_text_template", &MainController::info_bar_text_template)
-        .Field("icon_level_bar", &MainController::icon_level_bar)
-        .Field("icon_special_ability", &MainController::icon_special_ability)
-        .Field("icon_location", &MainController::icon_location)
-        .Field("icon_lifespan", &MainController::icon_lifespan)
-        .Field("icon_temperament", &MainController::icon_temperament)
-        .Field("icon_preferred_food", &MainController::icon_preferred_food)
-        .Field("icon_strength", &MainController::icon_strength)
-        .Field("icon_speed", &MainController::icon_speed)
-        .Field("icon_intelligence", &MainController::icon_intelligence)
-        .Field("icon_beauty", &MainController::icon_beauty)
-        .Field("icon_mystical", &MainController::icon_mystical)
-        .Method("EnableInfobarScroll", &MainController::EnableInfobarScroll);
+void ResultControl::ReflectInfoBar(engine::TypeBuilder<ResultControl>& type) {
+    type.Field("infobar", &ResultControl::infobar)
+        .Field("infobar_bg", &ResultControl::infobar_bg)
+        .Field("infobar_scroll_region", &ResultControl::infobar_scroll_region)
+        .Field("info_bar_text_template", &ResultControl::info_bar_text_template)
+        .Field("icon_level_bar", &ResultControl::icon_level_bar)
+        .Field("icon_special_ability", &ResultControl::icon_special_ability)
+        .Field("icon_location", &ResultControl::icon_location)
+        .Field("icon_lifespan", &ResultControl::icon_lifespan)
+        .Field("icon_temperament", &ResultControl::icon_temperament)
+        .Field("icon_preferred_food", &ResultControl::icon_preferred_food)
+        .Field("icon_strength", &ResultControl::icon_strength)
+        .Field("icon_speed", &ResultControl::icon_speed)
+        .Field("icon_intelligence", &ResultControl::icon_intelligence)
+        .Field("icon_beauty", &ResultControl::icon_beauty)
+        .Field("icon_mystical", &ResultControl::icon_mystical)
+        .Method("EnableInfobarScroll", &ResultControl::EnableInfobarScroll);
 }
 
-void MainController::DrawInfoBarArea(bool) {
+void ResultControl::DrawInfoBarArea(bool) {
     // Only the newest drawing places sections.
     StopRoutine(draw_info_bar);
     for (const auto& element : instantiated_info_bar_elements) {
@@ -104,7 +108,7 @@ void MainController::DrawInfoBarArea(bool) {
     input.saved_grid = ShowsSavedCreatures(BreedControl::Instance->breeder_state);
     input.translate = Translated;
     input.translate_shiny = TranslatedShiny;
-    input.odds = [](const std::string& shiny, int32_t stars) { return GetOddsString(shiny, stars, false); };
+    input.odds = [](const std::string& shiny, int32_t stars) { return MainController::GetOddsString(shiny, stars, false); };
     input.shiny_percent = [](const std::string& shiny) { return BattleShared::GetShinyPercent(shiny); };
     auto sections = BuildInfoBarSections(input);
     if (!sections) {
@@ -114,7 +118,7 @@ void MainController::DrawInfoBarArea(bool) {
     draw_info_bar = StartRoutine(DrawInfoBarAreaRoutine(std::move(*sections)));
 }
 
-engine::Routine MainController::DrawInfoBarAreaRoutine(std::vector<InfoSection> text_elements) {
+engine::Routine ResultControl::DrawInfoBarAreaRoutine(std::vector<InfoSection> text_elements) {
     const engine::Ref<ScrollRegion> region_ref = infobar_scroll_region;
     ScrollRegion* region = region_ref.get();
     engine::GameObject* parent = region && region->scroll_parent_ ? &region->scroll_parent_->gameObject() : nullptr;
@@ -179,7 +183,7 @@ engine::Routine MainController::DrawInfoBarAreaRoutine(std::vector<InfoSection> 
     region->max_scroll = -300 - (y + kSectionSpacing);
 }
 
-void MainController::ShowLevelBar(engine::GameObject& bar, int32_t level) {
+void ResultControl::ShowLevelBar(engine::GameObject& bar, int32_t level) {
     if (auto* text = ChildComponent<engine::Text>(bar, kLevelText)) {
         text->SetText("Lvl " + std::to_string(level));
         text->color = result_color_A;
@@ -193,7 +197,7 @@ void MainController::ShowLevelBar(engine::GameObject& bar, int32_t level) {
     }
 }
 
-void MainController::HideAndResetInfobar() {
+void ResultControl::HideAndResetInfobar() {
     StopRoutine(draw_info_bar);
     if (ScrollRegion* region = infobar_scroll_region.get()) {
         region->DisableScroll();
@@ -202,7 +206,7 @@ void MainController::HideAndResetInfobar() {
     if (infobar) infobar->SetActive(false);
 }
 
-void MainController::EnableInfobarScroll() {
+void ResultControl::EnableInfobarScroll() {
     if (ScrollRegion* region = infobar_scroll_region.get()) region->set_scroll_enabled(true);
 }
 
@@ -210,29 +214,29 @@ void MainController::EnableInfobarScroll() {
 // What the info panel looks up in the shipped scene.
 
 ZORBEL_ASSET_CONTRACT(InfoPanel) {
-    const MainController& hub = *MainController::Instance;
-    contract.Reference("MainController.infobar_bg", hub.infobar_bg);
-    contract.Reference("MainController.infobar_scroll_region", hub.infobar_scroll_region);
+    const ResultControl& hub = *ResultControl::Instance;
+    contract.Reference("ResultControl.infobar_bg", hub.infobar_bg);
+    contract.Reference("ResultControl.infobar_scroll_region", hub.infobar_scroll_region);
     if (const ScrollRegion* region = hub.infobar_scroll_region.get()) {
         contract.Reference("the info panel's ScrollRegion.scroll_parent_", region->scroll_parent_);
         contract.Reference("the info panel's ScrollRegion.nib", region->nib);
     }
     contract.Object("the info panel", hub.infobar.get(), {.components = {"AnimationCommandsInfobar", "Animation"}});
-    contract.Object("MainController.info_bar_text_template", hub.info_bar_text_template.get(),
+    contract.Object("ResultControl.info_bar_text_template", hub.info_bar_text_template.get(),
                     {.children = {{kSectionText, "Text"}, {kSectionBackground, ""}}});
-    contract.Object("MainController.icon_level_bar", hub.icon_level_bar.get(),
+    contract.Object("ResultControl.icon_level_bar", hub.icon_level_bar.get(),
                     {.children = {{kLevelText, "Text"}, {kXpBar, "AnimatedXPBar"}, {kXpBarBackground, "Image"}}});
     const std::pair<const char*, const engine::Ref<engine::GameObject>*> icons[] = {
-        {"MainController.icon_special_ability", &hub.icon_special_ability},
-        {"MainController.icon_location", &hub.icon_location},
-        {"MainController.icon_lifespan", &hub.icon_lifespan},
-        {"MainController.icon_temperament", &hub.icon_temperament},
-        {"MainController.icon_preferred_food", &hub.icon_preferred_food},
-        {"MainController.icon_strength", &hub.icon_strength},
-        {"MainController.icon_speed", &hub.icon_speed},
-        {"MainController.icon_intelligence", &hub.icon_intelligence},
-        {"MainController.icon_beauty", &hub.icon_beauty},
-        {"MainController.icon_mystical", &hub.icon_mystical},
+        {"ResultControl.icon_special_ability", &hub.icon_special_ability},
+        {"ResultControl.icon_location", &hub.icon_location},
+        {"ResultControl.icon_lifespan", &hub.icon_lifespan},
+        {"ResultControl.icon_temperament", &hub.icon_temperament},
+        {"ResultControl.icon_preferred_food", &hub.icon_preferred_food},
+        {"ResultControl.icon_strength", &hub.icon_strength},
+        {"ResultControl.icon_speed", &hub.icon_speed},
+        {"ResultControl.icon_intelligence", &hub.icon_intelligence},
+        {"ResultControl.icon_beauty", &hub.icon_beauty},
+        {"ResultControl.icon_mystical", &hub.icon_mystical},
     };
     for (const auto& [what, icon] : icons) contract.Reference(what, *icon);
 }
