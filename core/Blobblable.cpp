@@ -35,6 +35,7 @@ void Blobblable::Start() {
     // Neighbouring buttons wobble out of step.
     blobble_rate = engine::Random::Range(0.01f, 0.02f);
     rot_rate = engine::Random::Range(1.5f, 2.5f);
+    turn_ = glm::angleAxis(glm::radians(rot_rate), glm::vec3(0, 0, 1));
     // The wobble turns and squashes the picture inside the button; the
     // button's place and label, all the screen reader reads, stay put.
     for (const auto& wobbling : {blobble_parent_1, blobble_parent_2}) {
@@ -44,8 +45,13 @@ void Blobblable::Start() {
 
 void Blobblable::FixedUpdate() {
     if (!blobble_parent_1) return;
-    blobble_parent_1->transform().Rotate({0, 0, rot_rate});
-    if (blobble_parent_2) blobble_parent_2->transform().Rotate({0, 0, -rot_rate});
+    // The inner content turns back as much, which keeps it upright.
+    engine::Transform& outer = blobble_parent_1->transform();
+    outer.SetLocalRotation(outer.localRotation() * turn_);
+    if (blobble_parent_2) {
+        engine::Transform& inner = blobble_parent_2->transform();
+        inner.SetLocalRotation(inner.localRotation() * glm::conjugate(turn_));
+    }
     p += blobble_rate;
     if (p >= 3) p -= 3;
     const float squash = kIdleBlobble.Evaluate(p);

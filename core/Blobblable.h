@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/scene/Component.h"
 
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec2.hpp>
 
 namespace zorbel {
@@ -42,6 +43,7 @@ protected:
 
 private:
     engine::Routine PopAfter(float delay);
+    glm::quat turn_{1, 0, 0, 0};  // one fixed step's turn of the wobble, rot_rate degrees about z
     void SetLocalXY(glm::vec2 position);
     engine::RoutineHandle pop_;
 };

@@ -85,11 +85,20 @@ glm::vec2 ScreenSize() { return {static_cast<float>(Screen::width()), static_cas
 }  // namespace
 
 glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
-    const glm::vec3 view = glm::vec3(transform().worldToLocalMatrix() * glm::vec4(world, 1));
-    const glm::vec2 half = HalfExtent(*this);
-    glm::vec2 ndc = glm::vec2(view) / half;
-    if (!orthographic) ndc /= (view.z != 0 ? view.z : 1e-6f);
-    const glm::vec2 screen = (ndc + 1.0f) * 0.5f * ScreenSize();
+    return CameraProjection(*this).WorldToScreenPoint(world);
+}
+
+CameraProjection::CameraProjection(const Camera& camera)
+    : to_view_(camera.transform().worldToLocalMatrix()),
+      half_extent_(HalfExtent(camera)),
+      screen_(ScreenSize()),
+      orthographic_(camera.orthographic) {}
+
+glm::vec3 CameraProjection::WorldToScreenPoint(const glm::vec3& world) const {
+    const glm::vec3 view = glm::vec3(to_view_ * glm::vec4(world, 1));
+    glm::vec2 ndc = glm::vec2(view) / half_extent_;
+    if (!orthographic_) ndc /= (view.z != 0 ? view.z : 1e-6f);
+    const glm::vec2 screen = (ndc + 1.0f) * 0.5f * screen_;
     return {screen, view.z};
 }
 

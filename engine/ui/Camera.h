@@ -5,6 +5,7 @@
 #include "engine/graphics/Color.h"
 #include "engine/scene/Component.h"
 
+#include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <memory>
@@ -44,6 +45,21 @@ public:
     float aspect() const;
 
     static void Reflect(TypeBuilder<Camera>& type);
+};
+
+// A camera's mapping from world points to the screen as it stands now, worked
+// out once for many points: a rect's corners, every item of a world canvas.
+class CameraProjection {
+public:
+    explicit CameraProjection(const Camera& camera);
+    // As Camera::WorldToScreenPoint.
+    glm::vec3 WorldToScreenPoint(const glm::vec3& world) const;
+
+private:
+    glm::mat4 to_view_;
+    glm::vec2 half_extent_;
+    glm::vec2 screen_;
+    bool orthographic_;
 };
 
 }  // namespace engine

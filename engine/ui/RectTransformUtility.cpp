@@ -43,11 +43,18 @@ bool RectangleContainsScreenPoint(const RectTransform& rect, glm::vec2 screen_po
 }
 
 ScreenBounds ScreenBoundsOf(const RectTransform& rect, const Camera* camera) {
+    if (!camera) return ScreenBoundsOf(rect, static_cast<const CameraProjection*>(nullptr));
+    const CameraProjection projection(*camera);
+    return ScreenBoundsOf(rect, &projection);
+}
+
+ScreenBounds ScreenBoundsOf(const RectTransform& rect, const CameraProjection* projection) {
     const Rect r = rect.rect();
     const glm::mat4 to_world = rect.localToWorldMatrix();
     ScreenBounds bounds{glm::vec2(INFINITY), glm::vec2(-INFINITY)};
     for (glm::vec2 corner : {r.min(), glm::vec2(r.x + r.width, r.y), r.max(), glm::vec2(r.x, r.y + r.height)}) {
-        const glm::vec2 screen = WorldToScreenPoint(camera, glm::vec3(to_world * glm::vec4(corner, 0, 1)));
+        const glm::vec3 world = glm::vec3(to_world * glm::vec4(corner, 0, 1));
+        const glm::vec2 screen = projection ? glm::vec2(projection->WorldToScreenPoint(world)) : glm::vec2(world);
         bounds.min = glm::min(bounds.min, screen);
         bounds.max = glm::max(bounds.max, screen);
     }

@@ -10,6 +10,7 @@
 namespace engine {
 
 class Camera;
+class CameraProjection;
 class RectTransform;
 
 struct ScreenBounds {
@@ -32,6 +33,8 @@ bool ScreenPointToLocalPointInRectangle(const RectTransform& rect, glm::vec2 scr
 bool RectangleContainsScreenPoint(const RectTransform& rect, glm::vec2 screen_point, const Camera* camera);
 // The screen area the rect covers (its corners' bounding box).
 ScreenBounds ScreenBoundsOf(const RectTransform& rect, const Camera* camera);
+// ... through a projection worked out once for many rects (null for screen canvases).
+ScreenBounds ScreenBoundsOf(const RectTransform& rect, const CameraProjection* projection);
 glm::vec2 WorldToScreenPoint(const Camera* camera, const glm::vec3& world);
 
 }  // namespace RectTransformUtility

@@ -106,11 +106,19 @@ bool ReadsBefore(const ScreenItem& a, const ScreenItem& b) {
 
 struct Reader {
     Camera* camera = nullptr;
+    std::optional<CameraProjection> projection;  // the camera's, worked out once for the canvas
     ScreenBounds screen;
     int layer = 0;
     ScreenReading::Role role = ScreenReading::Role::Body;  // of the object walked and those below
     std::vector<ScreenItem> items;
     std::optional<size_t> hidden;  // the items drawn before the last cover that all but hides them
+
+    void Through(Camera* canvas_camera) {
+        camera = canvas_camera;
+        projection.reset();
+        if (camera) projection.emplace(*camera);
+    }
+    const CameraProjection* Projection() const { return projection ? &*projection : nullptr; }
 
     // How opaque the graphic of the object that takes every tap on the screen
     // (as the pointer's raycast sees it) shows; nullopt when none does.
@@ -122,7 +130,7 @@ struct Reader {
                 !CanvasGroup::BlocksRaycasts(object)) {
                 return;
             }
-            ScreenBounds bounds = RectTransformUtility::ScreenBoundsOf(graphic.rectTransform(), camera);
+            ScreenBounds bounds = RectTransformUtility::ScreenBoundsOf(graphic.rectTransform(), Projection());
             if (Mask::ClipToMasks(object, bounds) && bounds.min.x <= screen.min.x + kCoverTolerance &&
                 bounds.min.y <= screen.min.y + kCoverTolerance && bounds.max.x >= screen.max.x - kCoverTolerance &&
                 bounds.max.y >= screen.max.y - kCoverTolerance) {
@@ -136,7 +144,7 @@ struct Reader {
     bool VisibleBounds(GameObject& object, ScreenBounds& bounds) const {
         RectTransform* rect = object.rectTransform();
         if (!rect || CanvasGroup::EffectiveAlpha(object) <= 0) return false;
-        bounds = RectTransformUtility::ScreenBoundsOf(*rect, camera);
+        bounds = RectTransformUtility::ScreenBoundsOf(*rect, Projection());
         return Mask::ClipToMasks(object, bounds) && bounds.Overlaps(screen);
     }
 
@@ -155,8 +163,8 @@ struct Reader {
     void AddLinks(const Text& text, GameObject& object) {
         const glm::mat4 to_world = text.rectTransform().localToWorldMatrix();
         for (const Text::LinkSpot& spot : text.LinkSpots()) {
-            const glm::vec2 point = RectTransformUtility::WorldToScreenPoint(
-                camera, glm::vec3(to_world * glm::vec4(spot.local_point, 0, 1)));
+            const glm::vec3 world = glm::vec3(to_world * glm::vec4(spot.local_point, 0, 1));
+            const glm::vec2 point = projection ? glm::vec2(projection->WorldToScreenPoint(world)) : glm::vec2(world);
             if (!screen.Contains(point) || !Mask::PassesMasks(object, point)) continue;
             if (ScreenItem* link = Add(ScreenItem::Kind::Link, spot.text, true, TextAlpha(text), object)) {
                 link->bounds = {point - glm::vec2(1), point + glm::vec2(1)};
@@ -291,7 +299,7 @@ std::vector<ScreenItem> Read() {
     Reader reader;
     reader.screen = WholeScreen();
     for (Canvas* canvas : UiSystem::Current().RootCanvases()) {
-        reader.camera = canvas->eventCamera();
+        reader.Through(canvas->eventCamera());
         if (canvas->renderMode == RenderMode::WorldSpace && !reader.camera) continue;
         reader.Walk(canvas->gameObject());
     }
@@ -323,7 +331,7 @@ bool Reading::Look() {
         part.projection = std::move(projection);
         Reader reader;
         reader.screen = screen;
-        reader.camera = canvas.eventCamera();
+        reader.Through(canvas.eventCamera());
         if (!world || reader.camera) reader.Walk(canvas.gameObject());
         part.items = std::move(reader.items);
         part.covers = reader.layer;

@@ -15,13 +15,27 @@ constexpr char kFoundHost = 0;
 }  // namespace
 
 ServiceHost* ServiceHost::TryOf(World& world) {
+    // The screen's size and the input are asked for many times a frame: the
+    // thread's last answer goes first. A host outlives no World (it is
+    // destroyed as its World shuts down), so a live one is the World's own.
+    thread_local struct {
+        const World* world = nullptr;
+        Ref<ServiceHost> host;
+    } last;
+    if (last.world == &world) {
+        if (ServiceHost* host = last.host.get()) return host;
+    }
     // Kept by each World (a thread may run several in turn) while it lives.
     Ref<ServiceHost>& found = world.locals().Get<Ref<ServiceHost>>(&kFoundHost, {});
-    if (ServiceHost* host = found.get()) return host;
+    if (ServiceHost* host = found.get()) {
+        last = {&world, found};
+        return host;
+    }
     for (GameObject* root : world.scenes().persistentScene().rootObjects()) {
         if (!root->alive() || root->name() != kObjectName) continue;
         if (auto* host = root->GetComponent<ServiceHost>()) {
             found = Ref<ServiceHost>(host);
+            last = {&world, found};
             return host;
         }
     }

@@ -143,12 +143,17 @@ std::vector<Canvas*> UiSystem::RootCanvases() const {
     for (const Ref<Canvas>& ref : RootCanvasesInHierarchyOrder()) {
         if (Canvas* canvas = ref.get()) canvases.push_back(canvas);
     }
-    // World canvases lie behind the screen; then by sorting order.
-    std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
+    // World canvases lie behind the screen; then by sorting order. An
+    // insertion sort keeps equals in hierarchy order as a stable sort does,
+    // without the buffer one takes, for the few canvases asked for every frame.
+    const auto before = [](const Canvas* a, const Canvas* b) {
         const bool a_world = a->renderMode == RenderMode::WorldSpace, b_world = b->renderMode == RenderMode::WorldSpace;
         if (a_world != b_world) return a_world;
         return a->sortingOrder < b->sortingOrder;
-    });
+    };
+    for (auto next = canvases.begin(); next != canvases.end(); ++next) {
+        std::rotate(std::upper_bound(canvases.begin(), next, *next, before), next, next + 1);
+    }
     return canvases;
 }
 
