@@ -112,6 +112,10 @@ struct Reader {
     ScreenReading::Role role = ScreenReading::Role::Body;  // of the object walked and those below
     std::vector<ScreenItem> items;
     std::optional<size_t> hidden;  // the items drawn before the last cover that all but hides them
+    // What the walk placed on the screen: the objects whose graphics it tried
+    // as covers, and whether it placed any item (a text, button, field or link).
+    std::vector<Ref<GameObject>> covers_tried;
+    bool placed_items = false;
 
     void Through(Camera* canvas_camera) {
         camera = canvas_camera;
@@ -122,14 +126,17 @@ struct Reader {
 
     // How opaque the graphic of the object that takes every tap on the screen
     // (as the pointer's raycast sees it) shows; nullopt when none does.
-    std::optional<float> CoverAlpha(GameObject& object) const {
+    std::optional<float> CoverAlpha(GameObject& object) {
         std::optional<float> cover;
+        bool tried = false;
         object.ForEachComponent<Graphic>([&](Graphic& graphic) {
             // A text's rect is not what it draws: a big label (a splat near the stage's camera) is no backdrop.
             if (cover || dynamic_cast<Text*>(&graphic) || !graphic.enabled() || !graphic.raycastTarget ||
                 !CanvasGroup::BlocksRaycasts(object)) {
                 return;
             }
+            if (!tried) covers_tried.emplace_back(&object);
+            tried = true;
             ScreenBounds bounds = RectTransformUtility::ScreenBoundsOf(graphic.rectTransform(), Projection());
             if (Mask::ClipToMasks(object, bounds) && bounds.min.x <= screen.min.x + kCoverTolerance &&
                 bounds.min.y <= screen.min.y + kCoverTolerance && bounds.max.x >= screen.max.x - kCoverTolerance &&
@@ -141,7 +148,8 @@ struct Reader {
     }
 
     // Where the object shows, or false when it does not.
-    bool VisibleBounds(GameObject& object, ScreenBounds& bounds) const {
+    bool VisibleBounds(GameObject& object, ScreenBounds& bounds) {
+        placed_items = true;
         RectTransform* rect = object.rectTransform();
         if (!rect || CanvasGroup::EffectiveAlpha(object) <= 0) return false;
         bounds = RectTransformUtility::ScreenBoundsOf(*rect, Projection());
@@ -163,6 +171,7 @@ struct Reader {
     void AddLinks(const Text& text, GameObject& object) {
         const glm::mat4 to_world = text.rectTransform().localToWorldMatrix();
         for (const Text::LinkSpot& spot : text.LinkSpots()) {
+            placed_items = true;
             const glm::vec3 world = glm::vec3(to_world * glm::vec4(spot.local_point, 0, 1));
             const glm::vec2 point = projection ? glm::vec2(projection->WorldToScreenPoint(world)) : glm::vec2(world);
             if (!screen.Contains(point) || !Mask::PassesMasks(object, point)) continue;
@@ -226,11 +235,23 @@ struct Reader {
     }
 
 
-    void WalkShown(GameObject& object, const ScreenReading* reading) {
+    void CountCover(GameObject& object) {
         if (const std::optional<float> cover = CoverAlpha(object)) {
             ++layer;
             if (*cover >= kHidingCover) hidden = items.size();
         }
+    }
+
+    // As a walk that placed no item would read again: nothing but what stands
+    // where has changed since, so only the covers it tried are tried again.
+    void TryCoversAgain(const std::vector<Ref<GameObject>>& objects) {
+        for (const Ref<GameObject>& tried : objects) {
+            if (GameObject* object = tried.get()) CountCover(*object);
+        }
+    }
+
+    void WalkShown(GameObject& object, const ScreenReading* reading) {
+        CountCover(object);
         if (Button* button = object.GetComponent<Button>(); button && button->enabled()) {
             // Its texts are its label; without any, it shows nothing a person reads.
             if (ScreenItem* item =
@@ -332,10 +353,17 @@ bool Reading::Look() {
         Reader reader;
         reader.screen = screen;
         reader.Through(canvas.eventCamera());
-        if (!world || reader.camera) reader.Walk(canvas.gameObject());
+        if (last && !counted && last->covers_tried && reader.camera) {
+            // A world canvas with nothing on it to read (the stage between splats) under its moving camera.
+            reader.TryCoversAgain(*last->covers_tried);
+            reader.covers_tried = std::move(*last->covers_tried);
+        } else if (!world || reader.camera) {
+            reader.Walk(canvas.gameObject());
+        }
         part.items = std::move(reader.items);
         part.covers = reader.layer;
         part.hidden_below = reader.hidden;
+        if (world && reader.camera && !reader.placed_items) part.covers_tried = std::move(reader.covers_tried);
         changed = changed || !last || part.items != last->items || part.covers != last->covers ||
                   part.hidden_below != last->hidden_below;
     }

@@ -66,7 +66,8 @@ std::vector<ScreenItem> Read();
 // changed: a screen-space canvas after a counted change (ReadableChanges), a
 // change of the screen's size or of how the canvas is projected; a
 // world-space canvas on every look, since what stands in 3D moves uncounted
-// (the stage's orbiting camera, figures turning to face it).
+// (the stage's orbiting camera, figures turning to face it): wholly when
+// something was counted or it had items, else by trying its covers again.
 class Reading {
 public:
     // Brings the reading up to date with the calling thread's World; true
@@ -82,6 +83,10 @@ private:
         std::vector<ScreenItem> items;
         int covers = 0;                     // screen-wide covers in it
         std::optional<size_t> hidden_below;  // its items before its last hiding cover
+        // A world canvas whose last walk placed no item: the objects whose
+        // graphics it tried as covers, all that its camera's moves can change
+        // until a counted change.
+        std::optional<std::vector<Ref<GameObject>>> covers_tried;
         friend bool operator==(const CanvasPart&, const CanvasPart&) = default;
     };
     void Combine();

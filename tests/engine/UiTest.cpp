@@ -300,6 +300,29 @@ TEST_F(UiFixture, TheScreenReaderListsWhatIsVisibleInReadingOrder) {
     EXPECT_EQ(Screen(), "top\nleft\nright\ninactive\nfaded\nbelow\ninside\n");
 }
 
+TEST_F(UiFixture, AWorldCanvasWithNothingToReadStillCoversTheScreenOnceItsCameraComesClose) {
+    // The stage between splats: a figure that takes taps and says nothing,
+    // under a camera whose 3D moves are not counted.
+    Build(R"({"objects": [{"name": "Main Camera", "transform": {"position": [0, 0, -10]}, "components": [{"type": "Camera"}]},
+        {"name": "Stage", "rect": {"sizeDelta": [600, 600], "scale": [0.01, 0.01, 0.01]},
+         "components": [{"type": "Canvas", "renderMode": 2}],
+         "children": [{"name": "Figure", "rect": {"sizeDelta": [600, 600]}, "components": [{"type": "Image"}]}]},
+        {"name": "Canvas", "rect": {}, "components": [{"type": "Canvas"}], "children": [)" +
+          TextObject("Name", 0, 0, "name") + "]}]}");
+    ScreenText::Reading reading;
+    reading.Look();
+    ASSERT_EQ(reading.items().size(), 1u);
+    EXPECT_EQ(reading.items()[0].layer, 0);
+    // Close up the figure fills the screen: what is drawn after it is a layer up.
+    for (const auto& [distance, layer] : {std::pair{2.0f, 1}, std::pair{10.0f, 0}}) {
+        Find("Main Camera").transform().SetLocalPosition({0, 0, -distance});
+        world_.Step();
+        EXPECT_TRUE(reading.Look());
+        EXPECT_EQ(reading.items(), ScreenText::Read()) << "at " << distance;
+        EXPECT_EQ(reading.items()[0].layer, layer) << "at " << distance;
+    }
+}
+
 // A link records the id a click finds under it.
 class LinkRecorder : public Component, public IPointerClickHandler {
     ENGINE_COMPONENT(LinkRecorder, Component)
