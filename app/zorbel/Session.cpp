@@ -165,12 +165,19 @@ void Session::Look() {
     }
     if (Settled()) {
         unprinted_since_.reset();
+        arriving_since_.reset();
         return;
     }
     if (!unprinted_since_) unprinted_since_ = now;
-    const double unprinted = now - *unprinted_since_;
-    if (Leaving() && unprinted < kLongestLeaving) return;
-    if (now - changed_at_ >= kSettleSeconds || unprinted >= kLongestUnsettled) Print();
+    if (Leaving()) {
+        if (now - *unprinted_since_ < kLongestLeaving) return;
+    } else if (!arriving_since_) {
+        arriving_since_ = now;
+    }
+    // A screen that keeps changing is printed all the same, counted from when
+    // the next screen began to come in: its coming in is one change.
+    const double unsettled = now - arriving_since_.value_or(*unprinted_since_);
+    if (now - changed_at_ >= kSettleSeconds || unsettled >= kLongestUnsettled) Print();
 }
 
 // A screen with nothing on it, or one that has only lost items since the last
@@ -191,6 +198,7 @@ void Session::Print() {
     printed_ = view_;
     printed_items_ = items_;
     unprinted_since_.reset();
+    arriving_since_.reset();
 }
 
 // Down now, up once the seconds of game time have passed; the game reads the

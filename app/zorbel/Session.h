@@ -38,7 +38,8 @@ public:
 
     // A changed screen is printed once its texts and fades have held still
     // this long (game seconds), or, on a screen that keeps changing, this
-    // long after it first differed from the last print.
+    // long after it first differed from the last print (or, after a screen
+    // on its way out, after the next began to come in).
     static constexpr double kSettleSeconds = 0.25;
     static constexpr double kLongestUnsettled = 1.5;
     // A screen on its way out (see `Leaving`) is printed only once it has
@@ -151,6 +152,7 @@ private:
     std::vector<std::pair<const engine::GameObject*, int>> fades_;  // this frame's opacities
     double changed_at_ = 0;
     std::optional<double> unprinted_since_;
+    std::optional<double> arriving_since_;  // since then the unprinted screen is no longer on its way out
 
     // After a tap: the screen it was made on, until it changes or the time is up.
     struct Watch {

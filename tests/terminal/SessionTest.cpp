@@ -387,6 +387,28 @@ TEST_F(TerminalTest, AScreenOnItsWayOutIsNotPrinted) {
     EXPECT_EQ(LastPrint(), "");
 }
 
+TEST_F(TerminalTest, AScreenFadingInAfterOneOnItsWayOutIsPrintedOnceItHasEnded) {
+    // BACK folds the journal away, and after a while the menu fades in: its
+    // button must not print half faded on the way.
+    Build(Canvas(TextObject("Title", 0, 600, "JOURNAL") + "," + ButtonObject("Back", 0, 300, "BACK TO MENU") + "," +
+                 ButtonObject("Create", 0, 0, "CREATE", R"(, {"type": "CanvasGroup", "alpha": 0})")));
+    engine::GameObject& create = Find("Canvas/Create");
+    create.SetActive(false);
+    Find("Canvas/Back").GetComponent<engine::Button>()->onClick.AddListener([this] { Find("Canvas/Title").SetActive(false); });
+    Start();
+    world_.StepSeconds(1);
+    Type("tap \"BACK TO MENU\"", 1.2);
+    Find("Canvas/Back").SetActive(false);
+    create.SetActive(true);
+    engine::CanvasGroup& group = *create.GetComponent<engine::CanvasGroup>();
+    const auto fade = world_.AddFrameHook(engine::FramePhase::Update,
+                                          [&] { group.alpha = std::min(1.0f, group.alpha + 1.0f / 60); });
+    world_.StepSeconds(2);
+    world_.RemoveFrameHook(fade);
+    EXPECT_EQ(Prints(), 2) << out.str();
+    EXPECT_EQ(LastPrint(), "[1] CREATE\n");
+}
+
 TEST_F(TerminalTest, ResizeChangesTheScreen) {
     Build(Canvas(TextObject("Title", 0, 0, "MAIN MENU")));
     Start();
