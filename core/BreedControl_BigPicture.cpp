@@ -170,6 +170,7 @@ void BreedControl::ShowInPreviewSlots(const std::string& animal_name, std::share
     OfferSlotLook look;
     look.picture = std::move(sprite_image);
     look.shiny_str = shiny_str;
+    look.name = shown.Get("Name");
     look.level = StatNumber(shown, "level", 1, false);
     look.next_level_exp = StatNumber(shown, "next_exp", 5, true);
     look.curr_exp = StatNumber(shown, "curr_exp", 0, true);

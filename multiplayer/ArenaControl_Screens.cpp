@@ -31,6 +31,7 @@
 #include "menus/MenuController.h"
 #include "multiplayer/FighterPick.h"
 #include "multiplayer/LobbyControl.h"
+#include "multiplayer/OfferSlotGraphics.h"
 #include "multiplayer/PlayWithFriendsControl.h"
 
 namespace zorbel {
@@ -41,7 +42,7 @@ using positioning = WindowControl::window_positioning;
 constexpr const char* kCenter = "Arena - Center";
 constexpr const char* kPickButtons = "Arena - Fighter Pick Buttons";
 constexpr const char* kPickGraphics = "Arena - Fighter Pick Graphics";
-constexpr std::array<const char*, 3> kSlotGraphics = {"Animal Left", "Animal Middle", "Animal Right"};
+constexpr const auto& kSlotGraphics = kOfferSlotNames;
 constexpr const char* kSlotPicture = "Animate/Animal_Img";
 constexpr const char* kSlotLevelBar = "Level Bar";
 constexpr const char* kAddButton = "Add Fighter";
@@ -294,12 +295,8 @@ void ArenaControl::PressAddRemoveOnPickCompanions() {
         const auto slot = std::find(added_fighters.begin(), added_fighters.end(), id) - added_fighters.begin();
         added_fighters[slot] = -1;
         engine::GameObject* graphic = graphics ? graphics->Find(kSlotGraphics[slot]) : nullptr;
-        if (auto* picture = ChildComponent<engine::Image>(graphic, kSlotPicture)) {
-            picture->sprite = breed->spr_no_animal_set;
-            picture->material = nullptr;
-        }
+        if (graphic) MakeOfferSlotEmpty(*graphic, false);
         RestartClip(graphic, kShowSlot);
-        SetChildActive(graphic, kSlotLevelBar, false);
     } else {
         PlaySfx("pick_companion", PickSoundPitch(press, filled), 1);
         const auto slot = std::find(added_fighters.begin(), added_fighters.end(), -1) - added_fighters.begin();

@@ -6,6 +6,7 @@
 #include "engine/graphics/Material.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ScreenReading.h"
 #include "engine/ui/Text.h"
 #include "multiplayer/AnimatedXPBar.h"
 
@@ -30,6 +31,9 @@ void DrawOfferSlot(engine::GameObject& slot, const OfferSlotLook& look) {
         const auto shiny = ShinyToMaterial(look.shiny_str, false);
         picture->material = shiny ? std::make_shared<engine::Material>(*shiny) : nullptr;
     }
+    engine::ScreenReading& reading = engine::ScreenReading::On(slot);
+    reading.label = look.name;
+    reading.line = true;
     SetChildActive(slot, "Level Bar", look.show_level_bar);
     if (look.show_level_bar) {
         if (auto* text = ChildComponent<engine::Text>(slot, "Level Bar/Text")) text->SetText("Lvl " + std::to_string(look.level));
@@ -51,6 +55,7 @@ void MakeOfferSlotEmpty(engine::GameObject& slot, bool hide_star) {
         picture->sprite = NoAnimalPicture();
         picture->material = nullptr;
     }
+    if (auto* reading = slot.GetComponent<engine::ScreenReading>()) reading->label = std::string();
     SetChildActive(slot, "Level Bar", false);
     if (hide_star) SetChildActive(slot, "Star", false);
 }

@@ -18,6 +18,7 @@
 #include "multiplayer/ArenaControl.h"
 #include "multiplayer/FighterPick.h"
 #include "tests/multiplayer/ArenaFighters.h"
+#include "tests/support/FingerTap.h"
 #include "tests/support/GameWorld.h"
 
 #include <gtest/gtest.h>
@@ -206,6 +207,30 @@ TEST_F(ArenaScreensTest, ThePickFillsTheFirstEmptySlotAndStartsWithThree) {
     Seconds(0.1);
     EXPECT_EQ(Arena().ally_1_data.stats.Get("Name"), "Saved4");
     ASSERT_TRUE(game.StepUntil([] { return Window("Arena - Searching For Match") != nullptr; }, 120));
+}
+
+TEST_F(ArenaScreensTest, EachSlotOfThePickReadsAsTheCreatureItShowsWithItsLevel) {
+    Save({1, 2, 3, 4});
+    OpenPick();
+    Seconds(2);
+    ASSERT_TRUE(engine::testing::TapButton(game.world(), "YES"));  // the age gate of a first start
+    Seconds(1);
+    ASSERT_TRUE(engine::testing::TapButton(game.world(), "Lvl 2 SAVED1 5\u2605")) << game.Screen();
+    ASSERT_TRUE(engine::testing::TapButton(game.world(), "ADD FIGHTER"));
+    ASSERT_TRUE(engine::testing::TapButton(game.world(), "Lvl 2 SAVED2 5\u2605"));
+    Seconds(0.5);
+    // The added fighter and the one on show read in the slots' order, each on a line of its own.
+    std::string screen = game.Screen();
+    EXPECT_NE(screen.find("Saved1 Lvl 2\nSaved2 Lvl 2\n"), std::string::npos) << screen;
+    EXPECT_EQ(screen.find("\nLvl 2\n"), std::string::npos) << screen;
+
+    // Removed, and no longer on show, the slots read nothing.
+    ASSERT_TRUE(engine::testing::TapButton(game.world(), "Lvl 2 SAVED1 5\u2605"));
+    ASSERT_TRUE(engine::testing::TapButton(game.world(), "REMOVE FIGHTER"));
+    Seconds(0.5);
+    screen = game.Screen();
+    EXPECT_EQ(screen.find("Saved1 Lvl"), std::string::npos) << screen;
+    EXPECT_EQ(screen.find("Saved2 Lvl"), std::string::npos) << screen;
 }
 
 TEST_F(ArenaScreensTest, HomeOnThePickLeadsBackToTheStartScreen) {
