@@ -150,6 +150,8 @@ TEST_F(SavedScreenTest, TheSortPopupMarksTheStoredOrderAndBadgesFollowIt) {
     SaveThree();
     game.game.prefs().SetString("sort_by", "most_stars");
     OpenSaved();
+    // The star badge repeats the stars the cell's label already says: a cell reads once.
+    EXPECT_THAT(game.game.Screen(), HasSubstr("] FIZZLE 9\u2605\n"));
     menu().PressSort();
     ASSERT_EQ(game.popups().curr_popup, PopupController::popup::sort_by);
     engine::GameObject* popup = game.Window("Popup - Sort By");
