@@ -87,6 +87,7 @@ void LobbyControl::ShowLobbyFailure(const std::string& why) {
     engine::GameObject* window = JoinListWindow();
     if (engine::GameObject* lower = window ? window->Find("lower-text") : nullptr) {
         if (auto* text = lower->GetComponent<engine::Text>()) {
+            text->clock = false;
             // Errors quote settings and system texts: shown as they are, never as tags.
             text->SetText(TranslatedArena("The local network cannot be used:") + "\n" + engine::EscapeRichText(why));
         }
@@ -207,6 +208,8 @@ engine::Routine LobbyControl::ShowDots(engine::Color color) {
     engine::Ref<engine::Text> text(lower ? lower->GetComponent<engine::Text>() : nullptr);
     if (!text) co_return;
     text->color = color;
+    // The dots run on a timer with nothing new to read.
+    text->clock = true;
     for (int dots = 1;; dots = (dots + 1) % 4) {
         if (!text) co_return;
         const std::string line(static_cast<size_t>(dots), '.');

@@ -15,6 +15,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 namespace zorbel::testing {
 namespace {
 
@@ -75,6 +78,14 @@ int RowOf(const std::string& name, const std::string& address) {
     return -1;
 }
 
+// The screen reader's item that shows `part`, as the terminal prints it (a clock's change prints nothing).
+std::optional<engine::ScreenItem> ItemShowing(const std::string& part) {
+    for (const engine::ScreenItem& item : engine::ScreenText::Read()) {
+        if (item.text.find(part) != std::string::npos) return item;
+    }
+    return std::nullopt;
+}
+
 std::string PopupHeader() {
     PopupController& popups = *PopupController::Instance;
     return popups.curr_popup == PopupController::popup::none ? "" : popups.popup_header_text->text();
@@ -109,6 +120,12 @@ TEST_F(LobbyTest, EachDeviceListsItselfAndTheOtherWithDotsBelow) {
     std::vector<std::string> dots;
     for (int i = 0; i < 5; ++i) {
         dots.push_back(alice.Do([] { return ChildText(*JoinList(), "lower-text"); }));
+        // The dots run with nothing new to read: the terminal takes them for a clock.
+        alice.Do([] {
+            const auto shown = ItemShowing("Searching Wifi");
+            ASSERT_TRUE(shown);
+            EXPECT_TRUE(shown->clock);
+        });
         devices.StepSeconds(0.5);
     }
     EXPECT_EQ(dots, (std::vector<std::string>{".Searching Wifi.", "..Searching Wifi..", "...Searching Wifi...",
@@ -364,6 +381,10 @@ TEST_F(LobbyTest, ANameWithABarOrASocketInUseStopsTheLobbyWithAMessage) {
         EXPECT_NE(shown.find("The local network cannot be used:"), std::string::npos) << shown;
         EXPECT_NE(shown.find("10663"), std::string::npos) << shown;
         EXPECT_FALSE(LobbyControl::Instance->show_dots);
+        // The message that took the dots' place is news, not a clock.
+        const auto message = ItemShowing("The local network cannot be used:");
+        ASSERT_TRUE(message);
+        EXPECT_FALSE(message->clock);
     });
 }
 
