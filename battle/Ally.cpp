@@ -287,6 +287,8 @@ void Ally::RedrawHealthbar() {
     if (!generic_combatant) return;
     const GenericCombatant& rules = *generic_combatant;
     if (healthbar_number) healthbar_number->SetText(std::to_string(rules.curr_hp));
+    // An empty bar shows no maximum for the print to read from it.
+    if (auto* bar = healthbar ? healthbar->GetComponent<engine::ScreenReading>() : nullptr) bar->maximum = rules.start_hp;
     engine::Image* green = healthbar_green.get();
     engine::GameObject* clip = green ? green->gameObject().parent() : nullptr;
     if (clip == nullptr || clip->rectTransform() == nullptr) return;

@@ -19,7 +19,8 @@ void ScreenReading::Reflect(TypeBuilder<ScreenReading>& type) {
         .Field("numbered", &ScreenReading::numbered)
         .Field("order", &ScreenReading::order)
         .Field("readsWith", &ScreenReading::readsWith)
-        .Field("fill", &ScreenReading::fill);
+        .Field("fill", &ScreenReading::fill)
+        .Field("maximum", &ScreenReading::maximum);
 }
 
 }  // namespace engine

@@ -43,6 +43,9 @@ public:
     // share of its own width that this object's width takes tells the
     // maximum ("22/30").
     Ref<GameObject> fill;
+    // The bar's maximum where the fill cannot tell it (an empty bar, a fallen
+    // fighter's "0/20"); 0: none known.
+    Readable<int32_t> maximum = 0;
 
     // The object's reading, added when it has none (the game says it as it draws).
     static ScreenReading& On(GameObject& object);

@@ -63,8 +63,9 @@ std::string OneLine(const std::string& text) {
     return line;
 }
 
-// A bar reads as its value over its maximum: the value over the share of the bar that its fill takes.
-std::string AsBar(const std::string& said, GameObject& bar, const GameObject& fill) {
+// A bar reads as its value over its maximum: the value over the share of the
+// bar that its fill takes, or, for an empty bar, the maximum the game told.
+std::string AsBar(const std::string& said, GameObject& bar, const GameObject& fill, int32_t told_maximum) {
     const size_t digits = said.find_first_of("0123456789");
     const RectTransform* bar_rect = bar.rectTransform();
     const RectTransform* fill_rect = fill.rectTransform();
@@ -72,8 +73,8 @@ std::string AsBar(const std::string& said, GameObject& bar, const GameObject& fi
     const size_t end = said.find_first_not_of("0123456789", digits);
     const std::string number = said.substr(digits, end == std::string::npos ? std::string::npos : end - digits);
     const double share = fill_rect->rect().width / bar_rect->rect().width;
-    if (number.size() > 9 || share <= 0) return said;
-    const long maximum = std::lround(std::stod(number) / share);
+    if (number.size() > 9 || (share <= 0 && told_maximum <= 0)) return said;
+    const long maximum = share > 0 ? std::lround(std::stod(number) / share) : told_maximum;
     return said.substr(0, digits) + number + "/" + std::to_string(maximum) +
            (end == std::string::npos ? std::string() : said.substr(end));
 }
@@ -94,7 +95,7 @@ std::string Said(GameObject& object) {
     for (GameObject* child : object.children()) {
         if (child->activeSelf()) add(Said(*child));
     }
-    if (reading && reading->fill && reading->fill->activeInHierarchy()) said = AsBar(said, object, *reading->fill);
+    if (reading && reading->fill && reading->fill->activeInHierarchy()) said = AsBar(said, object, *reading->fill, reading->maximum);
     return reading && reading->line ? OneLine(said) : said;
 }
 

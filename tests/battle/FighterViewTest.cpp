@@ -194,8 +194,12 @@ TEST_F(FighterViewTest, AScreenReaderReadsTheCardAsOneLineWithWhatLandsOnIt) {
     EXPECT_NE(line.find("↑, 2 turns] 4 DODGE"), std::string::npos) << line;
     EXPECT_EQ(card().order, 12);  // opponents after the allies (1 to 3)
 
+    // A fallen fighter's empty bar still reads over its maximum.
+    rules.curr_hp = 0;
+    show.FunctionRedrawHealthbar();
     view.Die();
     Step();
+    EXPECT_NE(card().text.find(" HP 0/40"), std::string::npos) << card().text;
     EXPECT_EQ(card().mark, "dead");
     EXPECT_FALSE(card().numbered);
 }
