@@ -4,6 +4,7 @@
 #include "framework/LogError.h"
 #include "engine/assets/PackSettings.h"
 #include "core/MainController.h"
+#include "core/VersionCheckControl.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/graphics/Sprite.h"
@@ -292,7 +293,7 @@ void ContentControl::HandleMaxRetries(request_type t) {
     if (!hub) return;
     if (t == request_type::version) {
         hub->HideConnectingsScreen();
-        hub->VersionCheckFailed();
+        if (auto* versions = VersionCheckControl::Instance.get()) versions->VersionCheckFailed();
     } else {
         hub->ShowRestartGamePopup();
     }
@@ -388,22 +389,21 @@ void ContentControl::DispatchVideo(const queued_download& item, const engine::By
 
 void ContentControl::ReceiveVersion(const std::string& text) {
     MainController* hub = Hub();
+    VersionCheckControl* versions = VersionCheckControl::Instance.get();
     const auto host_version = engine::ParseInt32(text);
     if (!host_version) {
         // A version file that does not parse is a failed check, never a
         // connecting screen that stays up.
         LogError("The content version \"" + text + "\" is not a whole number");
-        if (hub) {
-            hub->HideConnectingsScreen();
-            hub->VersionCheckFailed();
-        }
+        if (hub) hub->HideConnectingsScreen();
+        if (versions) versions->VersionCheckFailed();
         return;
     }
     recv_zl = *host_version;
-    if (!hub) return;
-    hub->HideConnectingsScreen();
-    if (ZL_VERSION < *host_version) hub->ShowUpdateNowScreen();
-    else hub->VersionCheckSucceed();
+    if (hub) hub->HideConnectingsScreen();
+    if (!versions) return;
+    if (ZL_VERSION < *host_version) versions->ShowUpdateNowScreen();
+    else versions->VersionCheckSucceed();
 }
 
 void ContentControl::NoReceiver(request_type t) {

@@ -9,12 +9,12 @@
 #include "core/AnimalGridOrder.h"
 #include "core/Blobblable.h"
 #include "core/BreedGridLayout.h"
-#include "core/MainController.h"
 #include "core/NoAnimalPicture.h"
 #include "core/RewardTokens.h"
 #include "core/Roster.h"
 #include "core/SavedCreatureFiles.h"
 #include "core/SavedGridControl.h"
+#include "core/VersionCheckControl.h"
 #include "engine/animation/Animation.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -167,7 +167,7 @@ engine::Routine BreedControl::DelayedGoToDadScreen(float delay) {
     ReleaseResultSprite();
     ContentControl* content = ContentControl::Instance.get();
     if (content && content->needs_to_check_version) {
-        MainController::Instance->CheckVersion([this] { EnterDadScreen(); }, [this] { CheckVersionFailedOnDadScreen(); });
+        VersionCheckControl::Instance->CheckVersion([this] { EnterDadScreen(); }, [this] { CheckVersionFailedOnDadScreen(); });
     } else {
         EnterDadScreen();
     }

@@ -7,22 +7,19 @@
 #include "core/BreedControl.h"
 #include "core/ConverterControl.h"
 #include "core/InstanceBinding.h"
+#include "core/LoginStreakControl.h"
 #include "core/ResultControl.h"
 #include "core/SavedGridControl.h"
-#include "engine/core/Time.h"
+#include "core/VersionCheckControl.h"
 #include "engine/core/World.h"
-#include "engine/io/Files.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/scene/Scene.h"
-#include "engine/text/DateTime.h"
-#include "engine/text/Text.h"
 #include "framework/AnimatedSparkleControl.h"
 #include "framework/AssetContract.h"
 #include "framework/AudioControl.h"
 #include "framework/ColorSchemeControl.h"
 #include "framework/DebugCanvasLines.h"
 #include "framework/GradientController.h"
-#include "framework/LinkOpener.h"
 #include "framework/PopupController.h"
 #include "framework/ResourceControl.h"
 #include "framework/SavePrefs.h"
@@ -64,9 +61,7 @@ void MainController::Reflect(engine::TypeBuilder<MainController>& type) {
         .Field("error_text", &MainController::error_text)
         .Method("PressViewRarityTable", &MainController::PressViewRarityTable)
         .Method("ShowRestartGamePopup", &MainController::ShowRestartGamePopup)
-        .Method("RestartGame", &MainController::RestartGame)
-        .Method("GotoGamePage", &MainController::GotoGamePage)
-        .Method("PressUpdateGame", &MainController::PressUpdateGame);
+        .Method("RestartGame", &MainController::RestartGame);
 }
 
 void MainController::Awake() {
@@ -155,6 +150,8 @@ void MainController::BindInstances() {
     BindInstance<BreedControl>(hub);
     BindInstance<SavedGridControl>(hub);
     BindInstance<ResultControl>(hub);
+    BindInstance<VersionCheckControl>(hub);
+    BindInstance<LoginStreakControl>(hub);
     BindInstance<PopupController>(hub);
     BindInstance<TranslationControl>(hub);
     BindInstance<ContentControl>(hub);
@@ -189,7 +186,6 @@ void MainController::BindInstances() {
 
 void MainController::Init() {
     SavedGridControl& saved_grid = *SavedGridControl::Instance;
-    parse_culture = "en-US";
 
     saved_grid.InitSavedCreatures();
 
@@ -218,15 +214,17 @@ void MainController::HideConnectingsScreen() {
 
 void MainController::SetupComplete() {
     if (auto* breed = BreedControl::Instance.get()) breed->check_for_roster_expire = true;
-    IncrementRewardsStreak();
+    LoginStreakControl* streak = LoginStreakControl::Instance.get();
+    if (streak) streak->IncrementRewardsStreak();
 
     // At most one start-up popup: the first check that reports true ends the search.
     auto* popups = PopupController::Instance.get();
+    auto* versions = VersionCheckControl::Instance.get();
     const bool terms = popups != nullptr && popups->TryShowTermsAndConditionsOnStartup();
-    if (!terms && !TryShowRewardsStreakPopup() && !TryShowShuffleStreakPopup()) {
-        TryShowUpdateGamePopup();
+    if (!terms && !(streak && (streak->TryShowRewardsStreakPopup() || streak->TryShowShuffleStreakPopup())) && versions) {
+        versions->TryShowUpdateGamePopup();
     }
-    TryUnlockRewardsStreakToken();
+    if (streak) streak->TryUnlockRewardsStreakToken();
 
     auto& prefs = engine::Prefs();
     const int n = prefs.GetInt("n_sessions", 0);
@@ -281,37 +279,6 @@ void MainController::FixedUpdate() {
         error_text->SetText(error_log->error_text());
     }
 }
-
-// ---------------------------------------------------------------- update reminder
-
-bool MainController::TryShowUpdateGamePopup() {
-    auto& world = engine::World::Current();
-    auto& prefs = world.prefs();
-    const std::string must_update_by = prefs.GetString("must_update_by", "");
-    const std::string last_updated_version = prefs.GetString("last_updated_version", "");
-    const engine::DateTime now = engine::Time::UtcNowDateTime();
-
-    if (engine::IsEmptyOrWhiteSpace(must_update_by) || last_updated_version != world.device().app_version) {
-        NoteMustUpdateBy(now.AddDays(update_reminder_days));
-        return false;
-    }
-    const auto deadline = engine::ParseRoundTrip(must_update_by);
-    if (!deadline || now <= deadline->ToUniversalTime()) {
-        return false;
-    }
-    if (auto* audio = AudioControl::Instance.get()) audio->PlaySfxPopup();
-    if (auto* popups = PopupController::Instance.get()) popups->ShowPopupUpdateGame();
-    NoteMustUpdateBy(now.AddDays(update_reminder_days));
-    return true;
-}
-
-void MainController::NoteMustUpdateBy(const engine::DateTime& must_update_by) {
-    auto& world = engine::World::Current();
-    world.prefs().SetString("must_update_by", engine::FormatRoundTrip(must_update_by));
-    world.prefs().SetString("last_updated_version", world.device().app_version);
-}
-
-void MainController::GotoGamePage() { LinkOpener::OpenStorePage(); }
 
 // ---------------------------------------------------------------- restart
 

@@ -43,16 +43,6 @@ void MainController::InitDrawRandom() {
     };
 }
 
-std::string MainController::GetOddsString(const std::string& shiny_str, int32_t startStars, bool add_plus) {
-    const std::optional<int32_t> n = OddsNumber(shiny_str, startStars);
-    if (!n) return "???";
-    std::string text = TranslatedShiny("1 in 100");
-    const size_t at = text.find("100");
-    const std::string number = std::to_string(*n) + (add_plus ? "+" : "");
-    if (at != std::string::npos) text.replace(at, 3, number);
-    return text;
-}
-
 void MainController::PressViewRarityTable() {
     if (auto* audio = AudioControl::Instance.get()) audio->PlaySfxPopup();
     if (auto* popups = PopupController::Instance.get()) popups->ShowRarityTablePopup();

@@ -7,6 +7,7 @@
 #include "core/BreedControl.h"
 #include "core/MainController.h"
 #include "core/ResultStats.h"
+#include "core/ShinyDraw.h"
 #include "engine/core/World.h"
 #include "engine/graphics/Color.h"
 #include "engine/io/KeyValueStore.h"
@@ -108,7 +109,7 @@ void ResultControl::DrawInfoBarArea(bool) {
     input.saved_grid = ShowsSavedCreatures(BreedControl::Instance->breeder_state);
     input.translate = Translated;
     input.translate_shiny = TranslatedShiny;
-    input.odds = [](const std::string& shiny, int32_t stars) { return MainController::GetOddsString(shiny, stars, false); };
+    input.odds = [](const std::string& shiny, int32_t stars) { return GetOddsString(shiny, stars, false); };
     input.shiny_percent = [](const std::string& shiny) { return BattleShared::GetShinyPercent(shiny); };
     auto sections = BuildInfoBarSections(input);
     if (!sections) {

@@ -3,6 +3,7 @@
 #include "engine/assets/AssetStore.h"
 #include "engine/assets/AssetTypes.h"
 #include "framework/LogError.h"
+#include "framework/TranslationControl.h"
 
 namespace zorbel {
 
@@ -29,6 +30,16 @@ std::optional<int32_t> OddsNumber(std::string_view shiny_str, int32_t stars) {
     const ShinyOdds& odds = kind.odds;
     const int32_t s = stars - kind.star_bonus;
     return s < odds.from_stars ? odds.best : odds.per_star * s - odds.less;
+}
+
+std::string GetOddsString(std::string_view shiny_str, int32_t stars, bool add_plus) {
+    const std::optional<int32_t> n = OddsNumber(shiny_str, stars);
+    if (!n) return "???";
+    std::string text = TranslatedShiny("1 in 100");
+    const size_t at = text.find("100");
+    const std::string number = std::to_string(*n) + (add_plus ? "+" : "");
+    if (at != std::string::npos) text.replace(at, 3, number);
+    return text;
 }
 
 std::shared_ptr<const engine::Material> ShinyToMaterial(std::string_view shiny_str, bool arena) {

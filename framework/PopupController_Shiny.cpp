@@ -49,7 +49,7 @@ void PopupController::ShowShinyPopup() {
     SetText(*window, "you can now find", TranslatedShiny("You can now find:"), scheme.popup_body_text);
     for (const ShinyKind& kind : ShinyKinds()) {
         const std::string name(kind.word);
-        const std::string odds = MainController::GetOddsString(name, BaseStars(kind), true);
+        const std::string odds = GetOddsString(name, BaseStars(kind), true);
         const std::string percent = std::to_string(kind.battle_percent);
         const std::string text = "<b>" + TranslatedShiny(std::string(kind.plural_name)) + "</b>\n" +
                                  engine::ReplacedAll(TranslatedShiny("Chance to find: ODDS"), "ODDS", odds) + "\n" +
@@ -80,10 +80,10 @@ void PopupController::ShowRarityTablePopup() {
                     engine::ReplacedAll(TranslatedShiny("Normal stars + 3"), "3", BonusText(kind)),
                 scheme.popup_body_text);
         std::string rows = engine::ReplacedAll(TranslatedShiny("9 stars (or fewer)"), "9", std::to_string(base)) + " = " +
-                           MainController::GetOddsString(name, base, false);
+                           GetOddsString(name, base, false);
         for (int32_t stars = base + 1; stars <= base + 9; ++stars) {
             rows += "\n" + engine::ReplacedAll(TranslatedShiny("10 stars"), "10", std::to_string(stars)) + " = " +
-                    MainController::GetOddsString(name, stars, false);
+                    GetOddsString(name, stars, false);
         }
         SetText(*window, folder + "lower_text", rows, scheme.popup_body_text);
     }
@@ -98,7 +98,7 @@ void PopupController::ShowShinyCongratsPopup(const std::string& shiny_str) {
     const ShinyKind& kind = ShinyKindOf(shiny_str);
     const std::string stars_text = hub ? result->GetResultData("Stars") : "";
     const int32_t stars = engine::ParseInt32(stars_text).value_or(0);
-    const std::string odds = MainController::GetOddsString(hub ? result->GetResultData("Shiny") : "", stars, false);
+    const std::string odds = GetOddsString(hub ? result->GetResultData("Shiny") : "", stars, false);
     // The star count first: the odds text may hold a "12" of its own.
     std::string text = TranslatedShiny("Congrats, you found a 12-star TYPE! The odds of finding this was ODDS");
     text = engine::ReplacedAll(std::move(text), "12", std::to_string(stars));

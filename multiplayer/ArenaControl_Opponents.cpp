@@ -11,7 +11,7 @@
 #include "content/ContentControl.h"
 #include "core/BreedControl.h"
 #include "core/CreatureRecord.h"
-#include "core/MainController.h"
+#include "core/VersionCheckControl.h"
 #include "engine/core/Log.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/scene/GameObject.h"
@@ -53,9 +53,9 @@ engine::Routine ArenaControl::DelayedStartSearchRoutine(float delay) {
     DestroyRemainingBattleElements();
     HideFighterSelectEntirely();
     ContentControl* content = ContentControl::Instance.get();
-    MainController* hub = MainController::Instance.get();
-    if (content && hub && content->needs_to_check_version) {
-        hub->CheckVersion([] { if (ArenaControl* arena = Instance.get()) arena->EnterSearchScreenNormally(); },
+    VersionCheckControl* versions = VersionCheckControl::Instance.get();
+    if (content && versions && content->needs_to_check_version) {
+        versions->CheckVersion([] { if (ArenaControl* arena = Instance.get()) arena->EnterSearchScreenNormally(); },
                           [] { if (ArenaControl* arena = Instance.get()) arena->TryEnterOfflineBattle(); });
     } else {
         EnterSearchScreenNormally();

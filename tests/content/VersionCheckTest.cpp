@@ -3,6 +3,7 @@
 // any other download that runs out of tries.
 #include "content/ContentControl.h"
 #include "core/MainController.h"
+#include "core/VersionCheckControl.h"
 #include "engine/io/Files.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
@@ -91,7 +92,7 @@ TEST(VersionCheck, OlderOrEqualPassesNewerAsksForAnUpdateAndTheRestFail) {
         game.content->needs_to_check_version = true;
         game.content->needs_to_change_roster = true;
         int completed = 0, failed = 0;
-        game.hub->CheckVersion([&] { ++completed; }, [&] { ++failed; });
+        VersionCheckControl::Instance->CheckVersion([&] { ++completed; }, [&] { ++failed; });
         EXPECT_TRUE(game.ConnectingScreenShown());
         EXPECT_EQ(game.hub->connecting_text->text(), "Checking Version");
 

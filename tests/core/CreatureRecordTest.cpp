@@ -2,10 +2,8 @@
 
 #include "content/WebPTextureLoader.h"
 #include "core/AnimalImageStatsPair.h"
-#include "core/MainController.h"
 #include "engine/graphics/Sprite.h"
 #include "tests/content/PictureFixtures.h"
-#include "tests/support/GameWorld.h"
 #include "tests/support/PeakMemory.h"
 
 #include <gtest/gtest.h>
@@ -241,25 +239,6 @@ TEST(CreatureRecord, PicturesClaimingMoreThanASmallPictureAreRefusedInBoundedMem
             EXPECT_LT(*growth, 24 * testing::kMiB) << c.name;
         }
     }
-}
-
-// The hub's codec: a read that fails on the way lands in the game's error log,
-// and a stats text goes into the map it is given.
-TEST(CreatureRecord, TheHubsCodecLogsThroughTheErrorLog) {
-    testing::GameWorld game;
-    ASSERT_TRUE(game.StartUp());
-    const Bytes good = RawRecord(4, {"Name", "Abcdef", "Stars", "5"}, 1, {9});
-    EXPECT_FALSE(MainController::BytesToCreatureSynchronous(Bytes(good.begin(), good.begin() + 20), -1).ok());
-    const auto waiting = MainController::Instance->error_log->new_logs();
-    EXPECT_EQ(waiting.size(), 1u) << ::testing::PrintToString(waiting);
-
-    CreatureStats stats;
-    MainController::ParseAndInjectStatsString("[Name]\nBlorp", stats);
-    const auto record = MainController::CreatureToBytes(Bytes{1, 2, 3}, stats);
-    ASSERT_TRUE(record.ok());
-    const auto read = ReadCreatureRecord(*record);
-    ASSERT_TRUE(read.ok() && read->stats.Find("Name"));
-    EXPECT_EQ(*read->stats.Find("Name"), "Blorp");
 }
 
 }  // namespace

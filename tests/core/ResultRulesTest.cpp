@@ -1,6 +1,5 @@
 // The rules of a combination's result: the shiny draw and its odds, what the
 // reveal adds to the downloaded stats, and the star count-up's numbers.
-#include "core/MainController.h"
 #include "core/ResultStats.h"
 #include "core/ShinyDraw.h"
 #include "core/StarCountUp.h"
@@ -61,9 +60,9 @@ TEST(ShinyDraw, OddsNumbersTakeTheBonusOffFirst) {
     };
     for (const Case& c : cases) EXPECT_EQ(OddsNumber(c.kind, c.stars), c.n) << c.kind << " " << c.stars;
     // The text around the number, in English without a translation table.
-    EXPECT_EQ(MainController::GetOddsString("golden", 10, false), "1 in 25");
-    EXPECT_EQ(MainController::GetOddsString("golden", 9, true), "1 in 20+");
-    EXPECT_EQ(MainController::GetOddsString("", 10, true), "???");
+    EXPECT_EQ(GetOddsString("golden", 10, false), "1 in 25");
+    EXPECT_EQ(GetOddsString("golden", 9, true), "1 in 20+");
+    EXPECT_EQ(GetOddsString("", 10, true), "???");
 }
 
 TEST(InjectResultStats, AGoldenGetsItsBonusAndLabelAndEveryCreatureItsBookkeeping) {

@@ -1,7 +1,7 @@
 // The rewards screen of the shipped pack: spending Unlock Tokens on the
 // special animals (the refusals, the one spend per unlock, the animal then
 // offered for good), the token sources, and the recommendation popups.
-#include "core/MainController.h"
+#include "core/LoginStreakControl.h"
 #include "core/BreedControl.h"
 #include "core/RewardTokens.h"
 #include "engine/io/KeyValueStore.h"
@@ -93,7 +93,7 @@ TEST_F(UnlockTokensTest, ASourcePaysOneTokenOverADamagedCount) {
     };
     const auto streak_of_eight_days = [this] {
         game.prefs().SetInt("days_in_a_row", 8);
-        MainController::Instance->TryUnlockRewardsStreakToken();
+        LoginStreakControl::Instance->TryUnlockRewardsStreakToken();
     };
     const std::vector<std::pair<const char*, std::function<void()>>> sources = {
         {"all hard achievements", complete_hard_tier}, {"eight days in a row", streak_of_eight_days}};

@@ -1,6 +1,4 @@
-// The daily login streak that start-up advances, its Unlock Token and popup,
-// and the welcome-back Refresh Tokens of the second session.
-#include "core/MainController.h"
+#include "core/LoginStreakControl.h"
 
 #include "core/LoginStreak.h"
 #include "core/RewardTokens.h"
@@ -22,7 +20,7 @@ constexpr const char* kDaysInARowKey = "days_in_a_row";
 
 }  // namespace
 
-void MainController::IncrementRewardsStreak() {
+void LoginStreakControl::IncrementRewardsStreak() {
     auto& prefs = engine::Prefs();
     std::optional<std::string> stored;
     if (prefs.HasKey(kLastLoginKey)) stored = prefs.GetString(kLastLoginKey);
@@ -34,7 +32,7 @@ void MainController::IncrementRewardsStreak() {
     SavePrefs("the login streak");
 }
 
-bool MainController::TryShowRewardsStreakPopup() {
+bool LoginStreakControl::TryShowRewardsStreakPopup() {
     const auto token = StreakTokenFor(engine::Prefs().GetInt(kDaysInARowKey, 0));
     if (!token || engine::Prefs().GetInt(token->flag, 0) == 1) return false;
     auto* popups = PopupController::Instance.get();
@@ -47,7 +45,7 @@ bool MainController::TryShowRewardsStreakPopup() {
     return true;
 }
 
-bool MainController::TryShowShuffleStreakPopup() {
+bool LoginStreakControl::TryShowShuffleStreakPopup() {
     auto& prefs = engine::Prefs();
     if (prefs.GetInt("got_2_sessions_token", 0) != 0 || prefs.GetInt("n_sessions", 0) <= 0) return false;
     prefs.SetInt("got_2_sessions_token", 1);
@@ -62,9 +60,11 @@ bool MainController::TryShowShuffleStreakPopup() {
     return true;
 }
 
-void MainController::TryUnlockRewardsStreakToken() {
+void LoginStreakControl::TryUnlockRewardsStreakToken() {
     // Paid whether or not its popup had the start-up slot.
     if (const auto token = StreakTokenFor(engine::Prefs().GetInt(kDaysInARowKey, 0))) PayUnlockTokenOnce(token->flag);
 }
 
 }  // namespace zorbel
+
+ENGINE_REGISTER_COMPONENT(zorbel::LoginStreakControl);
