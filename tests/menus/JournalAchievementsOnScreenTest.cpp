@@ -82,6 +82,11 @@ TEST_P(OnScreenTest, TheJournalShowsNamesAsWrittenInACellAndItsPopup) {
     ASSERT_TRUE(game.TapOnScreen(evil + " + dog")) << game.Screen();
     EXPECT_EQ(PopupController::Instance->curr_popup, PopupController::popup::journal_hi_res);
     EXPECT_THAT(game.Screen(), HasSubstr("\n" + evil + " + dog = \n"));
+    // OKAY refuses taps until the picture is in, and shows faded so.
+    const std::vector<engine::ScreenItem> popup = engine::ScreenText::Read();
+    const engine::ScreenItem* okay = Find(popup, Kind::Button, "OKAY");
+    ASSERT_NE(okay, nullptr) << Printed(popup);
+    EXPECT_FLOAT_EQ(okay->alpha, 0.5f);
 }
 
 TEST_P(OnScreenTest, TheJournalShowsItsSearchAndThePairsBelowIt) {
