@@ -43,8 +43,9 @@ public:
     static constexpr double kSettleSeconds = 0.25;
     static constexpr double kLongestUnsettled = 1.5;
     // A screen on its way out (see `Leaving`) is printed only once it has
-    // shown this long: the next screen comes sooner.
-    static constexpr double kLongestLeaving = 1.5;
+    // shown this long: the next screen comes sooner (the game's longest
+    // hand-over, from the arena's round-over to the menu, takes 1.75 s).
+    static constexpr double kLongestLeaving = 2.5;
     // A tap that changes nothing on the screen this long is reported.
     static constexpr double kNoChangeSeconds = 3;
 

@@ -380,6 +380,14 @@ TEST_F(TerminalTest, AScreenOnItsWayOutIsNotPrinted) {
     EXPECT_EQ(Prints(), 2) << out.str();
     EXPECT_EQ(LastPrint(), "PICK A DAD\n");
 
+    // A hand-over with nothing on the screen for 1.75 s (the round-over's
+    // way back to the menu) prints only what comes after it.
+    next.SetActive(false);
+    world_.StepSeconds(1.75);
+    next.SetActive(true);
+    world_.StepSeconds(1);
+    EXPECT_EQ(Prints(), 2) << out.str();
+
     // A screen that stays as it was left is printed in the end.
     next.SetActive(false);
     world_.StepSeconds(Session::kLongestLeaving + 0.5);
