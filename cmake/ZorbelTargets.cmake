@@ -72,12 +72,11 @@ function(zorbel_test_code_options target)
   target_compile_options(${target} PRIVATE $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-O1>)
 endfunction()
 
-# Precompiled headers: nearly every file of the game parses the same standard
-# library and glm headers (about 90,000 lines of the 95,000 a game file
-# reads), so two headers are compiled once and every target reuses them: one
-# for the game and the programs, one for the test programs that adds
-# GoogleTest. Only system headers go in, never the project's own, so touching a
-# header of ours rebuilds no precompiled header. The battle rules (their own
+# Precompiled headers: nearly all that a file of the game parses is the same
+# standard library and glm headers, so two headers are compiled once and every
+# target reuses them: one for the game and the programs, one for the test
+# programs that adds GoogleTest. Only system headers go in, never the
+# project's own, so touching a header of ours rebuilds no precompiled header. The battle rules (their own
 # floating-point flags) and the known-answer programs build without one. A
 # header that leans on them for an include it forgot still fails: the header
 # check below compiles each header alone, without them.
@@ -134,41 +133,6 @@ function(zorbel_folder_library name dir)
   target_link_libraries(${name} PUBLIC ${ARGN})
 endfunction()
 
-# zorbel_batch_hub_users(TARGET SIZE SOURCES...): the sources that include the
-# hub's header are compiled a few at a time as one file each batch. They share
-# most of what they instantiate (the reflection, handles, the engine's
-# templates), so a batch of four builds in about half their time apart, and a
-# change to the hub's header rebuilds every one of them anyway. Files that do
-# not include it build alone, as before; a header is found from its own
-# include line, or from a test support header that includes it. The fuzz
-# build compiles every file alone, and so keeps each one honest about its own
-# includes.
-set(ZORBEL_HUB_HEADERS "core/MainController.h" "tests/menus/MenuTestSupport.h" "tests/two_devices/TradeDevices.h")
-function(zorbel_batch_hub_users target batch_size)
-  if(NOT ZORBEL_BATCH_HUB_USERS)
-    return()
-  endif()
-  list(JOIN ZORBEL_HUB_HEADERS "|" alternatives)
-  string(REPLACE "." "\\." alternatives "${alternatives}")
-  set(batched 0)
-  foreach(source ${ARGN})
-    file(STRINGS "${source}" hub_include REGEX "^#include \"(${alternatives})\"" LIMIT_COUNT 1)
-    if(hub_include)
-      math(EXPR batched "${batched} + 1")
-    else()
-      set_property(SOURCE "${source}" TARGET_DIRECTORY ${target} PROPERTY SKIP_UNITY_BUILD_INCLUSION ON)
-    endif()
-  endforeach()
-  if(batched GREATER 1)
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch_size})
-    # GCC takes every file but a batch's first for a header, and flags a
-    # coroutine frame holding a local lambda or type as a header type with a
-    # member of no linkage. Real headers keep the warning: the header check
-    # compiles each one alone.
-    target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
-  endif()
-endfunction()
-
 # zorbel_game_library(NAME FOLDER...): one object library of every .cpp in the
 # game's folders but the battle rules (a library of their own, for their
 # floating-point flags). The folders call each other freely (the hub drives
@@ -186,7 +150,6 @@ function(zorbel_game_library name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   zorbel_compile_options(${name})
   zorbel_use_pch(${name})
-  zorbel_batch_hub_users(${name} 4 ${sources})
   set_property(TARGET ${name} PROPERTY JOB_POOL_COMPILE zorbel_game_compile)
 endfunction()
 
@@ -202,9 +165,6 @@ function(zorbel_test_folder name dir)
   zorbel_compile_options(${name})
   zorbel_test_code_options(${name})
   zorbel_use_pch(${name} TEST)
-  # Test files are larger: in fours, the largest batch was what a rebuild
-  # waited for last.
-  zorbel_batch_hub_users(${name} 2 ${sources})
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE ZORBEL_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                              ZORBEL_BINARY_DIR="${PROJECT_BINARY_DIR}")
