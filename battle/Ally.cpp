@@ -6,7 +6,6 @@
 #include "battle/Battle3DController.h"
 #include "battle/BillboardCreature.h"
 #include "battle/TempAudioControl.h"
-#include "core/MainController.h"
 #include "core/ShinyDraw.h"
 #include "engine/animation/Animation.h"
 #include "engine/graphics/Material.h"

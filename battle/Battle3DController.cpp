@@ -4,7 +4,6 @@
 #include "battle/BattleController.h"
 #include "battle/BillboardCreature.h"
 #include "content/VideoDriverNew.h"
-#include "core/MainController.h"
 #include "core/ShinyDraw.h"
 #include "engine/core/Random.h"
 #include "engine/io/KeyValueStore.h"

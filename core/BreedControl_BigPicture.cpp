@@ -7,7 +7,6 @@
 #include "content/BaseVideoRequests.h"
 #include "content/ContentControl.h"
 #include "content/VideoDriverNew.h"
-#include "core/MainController.h"
 #include "core/RestartClip.h"
 #include "core/ResultControl.h"
 #include "core/ResultStats.h"
@@ -106,9 +105,9 @@ void BreedControl::ShowPickVideo(const std::string& animal_name) {
 }
 
 void BreedControl::ShowSavedVideo(const std::string& animal_name) {
-    MainController* hub = MainController::Instance.get();
-    if (!hub) return;
-    const auto file = std::filesystem::path(SavedGridControl::Instance->saved_videos_folder) / ("creature_" + animal_name + ".mp4");
+    const SavedGridControl* saved_grid = SavedGridControl::Instance.get();
+    if (!saved_grid) return;
+    const auto file = std::filesystem::path(saved_grid->saved_videos_folder) / ("creature_" + animal_name + ".mp4");
     if (engine::FileExists(file)) {
         if (auto* videos = VideoDriverNew::Instance.get()) videos->PlayVideoSavedAnimal(file.string());
     }

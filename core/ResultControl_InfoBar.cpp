@@ -5,7 +5,6 @@
 
 #include "battle/rules/BattleShared.h"
 #include "core/BreedControl.h"
-#include "core/MainController.h"
 #include "core/ResultStats.h"
 #include "core/ShinyDraw.h"
 #include "engine/core/World.h"
@@ -215,29 +214,29 @@ void ResultControl::EnableInfobarScroll() {
 // What the info panel looks up in the shipped scene.
 
 ZORBEL_ASSET_CONTRACT(InfoPanel) {
-    const ResultControl& hub = *ResultControl::Instance;
-    contract.Reference("ResultControl.infobar_bg", hub.infobar_bg);
-    contract.Reference("ResultControl.infobar_scroll_region", hub.infobar_scroll_region);
-    if (const ScrollRegion* region = hub.infobar_scroll_region.get()) {
+    const ResultControl& result = *ResultControl::Instance;
+    contract.Reference("ResultControl.infobar_bg", result.infobar_bg);
+    contract.Reference("ResultControl.infobar_scroll_region", result.infobar_scroll_region);
+    if (const ScrollRegion* region = result.infobar_scroll_region.get()) {
         contract.Reference("the info panel's ScrollRegion.scroll_parent_", region->scroll_parent_);
         contract.Reference("the info panel's ScrollRegion.nib", region->nib);
     }
-    contract.Object("the info panel", hub.infobar.get(), {.components = {"AnimationCommandsInfobar", "Animation"}});
-    contract.Object("ResultControl.info_bar_text_template", hub.info_bar_text_template.get(),
+    contract.Object("the info panel", result.infobar.get(), {.components = {"AnimationCommandsInfobar", "Animation"}});
+    contract.Object("ResultControl.info_bar_text_template", result.info_bar_text_template.get(),
                     {.children = {{kSectionText, "Text"}, {kSectionBackground, ""}}});
-    contract.Object("ResultControl.icon_level_bar", hub.icon_level_bar.get(),
+    contract.Object("ResultControl.icon_level_bar", result.icon_level_bar.get(),
                     {.children = {{kLevelText, "Text"}, {kXpBar, "AnimatedXPBar"}, {kXpBarBackground, "Image"}}});
     const std::pair<const char*, const engine::Ref<engine::GameObject>*> icons[] = {
-        {"ResultControl.icon_special_ability", &hub.icon_special_ability},
-        {"ResultControl.icon_location", &hub.icon_location},
-        {"ResultControl.icon_lifespan", &hub.icon_lifespan},
-        {"ResultControl.icon_temperament", &hub.icon_temperament},
-        {"ResultControl.icon_preferred_food", &hub.icon_preferred_food},
-        {"ResultControl.icon_strength", &hub.icon_strength},
-        {"ResultControl.icon_speed", &hub.icon_speed},
-        {"ResultControl.icon_intelligence", &hub.icon_intelligence},
-        {"ResultControl.icon_beauty", &hub.icon_beauty},
-        {"ResultControl.icon_mystical", &hub.icon_mystical},
+        {"ResultControl.icon_special_ability", &result.icon_special_ability},
+        {"ResultControl.icon_location", &result.icon_location},
+        {"ResultControl.icon_lifespan", &result.icon_lifespan},
+        {"ResultControl.icon_temperament", &result.icon_temperament},
+        {"ResultControl.icon_preferred_food", &result.icon_preferred_food},
+        {"ResultControl.icon_strength", &result.icon_strength},
+        {"ResultControl.icon_speed", &result.icon_speed},
+        {"ResultControl.icon_intelligence", &result.icon_intelligence},
+        {"ResultControl.icon_beauty", &result.icon_beauty},
+        {"ResultControl.icon_mystical", &result.icon_mystical},
     };
     for (const auto& [what, icon] : icons) contract.Reference(what, *icon);
 }

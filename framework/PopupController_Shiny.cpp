@@ -1,6 +1,5 @@
 // What golden, diamond and iridescent creatures are: the feature popup, the
 // rarity table and the congratulation on finding one.
-#include "core/MainController.h"
 #include "core/ResultControl.h"
 #include "core/ShinyDraw.h"
 #include "engine/graphics/Material.h"
@@ -93,12 +92,11 @@ void PopupController::ShowShinyCongratsPopup(const std::string& shiny_str) {
     engine::GameObject* window = OpenWindowPopup(popup::shiny_congrats, 1500, "Popup - Shiny Congrats");
     ShowHeader(engine::ToUpper(TranslatedShiny("SPECIAL ANIMAL")), col_game_lt_grey);
     ShowOkayButton("OKAY");
-    const MainController* hub = MainController::Instance.get();
     const ResultControl* result = ResultControl::Instance.get();
     const ShinyKind& kind = ShinyKindOf(shiny_str);
-    const std::string stars_text = hub ? result->GetResultData("Stars") : "";
+    const std::string stars_text = result ? result->GetResultData("Stars") : "";
     const int32_t stars = engine::ParseInt32(stars_text).value_or(0);
-    const std::string odds = GetOddsString(hub ? result->GetResultData("Shiny") : "", stars, false);
+    const std::string odds = GetOddsString(result ? result->GetResultData("Shiny") : "", stars, false);
     // The star count first: the odds text may hold a "12" of its own.
     std::string text = TranslatedShiny("Congrats, you found a 12-star TYPE! The odds of finding this was ODDS");
     text = engine::ReplacedAll(std::move(text), "12", std::to_string(stars));
@@ -111,7 +109,7 @@ void PopupController::ShowShinyCongratsPopup(const std::string& shiny_str) {
     SetImageColor(*window, "circle", scheme.battle_stats_bg_col);
     engine::GameObject* dragon = window->Find("circle/dragon");
     if (auto* picture = dragon ? dragon->GetComponent<engine::Image>() : nullptr) {
-        if (hub) picture->sprite = result->result_spr_;
+        if (result) picture->sprite = result->result_spr_;
         const auto shiny = ShinyToMaterial(shiny_str, false);
         picture->material = shiny ? std::make_shared<engine::Material>(*shiny) : nullptr;
     }

@@ -5,7 +5,6 @@
 #include "core/Blobblable.h"
 #include "core/BreedControl.h"
 #include "core/LiveAnimal.h"
-#include "core/MainController.h"
 #include "core/RewardTokens.h"
 #include "core/Roster.h"
 #include "core/SavedCreatureFiles.h"

@@ -2,7 +2,6 @@
 
 #include "content/VideoDriverNew.h"
 #include "core/BreedControl.h"
-#include "core/MainController.h"
 #include "core/ResultControl.h"
 #include "core/SavedGridControl.h"
 #include "engine/animation/Animation.h"
@@ -250,9 +249,8 @@ void MenuController::RecolorMenuElementsOnVideoChanged(engine::Color color_A, en
 }
 
 void MenuController::RedrawCountdownText() {
-    auto* hub = MainController::Instance.get();
     BreedControl* breed = BreedControl::Instance.get();
-    if (!countdown_text || !hub) return;
+    if (!countdown_text || !breed) return;
     countdown_text->SetText(breed->GetCountdownStr("#ffffff"));
     countdown_text->clock = true;
 }

@@ -6,7 +6,6 @@
 #include "content/VideoDriverNew.h"
 #include "core/AnimalAnimationCommands.h"
 #include "core/BreedControl.h"
-#include "core/MainController.h"
 #include "core/ResultControl.h"
 #include "core/SavedCreatureFiles.h"
 #include "core/SavedGridControl.h"
@@ -208,9 +207,8 @@ void MenuController::FinishedSearchEditString() {
 
 void MenuController::RecolorSortAndSearchButtons() {
     engine::GameObject* window = Window(sort_by_window);
-    const MainController* hub = MainController::Instance.get();
     const ResultControl* result = ResultControl::Instance.get();
-    if (!window || !hub) return;
+    if (!window || !result) return;
     const ColorSchemeTemplate& scheme = ColorSchemeControl::Current();
     engine::Color text;
     engine::Color background;
@@ -238,10 +236,9 @@ void MenuController::RecolorSortAndSearchButtons() {
 }
 
 void MenuController::RecolorViewDetailsButton() {
-    const MainController* hub = MainController::Instance.get();
     const ResultControl* result = ResultControl::Instance.get();
     auto* label = Child<engine::Text>(Window(view_details_window), "Details/Text");
-    if (!label || !hub) return;
+    if (!label || !result) return;
     label->color = CellSelected(*BreedControl::Instance) ? ColorUtils::MatchDarkness(result->result_color_A, kDetailsReference)
                                       : ColorSchemeControl::Current().view_details_button;
 }
@@ -443,7 +440,7 @@ ZORBEL_ASSET_CONTRACT(SavedScreen) {
     contract.Window("Popup - Sort By", options);
     const ResultControl& result = *ResultControl::Instance;
     const BreedControl& breed = *BreedControl::Instance;
-    contract.Reference("MainController.infobar", result.infobar);
+    contract.Reference("ResultControl.infobar", result.infobar);
     contract.Reference("BreedControl.loading_saved_spinner", breed.loading_saved_spinner);
     contract.Object("the info panel", result.infobar.get(), {.clips = {"Show Infobar"}});
     contract.Object("the picture area", breed.switch_breed_states_animation ? &breed.switch_breed_states_animation->gameObject() : nullptr,

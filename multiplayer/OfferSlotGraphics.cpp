@@ -1,6 +1,5 @@
 #include "multiplayer/OfferSlotGraphics.h"
 
-#include "core/MainController.h"
 #include "core/NoAnimalPicture.h"
 #include "core/ShinyDraw.h"
 #include "engine/graphics/Material.h"

@@ -2,7 +2,6 @@
 // rounds of offers.
 #include "multiplayer/TradeControl.h"
 
-#include "core/MainController.h"
 #include "core/SavedGridControl.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -243,7 +242,7 @@ void TradeControl::ResetVariables() {
 // ---------------------------------------------------------------- pending creatures
 
 void TradeControl::FinishPendingCreatures() {
-    if (!MainController::Instance) return;
+    if (!SavedGridControl::Instance) return;
     TradePendingStore(engine::World::Current().dataFolder()).DiscardUnkept();
     if (engine::Status saved = SavePendingCreatures(); !saved) {
         LogError("ERROR: the creatures received in a trade are not saved yet (kept for the next start): " +

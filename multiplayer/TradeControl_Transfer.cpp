@@ -3,7 +3,6 @@
 #include "multiplayer/TradeControl.h"
 
 #include "content/ResultChecks.h"
-#include "core/MainController.h"
 #include "core/SavedCreatureFiles.h"
 #include "core/SavedGridControl.h"
 #include "engine/core/Log.h"

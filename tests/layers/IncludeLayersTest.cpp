@@ -82,7 +82,6 @@ constexpr Allowed kAllowed[] = {
      "an opponent slot's files go to the arena, which checks them"},
     {"content/ContentControl_Opponents.cpp", "menus/JournalControl.h", "a pair's full picture goes to the journal"},
     // Single calls up from the framework.
-    {"framework/PopupController_Shiny.cpp", "core/MainController.h", "the congratulation names the result's stars and odds"},
     {"framework/PopupController_Shiny.cpp", "core/ResultControl.h", "the congratulation shows the result's picture"},
     {"framework/PopupController_Shiny.cpp", "core/ShinyDraw.h", "the shiny popups name each kind and its star bonus"},
     {"framework/PopupController_BattleStats.cpp", "core/ResultControl.h", "the arena stats show the creature on show"},
