@@ -38,7 +38,7 @@ struct Printer {
         steady << line << '\n';
     }
 
-    void Print(const engine::ScreenItem& item, const char* indent) {
+    void Print(const engine::ScreenItem& item, const char* indent, bool under_popup) {
         if (!item.printedNumbered()) {
             // A title reads as it shows; a line keeps the game's mark (a fallen
             // fighter, an achievement complete).
@@ -53,8 +53,11 @@ struct Printer {
         view.buttons.push_back({item.object, item.text});
         const bool field = item.kind == engine::ScreenItem::Kind::InputField;
         std::ostringstream line;
+        std::vector<std::string> marks = Marks(item);
+        // Under a popup every tap is refused: a button's coming to life there is no news.
+        if (under_popup) std::erase(marks, "disabled");
         line << indent << '[' << view.buttons.size() << "] " << (field ? "<" : "") << item.text << (field ? ">" : "")
-             << MarkText(Marks(item));
+             << MarkText(marks);
         Line(line.str());
     }
 
@@ -63,7 +66,7 @@ struct Printer {
         using Role = engine::ScreenReading::Role;
         for (Role role : {Role::Title, Role::Body, Role::Closing}) {
             for (const auto& item : items) {
-                if ((below ? item.layer < layer : item.layer == layer) && item.role == role) Print(item, indent);
+                if ((below ? item.layer < layer : item.layer == layer) && item.role == role) Print(item, indent, below);
             }
         }
     }

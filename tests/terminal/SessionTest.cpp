@@ -222,6 +222,20 @@ TEST_F(TerminalTest, APopupPrintsAsABlockAndTapsUnderItAreRefused) {
     EXPECT_EQ(create, 1);
 }
 
+TEST_F(TerminalTest, AButtonComingToLifeUnderAPopupPrintsNothingNew) {
+    // The menu's buttons take taps a moment after they show, here while a
+    // notice covers them: the screen reads the same before and after.
+    Build(Canvas(ButtonObject("Create", 0, -600, "CREATE") + "," + PopupObject("REFRESH TOKENS")));
+    engine::Button& button = *Find("Canvas/Create").GetComponent<engine::Button>();
+    button.interactable = false;
+    Start();
+    world_.StepSeconds(1);
+    button.interactable = true;
+    world_.StepSeconds(1);
+    EXPECT_EQ(Prints(), 1) << out.str();
+    EXPECT_EQ(LastPrint(), "/-- popup ----------------\n| REFRESH TOKENS\n| [1] OKAY\n\\-------------------------\n[2] CREATE\n");
+}
+
 TEST_F(TerminalTest, APopupReadsTitleFirstAndClosingButtonsLast) {
     // The header is a button only for a hidden count; OKAY sits above the
     // options, and one option shows by colour alone that it is chosen.
