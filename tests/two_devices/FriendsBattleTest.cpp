@@ -304,7 +304,7 @@ protected:
 };
 
 TEST_F(FriendsBattleTest, BothDevicesPlayTheSameBattleWithTheSameDraws) {
-    BeginBattle();
+    ASSERT_NO_FATAL_FAILURE(BeginBattle());
     // To the outcome, or 60 turns: the state is compared either way.
     ASSERT_TRUE(StepUntil([] {
         const BattleController* battle = BattleController::Instance.get();
@@ -321,7 +321,7 @@ TEST_F(FriendsBattleTest, BothDevicesPlayTheSameBattleWithTheSameDraws) {
 }
 
 TEST_F(FriendsBattleTest, AMoveThatCannotBePlayedEndsTheMatchOnBothDevices) {
-    BeginBattle();
+    ASSERT_NO_FATAL_FAILURE(BeginBattle());
     ASSERT_TRUE(StepUntil([] { return BattleController::Instance && BattleController::Instance->curr_state != state::unknown; }, 15));
     // The host's device sends a move of a fighter it does not have.
     host.world().Invoke([] { PlayWithFriendsControl::Instance->SendMove(5, 0, {{"0", "0"}}); });

@@ -148,7 +148,7 @@ TEST_F(LobbyTest, EachDeviceListsItselfAndTheOtherWithDotsBelow) {
 }
 
 TEST_F(LobbyTest, TheListKeepsOneRowPerNameAndAddress) {
-    OpenBoth();
+    ASSERT_NO_FATAL_FAILURE(OpenBoth());
     RawDevice other(4, kDiscovery);
     const auto announce = [&](const std::string& text) {
         other.SendTo(LobbyDatagram(text), 2, kDiscovery);
@@ -192,7 +192,7 @@ TEST_F(LobbyTest, TheListKeepsOneRowPerNameAndAddress) {
 }
 
 TEST_F(LobbyTest, AFloodOfRefusedTextsIsLoggedAsOneSummaryASecond) {
-    OpenBoth();
+    ASSERT_NO_FATAL_FAILURE(OpenBoth());
     RawDevice other(4, kDiscovery);
     RawDevice joiner(4);
     // 1.2 s of 40 texts a frame that claim to be presences and do not parse,
@@ -266,7 +266,7 @@ TEST(LobbyNamesTest, APeersNameShowsAsSentInItsRowAndItsJoin) {
 }
 
 TEST_F(LobbyTest, ARowTapJoinsTheHostAndBothHandOver) {
-    OpenBoth();
+    ASSERT_NO_FATAL_FAILURE(OpenBoth());
     bobby.Do([&] {
         engine::GameObject& row = *LobbyControl::Instance->instantiated_join_nibs[RowOf("Alice", alice.address)];
         row.GetComponent<JoinFriendsNib>()->OnClick();
@@ -306,7 +306,7 @@ TEST_F(LobbyTest, ARowTapJoinsTheHostAndBothHandOver) {
 }
 
 TEST_F(LobbyTest, AJoinNobodyAnswersIsRetriedThenGivenUp) {
-    OpenBoth();
+    ASSERT_NO_FATAL_FAILURE(OpenBoth());
     // A device that is listed but never answers: it only counts requests.
     RawDevice silent(4, kDirect);
     RawDevice announcer(4);
@@ -339,7 +339,7 @@ TEST_F(LobbyTest, AJoinNobodyAnswersIsRetriedThenGivenUp) {
 }
 
 TEST_F(LobbyTest, TheHostTakesOnlyARequestFromTheAddressItAnnounces) {
-    OpenBoth();
+    ASSERT_NO_FATAL_FAILURE(OpenBoth());
     RawDevice joiner(4);
     joiner.SendTo(LobbyDatagram("ZorbelPlay|Join|Mallory|" + LoopbackAddress(5)), 2, kDirect);
     devices.Step(3);

@@ -88,7 +88,7 @@ protected:
 };
 
 TEST_F(RecommendationTest, NeitherHasARecommenderSoTheHostsPlayerChoosesAndBothArePaid) {
-    Join();
+    ASSERT_NO_FATAL_FAILURE(Join());
     ASSERT_TRUE(devices.StepUntil([] { return CurrentPopup() == Popup::reward_pick_who || CurrentPopup() == Popup::reward_loading; }, 3));
     alice.Do([] {
         ASSERT_EQ(CurrentPopup(), Popup::reward_pick_who);
@@ -150,7 +150,7 @@ TEST_F(RecommendationTest, TheHostsFirstMessageMayOvertakeTheJoinsAnswer) {
 
 TEST_F(RecommendationTest, AHostWithARecommenderIsTheRecommenderWithoutBeingAsked) {
     alice.game.prefs().SetString("player_who_recommended_me", "Carol");
-    Join();
+    ASSERT_NO_FATAL_FAILURE(Join());
     ASSERT_TRUE(devices.StepUntil([] { return CurrentPopup() == Popup::reward_success; }, 3));
     alice.Do([] { EXPECT_EQ(Stored("player_I_recommended_i"), "Bobby"); });
     bobby.Do([] { EXPECT_EQ(Stored("player_who_recommended_me"), "Alice"); });
@@ -168,7 +168,7 @@ class RecommendationFailureTest : public RecommendationTest, public ::testing::W
 
 TEST_P(RecommendationFailureTest, EachSideShowsTheConflictFromItsOwnPointOfViewAndNoOneIsPaid) {
     GetParam().history(alice.game.prefs(), bobby.game.prefs());
-    Join();
+    ASSERT_NO_FATAL_FAILURE(Join());
     ASSERT_TRUE(devices.StepUntil([] { return CurrentPopup() == Popup::okay; }, 3));
     for (const auto& [device, says] : {std::pair{&alice, GetParam().alice_says}, std::pair{&bobby, GetParam().bobby_says}}) {
         const std::string expected = std::string(says) + "\n\nRecommend the game to someone new to receive the Reward!";
@@ -204,7 +204,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<FailureCase>& param_info) { return std::string(param_info.param.name); });
 
 TEST_F(RecommendationTest, RepeatedAndOutOfTurnMessagesPayNothing) {
-    Join();
+    ASSERT_NO_FATAL_FAILURE(Join());
     for (int frame = 0; frame < 180 && alice.Do([] { return CurrentPopup(); }) != Popup::reward_pick_who; ++frame) devices.Step();
     ASSERT_EQ(StageOf(alice), Stage::host_picking);
     // While Alice chooses, Bobby echoes a "Resolve" that was never sent...
@@ -242,7 +242,7 @@ TEST_F(RecommendationTest, RepeatedAndOutOfTurnMessagesPayNothing) {
 }
 
 TEST_F(RecommendationTest, TheJoinerMayStopWaitingForTheChoiceAndNoOneIsPaid) {
-    Join();
+    ASSERT_NO_FATAL_FAILURE(Join());
     ASSERT_TRUE(devices.StepUntil([] { return CurrentPopup() == Popup::reward_pick_who || CurrentPopup() == Popup::reward_loading; }, 3));
     bobby.Do([] {
         ASSERT_EQ(CurrentPopup(), Popup::reward_loading);
@@ -273,7 +273,7 @@ TEST_F(RecommendationTest, TheJoinerMayStopWaitingForTheChoiceAndNoOneIsPaid) {
 }
 
 TEST_F(RecommendationTest, AFriendWhoLeavesBeforeTheChoicePaysNoOne) {
-    Join();
+    ASSERT_NO_FATAL_FAILURE(Join());
     for (int frame = 0; frame < 180 && alice.Do([] { return CurrentPopup(); }) != Popup::reward_pick_who; ++frame) devices.Step();
     ASSERT_EQ(StageOf(alice), Stage::host_picking);
     bobby.Do([] { LobbyControl::Instance->ExitMatch(); });

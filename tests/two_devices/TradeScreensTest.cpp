@@ -137,7 +137,7 @@ TEST_F(TradeScreensTest, TheStartScreenOffersTheTwoWaysAndTheInternetOneIsNotThe
 }
 
 TEST_F(TradeScreensTest, TheOfferIsPickedOnTheSavedGridAndHomeLeadsBackToTheStartScreen) {
-    JoinThroughTheList();
+    ASSERT_NO_FATAL_FAILURE(JoinThroughTheList());
     const int32_t first = ids[2], second = ids[3];
     bobby.Do([&] {
         const BreedControl& breed = *BreedControl::Instance;
