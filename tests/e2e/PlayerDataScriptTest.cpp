@@ -82,7 +82,11 @@ TEST_F(PlayerDataScript, EverySettingIsKeptThroughAKillRightAfterItsPress) {
     for (const KilledPress& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(engine::WriteFileAtomic(data / "prefs.json", kPlayer.dump()));
-        const std::string script = std::string("expect \"MAIN MENU\"\n") + c.presses + "expect \"never shown\"\n";
+        // On the fast clock the script's timeout of game time passes in a
+        // fraction of a real second, which a loaded machine may spend before
+        // the kill lands: a day's wait first (the longest) leaves it seconds.
+        const std::string script =
+            std::string("expect \"MAIN MENU\"\n") + c.presses + "wait 86400\nexpect \"never shown\"\n";
         const ScriptOutcome run =
             zorbel::testing::RunZorbelScriptUntilKilled(folder.path(), script, c.kill_at, Options());
         ASSERT_EQ(run.exit_code, zorbel::testing::kKilled) << run.out << run.err;

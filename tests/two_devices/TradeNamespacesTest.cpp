@@ -9,7 +9,8 @@
 //   it but before the friend's acknowledgement came in. Each step runs once per side on a
 //   clean link; one step (all with ZORBEL_TRADE_KILL_LOSSY=all) runs at 20 %
 //   loss. The runs go side by side, each in namespaces of its own
-//   (ZORBEL_TRADE_KILL_PARALLEL at once, 8 by default);
+//   (ZORBEL_TRADE_KILL_PARALLEL at once, all of them by default: a device
+//   mostly waits on the real clock and the network);
 // - one for one and three for three with creatures of a saved one's size,
 //   clean and at 20 % loss, timed from the devices' logs: the figures are
 //   printed, and only a bound no working channel comes near is checked.
@@ -119,7 +120,10 @@ public:
                     // success popup waits for this side's: stay a moment before leaving.
                     step_ = step::committed;
                     at_ = now + 2;
-                } else if (PopupHeader() == "TRADE ENDED" || PopupHeader() == "TRADE FAILED") {
+                } else if (const std::string header = PopupHeader();
+                           header == "TRADE ENDED" || header == "TRADE FAILED" || header == "SUCCESS!") {
+                    // SUCCESS! before the friend's TransferComplete: it left after
+                    // this side committed, and the trade is over here too.
                     Finish();
                 }
                 return;
@@ -432,7 +436,7 @@ TradeEnd TradeOnce(int loss_percent, int instance, const KillRun& run, const Tra
 
 // Runs every trade, `parallel` at a time.
 std::vector<TradeEnd> TradeAll(int loss_percent, const std::vector<KillRun>& runs) {
-    const int parallel = std::max(1, std::stoi(Env("ZORBEL_TRADE_KILL_PARALLEL", "8")));
+    const int parallel = std::max(1, std::stoi(Env("ZORBEL_TRADE_KILL_PARALLEL", std::to_string(runs.size()))));
     std::vector<TradeEnd> ends(runs.size());
     std::atomic<size_t> next{0};
     std::vector<std::thread> workers;
