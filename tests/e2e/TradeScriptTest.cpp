@@ -117,16 +117,21 @@ protected:
         }
     }
 
-    // Both games at once, each on its own loopback address and presence sent only to the other.
+    // Both games at once, each on its own loopback address and presence sent
+    // only to the other. Alone, as each is while it makes or shows its
+    // creature, a game runs on the fast clock; the trade between them keeps the real one.
+    enum class clock { real, fast };
     std::vector<ScriptOutcome> Together(const zorbel::testing::ContentHostProcess& host, const std::string& annika,
-                                        const std::string& benito) {
+                                        const std::string& benito, clock pace = clock::real) {
         const auto run = [&](const Player& player, const std::string& script, int own, int other) {
             const std::string address = loopback + std::to_string(own);
-            return ScriptRun{folder.path() / player.folder,
-                             script,
-                             {"--content", host.base_url(), "--timeout", "40", "--set", "lan_bind_address=" + address,
-                              "--set", "lan_own_address=" + address, "--set",
-                              "lan_presence_targets=" + loopback + std::to_string(other) + ":10663"}};
+            ScriptRun game{folder.path() / player.folder,
+                           script,
+                           {"--content", host.base_url(), "--timeout", "40", "--set", "lan_bind_address=" + address,
+                            "--set", "lan_own_address=" + address, "--set",
+                            "lan_presence_targets=" + loopback + std::to_string(other) + ":10663"}};
+            if (pace == clock::fast) game.options.insert(game.options.end(), {"--clock", "fast"});
+            return game;
         };
         return zorbel::testing::RunZorbelScriptsTogether({run(kAnnika, annika, 2, 3), run(kBenito, benito, 3, 2)});
     }
@@ -135,7 +140,7 @@ protected:
 TEST_F(TradeScript, TwoGamesSwapTheirCreaturesAndKeepThemAfterARestart) {
     zorbel::testing::ContentHostProcess host(zorbel::testing::SampleContent());
     ASSERT_TRUE(host.running());
-    for (const ScriptOutcome& made : Together(host, MakeAndSave(kAnnika), MakeAndSave(kBenito))) {
+    for (const ScriptOutcome& made : Together(host, MakeAndSave(kAnnika), MakeAndSave(kBenito), clock::fast)) {
         ASSERT_EQ(made.exit_code, 0) << made.out << made.err;
     }
 
@@ -144,7 +149,7 @@ TEST_F(TradeScript, TwoGamesSwapTheirCreaturesAndKeepThemAfterARestart) {
     ASSERT_FALSE(HasFailure());
 
     const std::vector<ScriptOutcome> later =
-        Together(host, ShowsOnTheSavedScreen(kBenito), ShowsOnTheSavedScreen(kAnnika));
+        Together(host, ShowsOnTheSavedScreen(kBenito), ShowsOnTheSavedScreen(kAnnika), clock::fast);
     for (const ScriptOutcome& check : later) EXPECT_EQ(check.exit_code, 0) << check.out << check.err;
     // The creature given away is on no screen of its old owner any more.
     EXPECT_EQ(later[0].out.find(kAnnika.creature), std::string::npos) << later[0].out;
