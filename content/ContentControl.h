@@ -243,6 +243,7 @@ public:
     ShinyHunterCache shiny_hunter_cache;
     // The seed of a file: its two middle bytes as four upper-case hex digits.
     static std::string GetMiddleTwoBytesAsHexString(const engine::Bytes* data);
+    // The seed item, or "" (logged) when the stats have none at `index`.
     static std::string ExtractSeeds(const CreatureStats& stats, int index);
     static bool IsResultKind(request_type t);
     void SendRequestResult(const std::string& attempt_animal_a, const std::string& attempt_animal_b);

@@ -42,10 +42,13 @@ std::string ContentControl::GetMiddleTwoBytesAsHexString(const engine::Bytes* da
 }
 
 std::string ContentControl::ExtractSeeds(const CreatureStats& stats, int index) {
-    return zorbel::ExtractSeeds(stats, index, [](std::string line) {
-        if (line.find("null or empty") != std::string::npos) engine::Debug::LogWarning(std::move(line));
-        else engine::Debug::LogError(std::move(line));
-    });
+    auto seed = zorbel::ExtractSeeds(stats, index);
+    if (seed) return std::move(seed).value();
+    // An empty entry is a text the host left without seeds, not a broken one.
+    std::string line = seed.error().message;
+    if (line.find("null or empty") != std::string::npos) engine::Debug::LogWarning(std::move(line));
+    else engine::Debug::LogError(std::move(line));
+    return "";
 }
 
 bool ContentControl::IsResultKind(request_type t) {

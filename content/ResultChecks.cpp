@@ -6,17 +6,13 @@
 #include "engine/text/Numbers.h"
 #include "engine/text/Text.h"
 
-#include <stdexcept>
 
 namespace zorbel {
 
-std::string ExtractSeeds(const CreatureStats& stats, int index, const std::function<void(std::string)>& log) {
+engine::Result<std::string> ExtractSeeds(const CreatureStats& stats, int index) {
     const std::string* seeds = stats.Find("seeds");
-    if (!seeds) throw std::out_of_range("The given key 'seeds' was not present in the stats.");
-    if (seeds->empty()) {
-        if (log) log("GetResultSeed: seed string is null or empty.");
-        return "";
-    }
+    if (!seeds) return engine::Error{"GetResultSeed: the stats have no seeds."};
+    if (seeds->empty()) return engine::Error{"GetResultSeed: seed string is null or empty."};
     std::vector<std::string_view> items;
     std::string_view rest = *seeds;
     for (;;) {
@@ -26,11 +22,8 @@ std::string ExtractSeeds(const CreatureStats& stats, int index, const std::funct
         rest.remove_prefix(comma + 1);
     }
     if (index < 0 || static_cast<size_t>(index) >= items.size()) {
-        if (log) {
-            log("GetResultSeed: index " + std::to_string(index) + " is out of range (0\xE2\x80\x93" +
-                std::to_string(items.size() - 1) + ").");
-        }
-        return "";
+        return engine::Error{"GetResultSeed: index " + std::to_string(index) + " is out of range (0\xE2\x80\x93" +
+                             std::to_string(items.size() - 1) + ")."};
     }
     return std::string(engine::Trim(items[static_cast<size_t>(index)]));
 }

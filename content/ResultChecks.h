@@ -3,6 +3,7 @@
 // shown: the seeds its stats text carries and the limits of its video. Plain
 // functions; the content service logs what they report.
 #include "battle/rules/CreatureStats.h"
+#include "engine/core/Result.h"
 #include "engine/io/Files.h"
 
 #include <cstddef>
@@ -15,10 +16,9 @@
 namespace zorbel {
 
 // Item `index` of the stats' "seeds" entry (split at every comma, empty items
-// kept), trimmed. "" for an empty entry or an index past the last item, each
-// with its diagnostic through `log`. A map without "seeds" throws
-// std::out_of_range: the caller's guard reports it.
-std::string ExtractSeeds(const CreatureStats& stats, int index, const std::function<void(std::string)>& log = {});
+// kept), trimmed; an empty item is "". A map without "seeds", an empty entry
+// and an index past the last item are errors that say which.
+engine::Result<std::string> ExtractSeeds(const CreatureStats& stats, int index);
 
 inline constexpr size_t kMaxVideoBytes = 350000;
 

@@ -279,10 +279,8 @@ void VideoDriverNew::PlayCurrentMenuClip() {
 void VideoDriverNew::RecolorFor(const std::string& color_string) {
     if (color_string.empty()) return;
     engine::Color a, b;
-    try {
-        ColorUtils::LoadTwoColors(color_string, a, b);
-    } catch (const std::exception& e) {
-        LogError(std::string("ERROR: a menu clip's colours: ") + e.what());
+    if (engine::Status loaded = ColorUtils::LoadTwoColors(color_string, a, b); !loaded) {
+        LogError("ERROR: a menu clip's colours: " + loaded.error().message);
         return;
     }
     if (auto* gradient = GradientController::Instance.get()) {

@@ -612,19 +612,15 @@ BreedButton* BreedControl::FindBreedButton(const std::string& animal) const {
 void BreedControl::LoadMiniButtonGraphic(const std::string& animal) {
     BreedButton* button = FindBreedButton(animal);
     if (!button) return;
-    try {
-        auto* resources = ResourceControl::Instance.get();
-        if (!resources) return;
-        resources->AssignButtonSprite(animal, button->animal_image, [animal](std::shared_ptr<const engine::Sprite> sprite) {
-            // The grid cell that shows the animal now, if any (cells are recycled).
-            const BreedControl* breed = Instance.get();
-            if (BreedButton* cell = breed ? breed->FindBreedButton(animal) : nullptr) {
-                cell->SetGraphicOnLoaded(std::move(sprite), -1, -1, "");
-            }
-        });
-    } catch (const std::exception& error) {
-        LogError(error.what());
-    }
+    auto* resources = ResourceControl::Instance.get();
+    if (!resources) return;
+    resources->AssignButtonSprite(animal, button->animal_image, [animal](std::shared_ptr<const engine::Sprite> sprite) {
+        // The grid cell that shows the animal now, if any (cells are recycled).
+        const BreedControl* breed = Instance.get();
+        if (BreedButton* cell = breed ? breed->FindBreedButton(animal) : nullptr) {
+            cell->SetGraphicOnLoaded(std::move(sprite), -1, -1, "");
+        }
+    });
 }
 
 // ---------------------------------------------------------------------------

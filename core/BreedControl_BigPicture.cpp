@@ -4,6 +4,7 @@
 // fighter pick and of a trade.
 #include "core/BreedControl.h"
 
+#include "battle/rules/ShinyKind.h"
 #include "content/BaseVideoRequests.h"
 #include "content/ContentControl.h"
 #include "content/VideoDriverNew.h"
@@ -112,11 +113,10 @@ void BreedControl::ShowSavedVideo(const std::string& animal_name) {
         if (auto* videos = VideoDriverNew::Instance.get()) videos->PlayVideoSavedAnimal(file.string());
     }
     // On the saved screens the grid points result_data at the selected creature's cached stats.
-    const bool golden = ResultControl::Instance->result_data.Get("Shiny") == "golden";
-    try {
-        ResultControl::Instance->LoadResultColorScheme(ResultControl::Instance->result_data.Get(golden ? "color_scheme_golden" : "color_scheme"));
-    } catch (const std::exception& error) {
-        LogError(error.what());
+    ResultControl& result = *ResultControl::Instance;
+    const std::string_view colour_key = ShinyKindOf(result.result_data.Get("Shiny")).colour_scheme;
+    if (engine::Status loaded = result.LoadResultColorScheme(result.result_data.Get(std::string(colour_key))); !loaded) {
+        LogError(loaded.error().message);
     }
     if (auto* gradients = GradientController::Instance.get()) {
         gradients->SetTargetGradient(GradientController::GetGradientFromColors(ResultControl::Instance->result_color_A, ResultControl::Instance->result_color_B), 0.1f, true);

@@ -80,8 +80,6 @@ public:
     // --- The shiny draw of each combination (MainController_Shiny.cpp).
     using draw_type = zorbel::draw_type;
     draw_type shiny_type = draw_type::regular;
-    // Replaces the next draw once, inside the editor only.
-    draw_type override_next_draw = draw_type::regular;
     // A double in [0, 1) for the golden draw; from its own generator, seeded from the engine random.
     std::function<double()> draw_random;
 

@@ -2,7 +2,6 @@
 #include "core/MainController.h"
 
 #include "core/ShinyDraw.h"
-#include "engine/core/Application.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/io/KeyValueStore.h"
@@ -22,10 +21,6 @@ void MainController::DetermineShiny(int32_t start_stars) {
     // (ShowResult), so a result that fails on its way does not spend it.
     if (!draw_random) InitDrawRandom();
     shiny_type = DrawShinyKind(counts, start_stars, draw_random);
-    if (engine::Application::isEditor() && override_next_draw != draw_type::regular) {
-        shiny_type = override_next_draw;
-        override_next_draw = draw_type::regular;
-    }
 }
 
 MainController::draw_type MainController::DrawCard(int32_t startStars) {

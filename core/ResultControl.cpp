@@ -3,6 +3,7 @@
 // way back to the dad pick when a result cannot be made.
 #include "core/ResultControl.h"
 
+#include "battle/rules/ShinyKind.h"
 #include "content/ContentControl.h"
 #include "content/VideoDriverNew.h"
 #include "core/AnimalAnimationCommands.h"
@@ -95,15 +96,15 @@ int32_t ResultControl::GetGradePoints(const std::string& grade_name) const {
     return value ? GradePoints(*value) : 0;
 }
 
-void ResultControl::LoadResultColorScheme(const std::string& colors_str) {
-    if (colors_str.empty()) return;
-    ColorUtils::LoadTwoColors(colors_str, result_color_A, result_color_B);
+engine::Status ResultControl::LoadResultColorScheme(const std::string& colors_str) {
+    if (colors_str.empty()) return {};
+    return ColorUtils::LoadTwoColors(colors_str, result_color_A, result_color_B);
 }
 
 // ---------------------------------------------------------------------------
 // Showing the result.
 
-void ResultControl::Inject() {
+engine::Status ResultControl::Inject() {
     MainController& hub = *MainController::Instance;
     BreedControl& breed = *BreedControl::Instance;
     // The recent results keep the stats as downloaded, so a repeat of the
@@ -117,8 +118,9 @@ void ResultControl::Inject() {
     injection.date_saved = engine::FormatGeneral(engine::Time::LocalNowDateTime());
     injection.animal_a = breed.dad_animal_selected;
     injection.animal_b = breed.mom_animal_selected;
-    InjectResultStats(result_data, injection);
+    ZORBEL_TRY(InjectResultStats(result_data, injection));
     if (auto* content = ContentControl::Instance.get()) content->TryCacheForShinyHunters(downloaded);
+    return {};
 }
 
 void ResultControl::ShowResult() {
@@ -126,21 +128,17 @@ void ResultControl::ShowResult() {
     breed.breeder_state = breeder_state_t::show_results;
     // The download side let only a whole star count from 1 to 22 through.
     const int32_t stars = engine::ParseInt32(result_data.Get("Stars")).value_or(0);
-    try {
-        Inject();
-    } catch (const std::exception& error) {
-        LogError(std::string("ERROR: ShowResult could not complete the stats: ") + error.what());
+    if (engine::Status injected = Inject(); !injected) {
+        LogError("ERROR: ShowResult could not complete the stats: " + injected.error().message);
     }
-    const bool golden = result_data.Get("Shiny") == "golden";
-    try {
-        LoadResultColorScheme(result_data.Get(golden ? "color_scheme_golden" : "color_scheme"));
-    } catch (const std::exception& error) {
+    const ShinyKind& kind = ShinyKindOf(result_data.Get("Shiny"));
+    if (engine::Status loaded = LoadResultColorScheme(result_data.Get(std::string(kind.colour_scheme))); !loaded) {
         // The reveal goes on in the scheme's colours.
-        LogError(error.what());
+        LogError(loaded.error().message);
         DefaultResultColors(result_color_A, result_color_B);
     }
     // The guaranteed golden is spent only once it is on screen.
-    if (golden && engine::Prefs().GetInt("got_first_shiny", 0) == 0) {
+    if (kind.kind == draw_type::golden && engine::Prefs().GetInt("got_first_shiny", 0) == 0) {
         engine::Prefs().SetInt("got_first_shiny", 1);
         SavePrefs("the settings");
     }

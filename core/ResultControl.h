@@ -6,6 +6,7 @@
 // ResultControl_<Topic>.cpp.
 #include "battle/rules/CreatureStats.h"
 #include "core/InfoPanelText.h"
+#include "engine/core/Result.h"
 #include "engine/graphics/Color.h"
 #include "engine/scene/Component.h"
 
@@ -50,11 +51,13 @@ public:
     bool tablet_mask_set = false;
 
     void ShowResult();
-    void Inject();
+    // Completes the downloaded stats of the creature on show (its kind, dates and level).
+    engine::Status Inject();
     std::string GetResultData(const std::string& key) const;
     // The grade points of the creature's stat (core/InfoPanelText.h); 0 when it has no such stat.
     int32_t GetGradePoints(const std::string& grade_name) const;
-    void LoadResultColorScheme(const std::string& colors_str);
+    // The creature's colour pair ("colourA,colourB"); an empty text keeps the colours.
+    engine::Status LoadResultColorScheme(const std::string& colors_str);
     // A result that cannot be made: the fuse screen stops and a notice leads back to the dad pick.
     void ResultCouldNotBeMade();
     void ShowCreateMoreButtons();

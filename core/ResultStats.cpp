@@ -4,14 +4,13 @@
 #include "engine/text/Text.h"
 #include "framework/LogError.h"
 
-#include <stdexcept>
 
 namespace zorbel {
 
-void InjectResultStats(CreatureStats& stats, const ResultInjection& injection) {
+engine::Status InjectResultStats(CreatureStats& stats, const ResultInjection& injection) {
     const std::string stars_text = stats.Get("Stars");
     const std::optional<int32_t> stars = engine::ParseInt32(stars_text);
-    if (!stars) throw std::invalid_argument("Stars is not a whole number: '" + stars_text + "'");
+    if (!stars) return engine::Error{"Stars is not a whole number: '" + stars_text + "'"};
     if (injection.kind != draw_type::regular) {
         const ShinyKind& kind = ShinyKindOf(injection.kind);
         stats.Set("Shiny", std::string(kind.word));
@@ -24,6 +23,7 @@ void InjectResultStats(CreatureStats& stats, const ResultInjection& injection) {
     stats.TryAdd("level", "1");
     stats.TryAdd("curr_exp", "0");
     stats.TryAdd("next_exp", "5");
+    return {};
 }
 
 std::string JournalName(std::string_view name) {

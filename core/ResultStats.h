@@ -4,6 +4,7 @@
 // the hub's Inject calls them with its state and translations.
 #include "battle/rules/CreatureStats.h"
 #include "battle/rules/ShinyKind.h"
+#include "engine/core/Result.h"
 
 #include <cstdint>
 #include <string>
@@ -23,9 +24,9 @@ struct ResultInjection {
 // A shiny result gets "Shiny", its bonus on "Stars" and " (label)" after its
 // name; then each bookkeeping key that is missing is added at the end, in the
 // order "Date Saved", "animal_a", "animal_b", "level", "curr_exp", "next_exp".
-// Keys the stats text carries are never overwritten. Throws
-// std::invalid_argument when "Stars" is not a whole number.
-void InjectResultStats(CreatureStats& stats, const ResultInjection& injection);
+// Keys the stats text carries are never overwritten. Fails, changing
+// nothing, when "Stars" is not a whole number.
+engine::Status InjectResultStats(CreatureStats& stats, const ResultInjection& injection);
 
 // A number of the creature's stats, or `fallback` when the key is missing;
 // one that does not parse gives `fallback` too, logged when `log_bad`.

@@ -127,22 +127,18 @@ engine::Routine SavedGridControl::LoadSavedButtonGraphics() {
         if (!ShowsSavedCreatures(breed.breeder_state) || saved_animals_to_load.empty()) continue;
         const std::string id = saved_animals_to_load.front();
         saved_animals_to_load.erase(saved_animals_to_load.begin());
-        try {
-            AddSavedAnimalToCache(id, LoadSavedAnimal(id));
-            const AnimalImageStatsPair* saved = cached_saved_animals_.Find(id);
-            if (!saved) continue;
-            if (BreedButton* cell = breed.FindBreedButton(id)) {
-                // A record that cannot be read shows the empty picture, not a spinner for ever.
-                const auto picture = saved->image_sprite ? std::shared_ptr<const engine::Sprite>(saved->image_sprite)
-                                                         : breed.spr_no_animal_set;
-                cell->SetGraphicOnLoaded(picture, engine::ParseInt32(saved->stats.Get("Stars")).value_or(-1),
-                                         engine::ParseInt32(saved->stats.Get("level")).value_or(-1),
-                                         saved->stats.Get("Shiny"));
-            }
-            if (id == breed.prev_clicked_breeder_animal) ShowSavedCreature(id, 0);
-        } catch (const std::exception& error) {
-            LogError(error.what());
+        AddSavedAnimalToCache(id, LoadSavedAnimal(id));
+        const AnimalImageStatsPair* saved = cached_saved_animals_.Find(id);
+        if (!saved) continue;
+        if (BreedButton* cell = breed.FindBreedButton(id)) {
+            // A record that cannot be read shows the empty picture, not a spinner for ever.
+            const auto picture = saved->image_sprite ? std::shared_ptr<const engine::Sprite>(saved->image_sprite)
+                                                     : breed.spr_no_animal_set;
+            cell->SetGraphicOnLoaded(picture, engine::ParseInt32(saved->stats.Get("Stars")).value_or(-1),
+                                     engine::ParseInt32(saved->stats.Get("level")).value_or(-1),
+                                     saved->stats.Get("Shiny"));
         }
+        if (id == breed.prev_clicked_breeder_animal) ShowSavedCreature(id, 0);
     }
 }
 

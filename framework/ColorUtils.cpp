@@ -1,6 +1,5 @@
 #include "framework/ColorUtils.h"
 
-#include <stdexcept>
 #include <vector>
 
 namespace zorbel::ColorUtils {
@@ -20,7 +19,7 @@ engine::Color MatchDarkness(const engine::Color& inputColor, const engine::Color
     return linear.gamma();
 }
 
-void LoadTwoColors(const std::string& line, engine::Color& firstColor, engine::Color& secondColor) {
+engine::Status LoadTwoColors(const std::string& line, engine::Color& firstColor, engine::Color& secondColor) {
     std::vector<std::string> parts;
     std::string::size_type from = 0;
     for (;;) {
@@ -30,15 +29,18 @@ void LoadTwoColors(const std::string& line, engine::Color& firstColor, engine::C
         from = comma + 1;
     }
     if (parts.size() != 2) {
-        throw std::invalid_argument("Expected exactly two colors separated by a comma, got " +
-                                    std::to_string(parts.size()) + " parts. Full string=" + line);
+        return engine::Error{"Expected exactly two colors separated by a comma, got " + std::to_string(parts.size()) +
+                             " parts. Full string=" + line};
     }
-    engine::Color* out[2] = {&firstColor, &secondColor};
+    engine::Color parsed[2];
     for (size_t i = 0; i < 2; ++i) {
-        const auto parsed = engine::ParseHtmlColor(parts[i]);
-        if (!parsed) throw std::invalid_argument("Invalid HTML color string: '" + parts[i] + "'");
-        *out[i] = *parsed;
+        const auto colour = engine::ParseHtmlColor(parts[i]);
+        if (!colour) return engine::Error{"Invalid HTML color string: '" + parts[i] + "'"};
+        parsed[i] = *colour;
     }
+    firstColor = parsed[0];
+    secondColor = parsed[1];
+    return {};
 }
 
 }  // namespace zorbel::ColorUtils

@@ -98,13 +98,12 @@ void GradientController::SetTargetGradientMenu() {
     engine::Gradient menu = ColorSchemeControl::Current().menu_gradient;
     const MenuColours colours = RegisteredMenuColours();
     if (const std::optional<std::string> clip_colours = colours ? colours() : std::nullopt) {
-        try {
-            engine::Color a, b;
-            ColorUtils::LoadTwoColors(*clip_colours, a, b);
+        engine::Color a, b;
+        if (engine::Status loaded = ColorUtils::LoadTwoColors(*clip_colours, a, b); loaded) {
             menu = GetGradientFromColors(a, b);
-        } catch (const std::exception& error) {
+        } else {
             // The scheme's own menu gradient stands in for a clip without colours.
-            LogError(error.what());
+            LogError(loaded.error().message);
         }
     }
     SetTargetGradient(menu, 1, true);

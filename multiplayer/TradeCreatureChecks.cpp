@@ -35,7 +35,9 @@ engine::Result<TradeCreature> CheckTradeCreature(std::span<const uint8_t> img_by
     const engine::Bytes video(vid_bytes.begin(), vid_bytes.end());
     const bool golden = stats.Get("Shiny") == "golden";
     const std::string pair = stats.Get("animal_a") + " x " + stats.Get("animal_b");
-    const auto failures = ResultVideoFailures(video, ExtractSeeds(stats, golden ? 3 : 2), pair);
+    // Stats that name no seed for the video match none of its seeds.
+    const auto seed = ExtractSeeds(stats, golden ? 3 : 2);
+    const auto failures = ResultVideoFailures(video, seed ? *seed : std::string(), pair);
     if (!failures.empty()) return engine::Error{"its video fails its checks: " + failures.front()};
     return TradeCreature{std::move(*creature), video};
 }

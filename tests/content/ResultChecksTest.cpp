@@ -7,7 +7,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <stdexcept>
 
 namespace zorbel {
 namespace {
@@ -22,14 +21,12 @@ CreatureStats WithSeeds(const std::string& seeds) {
     return stats;
 }
 
-TEST(ExtractSeeds, TrimsTheItemAndReportsEmptyAndOutOfRange) {
-    std::vector<std::string> log;
-    const auto to_log = [&](std::string line) { log.push_back(std::move(line)); };
+TEST(ExtractSeeds, TrimsTheItemAndReportsEmptyOutOfRangeAndMissing) {
     struct Case {
         std::string seeds;
         int index;
         std::string item;
-        std::string logged;
+        std::string error;  // empty: the item is found
     };
     const Case cases[] = {
         {"zl3,12EF,0AFF,BEEF", 1, "12EF", ""},
@@ -40,17 +37,25 @@ TEST(ExtractSeeds, TrimsTheItemAndReportsEmptyAndOutOfRange) {
         {"", 1, "", "GetResultSeed: seed string is null or empty."},
     };
     for (const Case& c : cases) {
-        log.clear();
-        EXPECT_EQ(ExtractSeeds(WithSeeds(c.seeds), c.index, to_log), c.item) << c.seeds;
-        EXPECT_EQ(log, c.logged.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.logged}) << c.seeds;
+        const auto seed = ExtractSeeds(WithSeeds(c.seeds), c.index);
+        if (c.error.empty()) {
+            ASSERT_TRUE(seed.ok()) << c.seeds;
+            EXPECT_EQ(*seed, c.item) << c.seeds;
+        } else {
+            ASSERT_FALSE(seed.ok()) << c.seeds;
+            EXPECT_EQ(seed.error().message, c.error) << c.seeds;
+        }
     }
-    EXPECT_THROW(ExtractSeeds(CreatureStats{}, 1, to_log), std::out_of_range);
+    // A downloaded text without seeds is a failed check, not an exception.
+    const auto missing = ExtractSeeds(CreatureStats{}, 1);
+    ASSERT_FALSE(missing.ok());
+    EXPECT_EQ(missing.error().message, "GetResultSeed: the stats have no seeds.");
 }
 
 TEST(ExtractSeeds, ALowerCaseSeedDoesNotMatchThePicturesBytes) {
     const engine::Bytes picture = {0, 0, 0, 0, 0x0A, 0xFF, 0, 0, 0, 0, 0};  // 11 bytes: positions 4 and 5
     EXPECT_EQ(GetMiddleTwoBytesAsHexString(picture), "0AFF");
-    EXPECT_NE(ExtractSeeds(WithSeeds("x,0aff"), 1), GetMiddleTwoBytesAsHexString(picture));
+    EXPECT_NE(*ExtractSeeds(WithSeeds("x,0aff"), 1), GetMiddleTwoBytesAsHexString(picture));
 }
 
 TEST(ResultVideoChecks, EachLimitFailsAloneWithItsOwnLine) {

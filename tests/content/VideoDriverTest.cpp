@@ -91,7 +91,7 @@ TEST_F(VideoDriverTest, TheMenuGoesRoundItsBuiltInClipsRecolouringTheBackgroundA
     }
     EXPECT_EQ(shown, (std::vector<int>{0, 1, 2, 0, 1}));
     engine::Color first, second;
-    ColorUtils::LoadTwoColors(videos->default_clips_color_strings[1], first, second);
+    ASSERT_TRUE(ColorUtils::LoadTwoColors(videos->default_clips_color_strings[1], first, second));
     EXPECT_EQ(colors[1], first);
     EXPECT_NE(colors[0], colors[1]);
     EXPECT_EQ(letters[1], second) << "the menu's lettering takes the clip's second colour";

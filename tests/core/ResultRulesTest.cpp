@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <stdexcept>
 
 namespace zorbel {
 namespace {
@@ -70,7 +69,7 @@ TEST(InjectResultStats, AGoldenGetsItsBonusAndLabelAndEveryCreatureItsBookkeepin
     stats.Set("Name", "Catdog");
     stats.Set("Stars", "8");
     stats.Set("level", "4");  // a key the stats text carries stays as it is
-    InjectResultStats(stats, {draw_type::golden, "Golden", "12/27/2026 4:00:00 PM", "cat", "dog"});
+    ASSERT_TRUE(InjectResultStats(stats, {draw_type::golden, "Golden", "12/27/2026 4:00:00 PM", "cat", "dog"}));
     const std::vector<CreatureStats::Entry> expected = {
         {"Name", "Catdog (Golden)"}, {"Stars", "11"}, {"level", "4"}, {"Shiny", "golden"},
         {"Date Saved", "12/27/2026 4:00:00 PM"}, {"animal_a", "cat"}, {"animal_b", "dog"},
@@ -82,7 +81,7 @@ TEST(InjectResultStats, AGoldenGetsItsBonusAndLabelAndEveryCreatureItsBookkeepin
     CreatureStats regular;
     regular.Set("Name", "Batbee");
     regular.Set("Stars", "5");
-    InjectResultStats(regular, {draw_type::regular, "", "now", "bee", "bat"});
+    ASSERT_TRUE(InjectResultStats(regular, {draw_type::regular, "", "now", "bee", "bat"}));
     EXPECT_EQ(regular.Get("Name"), "Batbee");
     EXPECT_EQ(regular.Get("Stars"), "5");
     EXPECT_FALSE(regular.Contains("Shiny"));
@@ -90,7 +89,10 @@ TEST(InjectResultStats, AGoldenGetsItsBonusAndLabelAndEveryCreatureItsBookkeepin
 
     CreatureStats broken;
     broken.Set("Stars", "many");
-    EXPECT_THROW(InjectResultStats(broken, {}), std::invalid_argument);
+    const engine::Status refused = InjectResultStats(broken, {});
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().message, "Stars is not a whole number: 'many'");
+    EXPECT_EQ(broken.entries().size(), 1u) << "a refused text gains nothing";
 }
 
 TEST(JournalName, DropsOneTrailingBracketedGroup) {

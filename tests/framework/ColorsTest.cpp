@@ -226,17 +226,15 @@ TEST_F(ColorsTest, TheMenuGradientComesFromTheFirstClipsColours) {
 
 TEST(TwoColors, ParsesAPairAndRefusesAnythingElse) {
     Color a, b;
-    ColorUtils::LoadTwoColors("#FF0000,blue", a, b);
+    ASSERT_TRUE(ColorUtils::LoadTwoColors("#FF0000,blue", a, b));
     EXPECT_EQ(a, Color(1, 0, 0, 1));
     EXPECT_EQ(b, Color(0, 0, 1, 1));
     const auto message = [](const std::string& line) {
-        Color x, y;
-        try {
-            ColorUtils::LoadTwoColors(line, x, y);
-        } catch (const std::invalid_argument& error) {
-            return std::string(error.what());
-        }
-        return std::string();
+        Color x = Color::white(), y = Color::white();
+        const engine::Status loaded = ColorUtils::LoadTwoColors(line, x, y);
+        EXPECT_EQ(x, Color::white()) << "a refused pair leaves the colours: " << line;
+        EXPECT_EQ(y, Color::white()) << "a refused pair leaves the colours: " << line;
+        return loaded ? std::string() : loaded.error().message;
     };
     EXPECT_EQ(message("#FF0000"), "Expected exactly two colors separated by a comma, got 1 parts. Full string=#FF0000");
     EXPECT_EQ(message("#FF0000,#00FF00,#0000FF").substr(0, 61), "Expected exactly two colors separated by a comma, got 3 parts");
