@@ -5,11 +5,11 @@
 // complexity line: N or N log N, not N^2).
 #include "app/zorbel-tool/StatsJson.h"
 #include "content/ContentControl.h"
+#include "content/StatsText.h"
 #include "content/WebPTextureLoader.h"
 #include "core/AnimalGridOrder.h"
 #include "core/AnimalImageStatsPair.h"
 #include "core/CreatureRecord.h"
-#include "core/StatsText.h"
 #include "engine/core/Random.h"
 #include "engine/net/HttpClient.h"
 #include "multiplayer/UdpGameChannel.h"

@@ -123,7 +123,7 @@ function(zorbel_use_pch target)
 endfunction()
 
 # zorbel_folder_library(NAME DIR [DEPS...]): a static library of every .cpp in DIR
-# (recursively). Headers are included from the repository root: "core/Packet.h".
+# (recursively). Headers are included from the repository root: "content/Packet.h".
 function(zorbel_folder_library name dir)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${dir}/*.cpp")
   add_library(${name} STATIC ${sources})

@@ -5,7 +5,7 @@
 #include "content/ContentControl.h"
 
 #include "content/CrossOrder.h"
-#include "core/StatsText.h"
+#include "content/StatsText.h"
 #include "framework/LogError.h"
 #include "menus/JournalControl.h"
 #include "multiplayer/ArenaControl.h"

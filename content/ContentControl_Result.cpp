@@ -5,11 +5,11 @@
 
 #include "content/CrossOrder.h"
 #include "content/ResultChecks.h"
+#include "content/StatsText.h"
 #include "core/AnimalAnimationCommands.h"
 #include "core/BreedControl.h"
 #include "core/MainController.h"
 #include "core/ResultControl.h"
-#include "core/StatsText.h"
 #include "engine/core/Log.h"
 #include "engine/io/Files.h"
 #include "engine/text/Numbers.h"

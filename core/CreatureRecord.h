@@ -6,7 +6,7 @@
 //   int32 M, M bytes             the picture file, PNG or WebP
 // There is no magic, version or checksum; the picture ends the record.
 #include "battle/rules/CreatureStats.h"
-#include "core/Packet.h"
+#include "content/Packet.h"
 #include "engine/core/Result.h"
 
 #include <cstdint>

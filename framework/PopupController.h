@@ -195,7 +195,9 @@ public:
 
 
     // --- The reward popups (PopupController_Rewards.cpp).
-    void ShowPopupRewardInitialInfo(const std::string& animal_name);
+    // `tokens_held_text` is the Unlock Tokens held as the counters show them;
+    // the unlock button dims unless `can_unlock`.
+    void ShowPopupRewardInitialInfo(const std::string& animal_name, const std::string& tokens_held_text, bool can_unlock);
     void ShowPopupRewardUnlockedAnimal(const std::string& animal_name);
     // The recommendation's: the offer, who recommended whom (`friend_name` is
     // escaped here), the wait and the success.

@@ -3,8 +3,6 @@
 // window's buttons call the rewards screen.
 #include "framework/PopupController.h"
 
-#include "core/LiveAnimal.h"
-#include "core/RewardTokens.h"
 #include "engine/scene/GameObject.h"
 #include "engine/text/Text.h"
 #include "engine/ui/CanvasGroup.h"
@@ -74,7 +72,8 @@ void PopupController::OpenRewardPopup(popup kind, const std::string& header_text
     ClearCallbacks();
 }
 
-void PopupController::ShowPopupRewardInitialInfo(const std::string& animal_name) {
+void PopupController::ShowPopupRewardInitialInfo(const std::string& animal_name, const std::string& tokens_held_text,
+                                                 bool can_unlock) {
     OpenRewardPopup(popup::reward_initial_info, TranslatedRewards("PERMANENT UNLOCK"), kInitialInfoHeight);
     // The popup's own button closes it without unlocking anything.
     ShowOkayButton("OKAY");
@@ -90,12 +89,12 @@ void PopupController::ShowPopupRewardInitialInfo(const std::string& animal_name)
     }
     SetTextAt(*window, "Cost/Text", TranslatedRewards("Cost:"), &scheme.reward_upper_buttons_text_col);
     SetTextAt(*window, "Your/Text", TranslatedRewards("You Have:"), &scheme.reward_upper_buttons_text_col);
-    SetTextAt(*window, "Your/Token Counter/black circle/Text", UnlockTokenCountText());
+    SetTextAt(*window, "Your/Token Counter/black circle/Text", tokens_held_text);
     SetTextAt(*window, "bottom buttons/send receive/Text", TranslatedRewards("UNLOCK"));
     if (engine::GameObject* unlock = window->Find("bottom buttons/send receive")) {
         auto* group = unlock->GetComponent<engine::CanvasGroup>();
         if (!group) group = &unlock->AddComponent<engine::CanvasGroup>();
-        group->alpha = UnlockTokensHeld() <= 0 ? 0.2f : 1.0f;
+        group->alpha = can_unlock ? 1.0f : 0.2f;
     }
 }
 
@@ -184,9 +183,6 @@ ZORBEL_ASSET_CONTRACT(RewardPopups) {
                                   {"Confirmation Buttons/They recommend/Text", "Text"}}});
     contract.Window("Rewards - page Loading", {.children = {{"Waiting/Text", "Text"}}});
     contract.Window("Rewards - page Success", {.children = {{"Success/Text", "Text"}}});
-    for (std::string_view animal : kSpecialAnimals) {
-        for (const char* suffix : {"", " 2", " 3"}) contract.Asset(ResourceControl::RewardSpriteKey(std::string(animal) + suffix));
-    }
 }
 
 }  // namespace zorbel

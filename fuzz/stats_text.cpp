@@ -1,6 +1,6 @@
 // Stats texts come from the content host. Parsing twice into the same map also
 // walks the append path of repeated keys.
-#include "core/StatsText.h"
+#include "content/StatsText.h"
 
 #include <cstddef>
 #include <cstdint>

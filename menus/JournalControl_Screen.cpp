@@ -2,9 +2,9 @@
 // grid filtered by the search term in the same way, and the popup of a pair's
 // full picture, which waits a little so that it never flashes past.
 #include "content/ContentControl.h"
+#include "content/StatsText.h"
 #include "core/AnimalAnimationCommands.h"
 #include "core/BreedControl.h"
-#include "core/StatsText.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/text/Text.h"

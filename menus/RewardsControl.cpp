@@ -147,7 +147,7 @@ void RewardsControl::ClickedReward(const std::string& key) {
         return;
     }
     last_pressed_unlock = key;
-    if (auto* popups = PopupController::Instance.get()) popups->ShowPopupRewardInitialInfo(key);
+    if (auto* popups = PopupController::Instance.get()) popups->ShowPopupRewardInitialInfo(key, UnlockTokenCountText(), UnlockTokensHeld() > 0);
 }
 
 void RewardsControl::UnlockReward() {
@@ -225,6 +225,10 @@ ZORBEL_ASSET_CONTRACT(Rewards) {
                                                    {button + "/bg/trim", "Image"}, {button + "/title", "Text"}});
     }
     contract.Window(RewardsControl::main_window, main);
+    // The unlock popups show each special animal's three pictures.
+    for (std::string_view animal : kSpecialAnimals) {
+        for (const char* suffix : {"", " 2", " 3"}) contract.Asset(ResourceControl::RewardSpriteKey(std::string(animal) + suffix));
+    }
     contract.Window(RewardsControl::bottom_right_window,
                     {.children = {{"bg/You Have", "Text"}, {"bg/Token Counter/black circle/Text", "Text"}}});
     contract.Asset(ResourceControl::SoundKey("reveal3"));

@@ -2,8 +2,8 @@
 // with each team's share, the counters and the virtual size of the floor.
 #include "prototype/SimulatorLogic.h"
 
+#include "content/StatsText.h"
 #include "core/CreatureRecord.h"
-#include "core/StatsText.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"

@@ -2,7 +2,7 @@
 // merges a creature's shared and translated texts, and prints it as JSON.
 #include "app/zorbel-tool/StatsJson.h"
 #include "app/zorbel-tool/ToolCommand.h"
-#include "core/StatsText.h"
+#include "content/StatsText.h"
 #include "engine/io/Files.h"
 
 #include <cstdio>

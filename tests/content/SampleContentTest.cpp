@@ -1,7 +1,7 @@
 // tools/make-content's tree, checked by the game's own readers: the stats text
 // parser, the seed rule and the MP4 reader.
 #include "content/Mp4Parser.h"
-#include "core/StatsText.h"
+#include "content/StatsText.h"
 #include "engine/io/Files.h"
 #include "tests/support/ContentHostProcess.h"
 

@@ -6,7 +6,7 @@
 #include "battle/rules/MovePresentation.h"
 #include "battle/rules/MoveText.h"
 #include "battle/rules/RulesLog.h"
-#include "core/StatsText.h"
+#include "content/StatsText.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/assets/AssetTypes.h"
 #include "engine/io/Files.h"

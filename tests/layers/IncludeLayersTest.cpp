@@ -29,17 +29,17 @@ constexpr Layer kLayers[] = {
     {"framework/", 2},
     {"content/", 3},
     {"core/", 4},
+    // The platform's services (ads, the rating prompt, the persistent object)
+    // need only the framework and the hub; the screens that offer them sit above.
+    {"services/", 5},
     // The arena and the friends match below the battle: the battle flow reads
     // them throughout, while they only start it and hand it their moves.
-    {"multiplayer/", 5},
-    {"battle/", 6},
-    {"menus/", 7},
-    {"services/", 8},
+    {"multiplayer/", 6},
+    {"battle/", 7},
+    {"menus/", 8},
     {"prototype/", 9},
     {"app/", 10},
 };
-// The engine and the rules lie below it.
-constexpr int kFirstGameRank = 2;
 
 // An include that runs back up. `from` and `to` are paths, where one "*"
 // stands for any text.
@@ -77,7 +77,6 @@ constexpr Allowed kAllowed[] = {
     {"content/ContentControl_Result.cpp", "core/AnimalAnimationCommands.h",
      "a result's files, once in, hand over to the hub's reveal"},
     {"core/AnimalAnimationCommands.cpp", "menus/AchievementsControl.h", "the reveal counts the combination"},
-    {"content/ContentControl*", "core/StatsText.h", "a downloaded stats text is parsed into its creature's map"},
     {"content/ContentControl_Opponents.cpp", "multiplayer/ArenaControl.h",
      "an opponent slot's files go to the arena, which checks them"},
     {"content/ContentControl_Opponents.cpp", "menus/JournalControl.h", "a pair's full picture goes to the journal"},
@@ -87,8 +86,6 @@ constexpr Allowed kAllowed[] = {
     {"framework/PopupController_BattleStats.cpp", "core/ResultControl.h", "the arena stats show the creature on show"},
     {"framework/PopupController_Journal.cpp", "menus/JournalControl.h",
      "the journal's popup holds its OK back until the picture is in or given up"},
-    {"framework/PopupController_Rewards.cpp", "core/RewardTokens.h", "the unlock popup shows the Unlock Tokens held"},
-    {"framework/PopupController_Rewards.cpp", "core/LiveAnimal.h", "the reward popups show the special animals' pictures"},
     {"framework/PopupController_System.cpp", "content/ContentControl.h",
      "the terms popup and the debug window show the content's versions"},
     // The arena starts the battle and returns to the menu; a friends match hands it the moves.
@@ -98,7 +95,6 @@ constexpr Allowed kAllowed[] = {
     {"multiplayer/ArenaControl_Battle.cpp", "battle/TempAudioControl.h", "the arena binds the battle's sounds"},
     {"multiplayer/ArenaControl_RoundOver.cpp", "battle/BattleController.h", "the round-over reads how the battle ended"},
     {"multiplayer/ArenaControl_RoundOver.cpp", "battle/Ally.h", "the round-over cards show the battle's fighters"},
-    {"multiplayer/ArenaControl_RoundOver.cpp", "services/AdvertControl.h", "a finished battle may show an ad"},
     {"multiplayer/ArenaControl*.cpp", "menus/MenuController.h", "the arena's screens lead to and from the menu"},
     {"multiplayer/ArenaControl_Screens.cpp", "menus/BreedButton.h", "the fighter pick redraws the saved grid's cells"},
     {"multiplayer/RoundOverAlly.cpp", "battle/Ally.h", "a round-over card shows its fighter as the battle does"},
@@ -106,12 +102,9 @@ constexpr Allowed kAllowed[] = {
     {"multiplayer/PlayWithFriendsControl.cpp", "battle/Battle3DController.h",
      "the host draws the arena the battle's stage shows, from the stage's own table"},
     {"multiplayer/LobbyControl.h", "menus/MenuController.h", "the join list shows the menu's shared back button"},
-    {"multiplayer/LobbyControl_Discovery.cpp", "services/PersistentContent.h",
-     "phones drop broadcasts unless the lobby takes the multicast lock first"},
     {"multiplayer/TradeControl*.cpp", "menus/MenuController.h", "the trade's screens lead to and from the menu"},
     {"multiplayer/TradeControl_Offer.cpp", "menus/BreedButton.h", "the offer pick redraws the saved grid's cells"},
     {"multiplayer/TradeControl_Offer.cpp", "menus/JournalControl.h", "the offer's previews are scaled as the journal's are"},
-    {"menus/MenuController_Settings.cpp", "services/AdvertControl.h", "the settings' privacy line reopens the consent dialog"},
 };
 
 std::optional<int> RankOf(std::string_view path) {

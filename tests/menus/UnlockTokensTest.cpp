@@ -143,7 +143,7 @@ TEST_F(UnlockTokensTest, ATokenUnlocksTheAnimalOnceAndForGood) {
     EXPECT_EQ(Body(), "You have already unlocked that!");
     // Even an unlock popup opened before the unlock cannot spend on it again.
     Rewards().last_pressed_unlock = "black hole";
-    Popups().ShowPopupRewardInitialInfo("black hole");
+    Popups().ShowPopupRewardInitialInfo("black hole", UnlockTokenCountText(), UnlockTokensHeld() > 0);
     PressUnlock();
     EXPECT_EQ(game.prefs().GetInt("reward_tokens", 0), 1);
 

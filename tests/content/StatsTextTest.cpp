@@ -1,4 +1,4 @@
-#include "core/StatsText.h"
+#include "content/StatsText.h"
 
 #include "tests/support/PeakMemory.h"
 

@@ -1,4 +1,4 @@
-#include "core/Packet.h"
+#include "content/Packet.h"
 
 #include "engine/text/Utf8.h"
 

@@ -1,4 +1,4 @@
-#include "core/Packet.h"
+#include "content/Packet.h"
 
 #include <gtest/gtest.h>
 

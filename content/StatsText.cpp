@@ -1,6 +1,6 @@
-#include "core/StatsText.h"
+#include "content/StatsText.h"
 
-#include "core/Packet.h"
+#include "content/Packet.h"
 #include "engine/text/Text.h"
 #include "engine/text/Utf8.h"
 
