@@ -1,6 +1,7 @@
 #include "content/ContentControl.h"
 
 #include "content/WebPTextureLoader.h"
+#include "framework/ContentVersions.h"
 #include "framework/LogError.h"
 #include "engine/assets/PackSettings.h"
 #include "core/MainController.h"
@@ -399,10 +400,10 @@ void ContentControl::ReceiveVersion(const std::string& text) {
         if (versions) versions->VersionCheckFailed();
         return;
     }
-    recv_zl = *host_version;
+    ContentVersions::recv_zl = *host_version;
     if (hub) hub->HideConnectingsScreen();
     if (!versions) return;
-    if (ZL_VERSION < *host_version) versions->ShowUpdateNowScreen();
+    if (ContentVersions::ZL_VERSION < *host_version) versions->ShowUpdateNowScreen();
     else versions->VersionCheckSucceed();
 }
 

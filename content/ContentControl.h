@@ -76,10 +76,6 @@ public:
         int32_t n_retries = 0;
     };
 
-    // The content version this build understands, and the one the host last announced.
-    static constexpr int32_t ZL_VERSION = 1000;
-    static inline engine::WorldLocal<int32_t> recv_zl{-1};
-    static inline engine::WorldLocal<int32_t> terms_version{1};
     // When set, failed content checks write their "DANGER!" lines.
     static inline engine::WorldLocal<bool> show_seed{true};
 

@@ -3,7 +3,6 @@
 // lock with the developer's debug window.
 #include "framework/PopupController.h"
 
-#include "content/ContentControl.h"
 #include "engine/assets/PackSettings.h"
 #include "engine/core/Application.h"
 #include "engine/core/Time.h"
@@ -14,6 +13,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/ScreenReading.h"
 #include "framework/AudioControl.h"
+#include "framework/ContentVersions.h"
 #include "framework/LinkOpener.h"
 #include "framework/SavePrefs.h"
 #include "framework/TranslationControl.h"
@@ -136,7 +136,7 @@ void PopupController::ShowPopupSettings() {
 }
 
 std::string PopupController::GetLastAcceptedTermsStr() {
-    for (int32_t version = ContentControl::terms_version.get(); version >= 1; --version) {
+    for (int32_t version = ContentVersions::terms_version.get(); version >= 1; --version) {
         const std::string key = "terms_" + std::to_string(version) + "_accept_date";
         if (Prefs::HasKey(key)) return std::to_string(version) + " -> " + Prefs::GetString(key, "");
     }
@@ -164,7 +164,7 @@ void PopupController::ShowVideosPopup() {
 bool PopupController::TryShowTermsAndConditionsOnStartup() {
     const int32_t accepted = Prefs::GetInt("terms_accepted", 0);
     if (accepted > 5 || Prefs::HasKey("age_gate")) {
-        if (accepted == ContentControl::terms_version.get()) return false;
+        if (accepted == ContentVersions::terms_version.get()) return false;
         ActuallyShowTermsAndConditions();
         return true;
     }
@@ -195,7 +195,7 @@ void PopupController::ActuallyShowTermsAndConditions() {
 }
 
 void PopupController::WriteAcceptedTerms() {
-    const int32_t version = ContentControl::terms_version.get();
+    const int32_t version = ContentVersions::terms_version.get();
     Prefs::SetInt("terms_accepted", version);
     Prefs::SetString("terms_" + std::to_string(version) + "_accept_date",
                      engine::FormatGeneral(engine::Time::LocalNowDateTime()));
@@ -233,11 +233,11 @@ void PopupController::ShowPopupDebug() {
     if (text_okay) text_okay->SetText(Translated("OKAY"));
     DrawPopupHeight(1113);
     ClearCallbacks();
-    const int32_t server = ContentControl::recv_zl.get();
+    const int32_t server = ContentVersions::recv_zl.get();
     ShowVersionsLine("Build: " + engine::Application::version() + "\nZL-loc: " +
-                         std::to_string(ContentControl::ZL_VERSION) +
+                         std::to_string(ContentVersions::ZL_VERSION) +
                          "\nZL-srv: " + (server == -1 ? std::string("?") : std::to_string(server)) +
-                         "\nCurr T&C: " + std::to_string(ContentControl::terms_version.get()),
+                         "\nCurr T&C: " + std::to_string(ContentVersions::terms_version.get()),
                      1);
 }
 

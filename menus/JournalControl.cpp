@@ -4,10 +4,10 @@
 #include "engine/core/Application.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
-#include "engine/graphics/RenderTexture.h"
 #include "engine/graphics/Texture2D.h"
 #include "framework/LogError.h"
 #include "framework/ScrollRegion.h"
+#include "framework/TextureScaling.h"
 #include "framework/WindowControl.h"
 
 
@@ -72,7 +72,7 @@ engine::Status JournalControl::WriteMiniImage(const std::string& animal_a, const
     const auto [first, second] = known ? *known : CrossOrder(animal_a, animal_b);
 
     ZORBEL_TRY_ASSIGN(const std::shared_ptr<engine::Texture2D> thumbnail,
-                      ResizeTexture2D(full_tex, journal_thumbnail_side, journal_thumbnail_side));
+                      TextureScaling::ResizeTexture2D(full_tex, journal_thumbnail_side, journal_thumbnail_side));
     auto png = thumbnail->EncodeToPNG();
     if (!png) return Failed("cannot encode the thumbnail", png.error());
     std::vector<uint8_t> filler(static_cast<size_t>(engine::Random::Range(3, 15)));
@@ -105,28 +105,6 @@ bool JournalControl::TakeThumbnailDecode() {
     return true;
 }
 
-void JournalControl::EnsureRenderTexture(int width, int height) {
-    std::shared_ptr<engine::RenderTexture>& target = reusableRT.get();
-    if (target && target->width() == width && target->height() == height) return;
-    target = std::make_shared<engine::RenderTexture>(width, height, engine::RenderTextureFormat::ARGB32);
-    target->filter_mode = engine::FilterMode::Bilinear;
-    target->wrap_mode = engine::TextureWrapMode::Clamp;
-}
-
-engine::Result<std::shared_ptr<engine::Texture2D>> JournalControl::ResizeTexture2D(
-    const engine::Texture2D& sourceTexture, int width, int height) {
-    EnsureRenderTexture(width, height);
-    engine::RenderTexture& target = *reusableRT.get();
-    target.BlitBilinearClamped(sourceTexture);
-    engine::RenderTexture* previous = engine::RenderTexture::GetActive();
-    engine::RenderTexture::SetActive(&target);
-    auto picture = std::make_shared<engine::Texture2D>(width, height);
-    const engine::Status read = picture->ReadPixels(0, 0, width, height);
-    engine::RenderTexture::SetActive(previous);
-    if (!read) return engine::Error{"cannot read the scaled picture back: " + read.error().message};
-    picture->Apply();
-    return picture;
-}
 
 }  // namespace zorbel
 

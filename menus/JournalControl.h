@@ -17,7 +17,6 @@
 #include <vector>
 
 namespace engine {
-class RenderTexture;
 class Sprite;
 class Texture2D;
 }  // namespace engine
@@ -62,8 +61,6 @@ public:
     engine::RoutineHandle load_journal_entries;
     engine::RoutineHandle sort_entries;
     std::filesystem::path journal_folder;
-    // Kept between calls while the size asked for stays the same.
-    static inline engine::WorldLocal<std::shared_ptr<engine::RenderTexture>> reusableRT;
 
     void Init();
 
@@ -71,11 +68,6 @@ public:
     // the index does not hold the pair yet. A failure is logged.
     void AttemptSaveMiniImage(const std::string& animal_a, const std::string& animal_b, const std::string& result_name,
                               int32_t n_stars, std::shared_ptr<engine::Texture2D> full_tex);
-    // A new RGBA picture of width x height scaled from the source with
-    // bilinear sampling; the caller owns it.
-    static engine::Result<std::shared_ptr<engine::Texture2D>> ResizeTexture2D(const engine::Texture2D& sourceTexture,
-                                                                              int width, int height);
-    static void EnsureRenderTexture(int width, int height);
     // Takes one of this frame's thumbnail decodes; false once they are spent.
     bool TakeThumbnailDecode();
 

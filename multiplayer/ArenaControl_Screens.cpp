@@ -27,7 +27,6 @@
 #include "framework/ResourceControl.h"
 #include "framework/TranslationControl.h"
 #include "framework/WindowControl.h"
-#include "menus/BreedButton.h"
 #include "menus/MenuController.h"
 #include "multiplayer/FighterPick.h"
 #include "multiplayer/LobbyControl.h"
@@ -304,10 +303,8 @@ void ArenaControl::PressAddRemoveOnPickCompanions() {
         // The grid's selection display has drawn the creature into this slot already.
         RestartClip(graphics ? graphics->Find(kSlotGraphics[slot]) : nullptr, kShowSlot);
     }
-    if (engine::GameObject* cell = breed->prev_clicked_breeder_button.get()) {
-        if (auto* button = cell->GetComponent<BreedButton>()) button->Redraw();
-    }
     RedrawFighterSelectHeader();
+    // Deselecting redraws the cell, picked or no longer.
     breed->DeselectCurrButton();
     RedrawAddButton();
 }

@@ -24,8 +24,7 @@
 #include "framework/TranslationControl.h"
 #include "framework/WindowControl.h"
 #include "framework/ScrollRegion.h"
-#include "menus/BreedButton.h"
-#include "menus/JournalControl.h"
+#include "framework/TextureScaling.h"
 #include "menus/MenuController.h"
 #include "multiplayer/ArenaControl.h"
 #include "multiplayer/LobbyControl.h"
@@ -200,10 +199,8 @@ void TradeControl::PressAddRemoveOnPickAnimals() {
         RestartClip(OfferSlot(true, slot), "Animal Graphic - Show");
         TrySendUpdateCreatureGraphic(slot);
     }
-    if (engine::GameObject* cell = breed->prev_clicked_breeder_button.get()) {
-        if (auto* button = cell->GetComponent<BreedButton>()) button->Redraw();
-    }
     RedrawAnimalSelectHeader();
+    // Deselecting redraws the cell, picked or no longer.
     breed->DeselectCurrButton();
     RedrawBottomButtons();
 }
@@ -226,7 +223,7 @@ void TradeControl::TrySendUpdateCreatureGraphic(int32_t index) {
     message.AddInt("index", index);
     ByteArray mini_sprite;
     if (creature.image_sprite && creature.image_sprite->texture()) {
-        const auto small = JournalControl::ResizeTexture2D(*creature.image_sprite->texture(), preview_side, preview_side);
+        const auto small = TextureScaling::ResizeTexture2D(*creature.image_sprite->texture(), preview_side, preview_side);
         if (auto png = small ? (*small)->EncodeToPNG() : engine::Result<std::vector<uint8_t>>(small.error())) {
             mini_sprite = std::move(*png);
         } else {

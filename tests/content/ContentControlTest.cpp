@@ -7,6 +7,7 @@
 #include "engine/io/Files.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/scene/GameObject.h"
+#include "framework/ContentVersions.h"
 #include "tests/support/ContentHostProcess.h"
 #include "tests/support/TestWorld.h"
 
@@ -184,7 +185,7 @@ TEST_F(ContentControlTest, FetchesEveryKindFromItsOwnPath) {
 
     EXPECT_EQ(content->journal_spr_bytes, *engine::ReadAllBytes(testing::SampleContent() / (pair.substr(1) + " (mini_2).webp")));
     EXPECT_NE(content->journal_spr, nullptr);
-    EXPECT_EQ(ContentControl::recv_zl, 1000);
+    EXPECT_EQ(ContentVersions::recv_zl, 1000);
 }
 
 TEST_F(ContentControlTest, RetriesAfterGrowingDelaysThenPurgesTheQueue) {

@@ -8,6 +8,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "framework/ContentVersions.h"
 #include "framework/PopupController.h"
 #include "framework/WindowControl.h"
 #include "tests/support/ContentHostProcess.h"
@@ -88,7 +89,7 @@ TEST(VersionCheck, OlderOrEqualPassesNewerAsksForAnUpdateAndTheRestFail) {
         VersionTree tree(c.file);
         ContentHostProcess host(tree.root(), c.fault);
         StartedGame game(host);
-        ContentControl::recv_zl = -1;
+        ContentVersions::recv_zl = -1;
         game.content->needs_to_check_version = true;
         game.content->needs_to_change_roster = true;
         int completed = 0, failed = 0;
@@ -99,7 +100,7 @@ TEST(VersionCheck, OlderOrEqualPassesNewerAsksForAnUpdateAndTheRestFail) {
         // Six tries of an unreachable file take 20 s and more.
         engine::testing::StepUntil(game.game.world(), [&] { return completed + failed > 0 || game.UpdateScreenShown(); }, 40);
         EXPECT_FALSE(game.ConnectingScreenShown());
-        EXPECT_EQ(ContentControl::recv_zl, c.recv_zl);
+        EXPECT_EQ(ContentVersions::recv_zl, c.recv_zl);
         switch (c.outcome) {
         case Outcome::passes:
             EXPECT_EQ(completed, 1);

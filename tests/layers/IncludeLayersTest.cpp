@@ -86,8 +86,6 @@ constexpr Allowed kAllowed[] = {
     {"framework/PopupController_BattleStats.cpp", "core/ResultControl.h", "the arena stats show the creature on show"},
     {"framework/PopupController_Journal.cpp", "menus/JournalControl.h",
      "the journal's popup holds its OK back until the picture is in or given up"},
-    {"framework/PopupController_System.cpp", "content/ContentControl.h",
-     "the terms popup and the debug window show the content's versions"},
     // The arena starts the battle and returns to the menu; a friends match hands it the moves.
     {"multiplayer/ArenaControl_Battle.cpp", "battle/BattleController.h", "the arena starts the battle with the fighters"},
     {"multiplayer/ArenaControl_Battle.cpp", "battle/Battle3DController.h", "the arena sets the battle's stage up for a match"},
@@ -96,15 +94,12 @@ constexpr Allowed kAllowed[] = {
     {"multiplayer/ArenaControl_RoundOver.cpp", "battle/BattleController.h", "the round-over reads how the battle ended"},
     {"multiplayer/ArenaControl_RoundOver.cpp", "battle/Ally.h", "the round-over cards show the battle's fighters"},
     {"multiplayer/ArenaControl*.cpp", "menus/MenuController.h", "the arena's screens lead to and from the menu"},
-    {"multiplayer/ArenaControl_Screens.cpp", "menus/BreedButton.h", "the fighter pick redraws the saved grid's cells"},
     {"multiplayer/RoundOverAlly.cpp", "battle/Ally.h", "a round-over card shows its fighter as the battle does"},
     {"multiplayer/PlayWithFriendsControl.cpp", "battle/BattleController.h", "a friends match hands the battle its moves"},
     {"multiplayer/PlayWithFriendsControl.cpp", "battle/Battle3DController.h",
      "the host draws the arena the battle's stage shows, from the stage's own table"},
     {"multiplayer/LobbyControl.h", "menus/MenuController.h", "the join list shows the menu's shared back button"},
     {"multiplayer/TradeControl*.cpp", "menus/MenuController.h", "the trade's screens lead to and from the menu"},
-    {"multiplayer/TradeControl_Offer.cpp", "menus/BreedButton.h", "the offer pick redraws the saved grid's cells"},
-    {"multiplayer/TradeControl_Offer.cpp", "menus/JournalControl.h", "the offer's previews are scaled as the journal's are"},
 };
 
 std::optional<int> RankOf(std::string_view path) {
