@@ -56,15 +56,6 @@ engine::GameObject* Battle3DController::StageWindow() const {
     return windows ? windows->GetWindow(kStageWindow).get() : nullptr;
 }
 
-int32_t Battle3DController::GetRandomArenaBg() {
-    // A device's first battle always takes place in the first arena.
-    if (engine::PlayerPrefs::GetInt("first_volcano", 0) == 0) {
-        engine::PlayerPrefs::SetInt("first_volcano", 1);
-        return 0;
-    }
-    return engine::Random::Range(0, arena_count);
-}
-
 void Battle3DController::PlayArenaBackground(VideoDriverNew& video, int32_t arena_id) {
     const bool known = arena_id >= 0 && static_cast<size_t>(arena_id) < arena_background_clips.size() &&
                        arena_background_clips[static_cast<size_t>(arena_id)];
@@ -101,7 +92,8 @@ void Battle3DController::SetUp3dElements() {
 
     ArenaControl* arena = ArenaControl::Instance.get();
     PlayWithFriendsControl* friends = PlayWithFriendsControl::Instance.get();
-    const int32_t arena_id = arena && arena->playing_against_friends && friends ? friends->arena_clip_id : GetRandomArenaBg();
+    const int32_t arena_id =
+        arena && arena->playing_against_friends && friends ? friends->arena_clip_id : ArenaControl::GetRandomArenaBg();
     if (video) PlayArenaBackground(*video, arena_id);
     if (engine::GameObject* floor = stage->Find("Floor-Model-white")) {
         if (auto* renderer = floor->GetComponent<engine::MeshRenderer>()) {

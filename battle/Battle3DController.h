@@ -76,10 +76,6 @@ public:
     engine::Ref<engine::GameObject> enemy1, enemy2, enemy3, ally1, ally2, ally3;
 
     void SetUp3dElements();
-    // The arenas a battle can take place in (their videos and floors).
-    static constexpr int32_t arena_count = 5;
-    // 0 on a device's first battle, then 0 to arena_count - 1 from the engine random.
-    static int32_t GetRandomArenaBg();
     // Loops the arena's background clip behind the stage, the stage taking its blend; a
     // clip the stage does not hold stops the background and is logged.
     void PlayArenaBackground(VideoDriverNew& video, int32_t arena_id);

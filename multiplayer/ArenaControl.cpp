@@ -2,6 +2,7 @@
 
 #include "content/VideoDriverNew.h"
 #include "core/MainController.h"
+#include "engine/core/Random.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
@@ -116,6 +117,15 @@ std::span<const engine::Color> SearchSparkleColours() {
 }
 
 }  // namespace
+
+int32_t ArenaControl::GetRandomArenaBg() {
+    // A device's first battle always takes place in the first arena.
+    if (engine::PlayerPrefs::GetInt("first_volcano", 0) == 0) {
+        engine::PlayerPrefs::SetInt("first_volcano", 1);
+        return 0;
+    }
+    return engine::Random::Range(0, arena_count);
+}
 
 }  // namespace zorbel
 

@@ -99,6 +99,10 @@ public:
     // A slot whose downloaded creature fails its checks asks for another pair
     // this many times in all, then takes a cached creature, then gives up.
     static constexpr int32_t max_opponent_downloads = 3;
+    // The arenas a battle can take place in (the stage's videos and floors).
+    static constexpr int32_t arena_count = 5;
+    // 0 on a device's first battle, then 0 to arena_count - 1 from the engine random.
+    static int32_t GetRandomArenaBg();
     // The window shown while an opponent is looked for, made and ended in two files of the arena.
     static constexpr const char* kSearchWindow = "Arena - Searching For Match";
     // What one opponent slot has received, and whether it holds a usable creature.

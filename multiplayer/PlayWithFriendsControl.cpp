@@ -2,7 +2,6 @@
 // the host's draws, the battle's start and the ways a match ends early.
 #include "multiplayer/PlayWithFriendsControl.h"
 
-#include "battle/Battle3DController.h"
 #include "battle/BattleController.h"
 #include "battle/rules/BattleShared.h"
 #include "battle/rules/SessionRandom.h"
@@ -204,7 +203,7 @@ void PlayWithFriendsControl::HostDraw() {
     SplitMix64Random draws(static_cast<int32_t>(engine::Random::NewSeed()));
     host_goes_first = draws.NextDouble() < 0.5;
     const auto seed = static_cast<int32_t>(static_cast<uint32_t>(draws.NextBits()));
-    arena_clip_id = Battle3DController::GetRandomArenaBg();
+    arena_clip_id = ArenaControl::GetRandomArenaBg();
     BattleShared::rand_seed = seed;
     SendBeginBattle();
     BeginBattle();
@@ -212,7 +211,7 @@ void PlayWithFriendsControl::HostDraw() {
 
 void PlayWithFriendsControl::OnBeginBattle(const PacketCollection& collection) {
     const int32_t clip = collection.GetInt("arena_clip_id");
-    if (clip < 0 || clip >= Battle3DController::arena_count) {
+    if (clip < 0 || clip >= ArenaControl::arena_count) {
         return EndMatch("your friend's device chose an arena that does not exist (" + std::to_string(clip) + ")");
     }
     host_goes_first = collection.GetBool("host_goes_first");

@@ -12,6 +12,7 @@
 #include "engine/media/AudioSource.h"
 #include "engine/ui/Camera.h"
 #include "framework/ScreenResolutionUtils.h"
+#include "multiplayer/ArenaControl.h"
 #include "engine/media/AudioSource.h"
 #include "engine/scene/Scene.h"
 #include "tests/battle/BattleStage.h"
@@ -40,7 +41,7 @@ TEST_F(BattleStageTest, StageLinksCardsAndFigures) {
     EXPECT_EQ(stage->sortElements.size(), 6u);
     EXPECT_FLOAT_EQ(stage->curr_cam_angle_, 0.5f);
     int32_t seen[5] = {};
-    for (int i = 0; i < 200; ++i) ++seen[Battle3DController::GetRandomArenaBg()];
+    for (int i = 0; i < 200; ++i) ++seen[ArenaControl::GetRandomArenaBg()];
     for (int count : seen) EXPECT_GT(count, 0);
 }
 

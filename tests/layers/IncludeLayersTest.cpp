@@ -69,7 +69,7 @@ constexpr Allowed kAllowed[] = {
     {"core/ResultControl.cpp", "services/AdvertControl.h", "the result screen's exits may show an advert"},
     {"core/ResultControl_InfoBar.cpp", "multiplayer/AnimatedXPBar.h", "the panel's level bar fills as the arena's does"},
     {"content/ContentControl*", "core/MainController.h",
-     "the queue answers the hub: the connecting screen, the restart popup, a base video for the pick on show"},
+     "the queue answers the hub: the connecting screen, the restart popup"},
     {"content/ContentControl.cpp", "core/VersionCheckControl.h", "the version file answers the version check"},
     {"content/ContentControl*", "core/BreedControl.h", "a base video goes to the pick on show"},
     {"content/ShinyHunterCache.h", "core/AnimalImageStatsPair.h", "plain data: a recent result is kept as a creature"},
@@ -96,8 +96,6 @@ constexpr Allowed kAllowed[] = {
     {"multiplayer/ArenaControl*.cpp", "menus/MenuController.h", "the arena's screens lead to and from the menu"},
     {"multiplayer/RoundOverAlly.cpp", "battle/Ally.h", "a round-over card shows its fighter as the battle does"},
     {"multiplayer/PlayWithFriendsControl.cpp", "battle/BattleController.h", "a friends match hands the battle its moves"},
-    {"multiplayer/PlayWithFriendsControl.cpp", "battle/Battle3DController.h",
-     "the host draws the arena the battle's stage shows, from the stage's own table"},
     {"multiplayer/LobbyControl.h", "menus/MenuController.h", "the join list shows the menu's shared back button"},
     {"multiplayer/TradeControl*.cpp", "menus/MenuController.h", "the trade's screens lead to and from the menu"},
 };
