@@ -20,6 +20,7 @@
 #include "engine/scene/Routine.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "menus/BackButtonColor.h"
 
 #include <array>
 #include <cstdint>
@@ -37,14 +38,7 @@ public:
     static inline thread_local engine::Ref<MenuController> Instance;
 
     using header_text_col_t = zorbel::header_text_col_t;
-    // The shared back button's colours.
-    enum class menu_button_text_col_t : int32_t {
-        arena_red = 0,
-        legacy_yellow = 1,
-        achievements_orange = 2,
-        default_blue = 3,
-        trade_blue = 4,
-    };
+    using menu_button_text_col_t = zorbel::menu_button_text_col_t;
     enum class menu_button_icon : int32_t { home = 0, back = 1 };
     // The screen the username screen opens once a name is accepted.
     enum class username_creation_context_t : int32_t { arena = 0, rewards = 1, trade = 2 };

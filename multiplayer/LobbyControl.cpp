@@ -12,6 +12,7 @@
 #include "framework/DebugCanvasLines.h"
 #include "framework/LogError.h"
 #include "framework/WindowControl.h"
+#include "menus/MenuController.h"
 #include "multiplayer/LobbyTexts.h"
 #include "multiplayer/UdpUtilities.h"
 
@@ -28,7 +29,7 @@ void LobbyControl::Reflect(engine::TypeBuilder<LobbyControl>& type) {
 
 void LobbyControl::DelayedShowJoinList(float delay, const std::string& header, header_text_col_t header_col,
                                        std::function<void()> on_press_menu,
-                                       MenuController::menu_button_text_col_t menu_button_text_col,
+                                       menu_button_text_col_t menu_button_text_col,
                                        const std::string& info_str, engine::Color search_wifi_text_col,
                                        GameType game_type, std::function<void()> on_connected_,
                                        std::function<void()> on_opponent_left_,
@@ -47,7 +48,7 @@ void LobbyControl::DelayedShowJoinList(float delay, const std::string& header, h
 
 engine::Routine LobbyControl::ShowJoinListAfter(float delay, std::string header, header_text_col_t header_col,
                                                 std::function<void()> on_press_menu,
-                                                MenuController::menu_button_text_col_t menu_button_text_col,
+                                                menu_button_text_col_t menu_button_text_col,
                                                 std::string info_str, engine::Color search_wifi_text_col,
                                                 GameType game_type) {
     co_await engine::Wait(delay);

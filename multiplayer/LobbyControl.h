@@ -26,7 +26,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Routine.h"
-#include "menus/MenuController.h"
+#include "menus/BackButtonColor.h"
 #include "multiplayer/JoinablePlayer.h"
 #include "multiplayer/LanSettings.h"
 #include "multiplayer/PacketCollection.h"
@@ -71,7 +71,7 @@ public:
     // screen's title, back action and text, and starts announcing this device.
     void DelayedShowJoinList(float delay, const std::string& header, header_text_col_t header_col,
                              std::function<void()> on_press_menu,
-                             MenuController::menu_button_text_col_t menu_button_text_col, const std::string& info_str,
+                             menu_button_text_col_t menu_button_text_col, const std::string& info_str,
                              engine::Color search_wifi_text_col, GameType game_type, std::function<void()> on_connected,
                              std::function<void()> on_opponent_left,
                              std::function<void(PacketCollection&)> on_receive_data,
@@ -146,7 +146,7 @@ protected:
 private:
     engine::Routine ShowJoinListAfter(float delay, std::string header, header_text_col_t header_col,
                                       std::function<void()> on_press_menu,
-                                      MenuController::menu_button_text_col_t menu_button_text_col,
+                                      menu_button_text_col_t menu_button_text_col,
                                       std::string info_str, engine::Color search_wifi_text_col, GameType game_type);
     engine::GameObject* JoinListWindow() const;
     engine::Result<uint32_t> OwnAddress() const;

@@ -68,7 +68,7 @@ void PlayWithFriendsControl::OpenJoinList(std::function<void()> on_back) {
     const auto self = [] { return Instance.get(); };
     lobby->DelayedShowJoinList(
         0.75f, TranslatedArena("PLAY AGAINST FRIENDS"), header_text_col_t::white_header_text, std::move(on_back),
-        MenuController::menu_button_text_col_t::arena_red,
+        menu_button_text_col_t::arena_red,
         TranslatedArena("To join your friend, both of you must be connected to the same WiFi network and stay on this screen."),
         engine::Color(0.99f, 0.66f, 1, 1), JoinablePlayer::GameType::ARENA_NEW,
         [self] { if (auto* friends = self()) friends->OnConnected(); },

@@ -96,7 +96,9 @@ constexpr Allowed kAllowed[] = {
     {"multiplayer/ArenaControl*.cpp", "menus/MenuController.h", "the arena's screens lead to and from the menu"},
     {"multiplayer/RoundOverAlly.cpp", "battle/Ally.h", "a round-over card shows its fighter as the battle does"},
     {"multiplayer/PlayWithFriendsControl.cpp", "battle/BattleController.h", "a friends match hands the battle its moves"},
-    {"multiplayer/LobbyControl.h", "menus/MenuController.h", "the join list shows the menu's shared back button"},
+    {"multiplayer/LobbyControl.h", "menus/BackButtonColor.h",
+     "the join list names the colour of the menu's shared back button"},
+    {"multiplayer/LobbyControl.cpp", "menus/MenuController.h", "the join list shows and hides the menu's shared back button"},
     {"multiplayer/TradeControl*.cpp", "menus/MenuController.h", "the trade's screens lead to and from the menu"},
 };
 

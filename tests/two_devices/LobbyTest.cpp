@@ -38,7 +38,7 @@ struct Opener {
 void OpenJoinList(Opener& opener, GameType type = GameType::ARENA_NEW) {
     LobbyControl::Instance->DelayedShowJoinList(
         0.75f, "PLAY AGAINST FRIENDS", header_text_col_t::white_header_text, [&opener] { ++opener.back; },
-        MenuController::menu_button_text_col_t::arena_red, "Stay on this screen.", engine::Color(0.99f, 0.66f, 1, 1),
+        menu_button_text_col_t::arena_red, "Stay on this screen.", engine::Color(0.99f, 0.66f, 1, 1),
         type, [&opener] { ++opener.connected; }, [&opener] { ++opener.left; },
         [&opener](PacketCollection& body) { opener.received.push_back(body.GetString("type")); },
         [&opener] { ++opener.tried_self; });
