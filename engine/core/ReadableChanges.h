@@ -21,8 +21,15 @@ public:
     static uint64_t Count() { return count_.load(std::memory_order_relaxed); }
     static void Note() { count_.fetch_add(1, std::memory_order_relaxed); }
 
+    // The new words of a text that changes with time alone (`Text::clock`, a
+    // countdown ticking every second) are counted apart: a reader that kept
+    // where each such text lies reads those texts alone again.
+    static uint64_t ClockCount() { return clock_count_.load(std::memory_order_relaxed); }
+    static void NoteClock() { clock_count_.fetch_add(1, std::memory_order_relaxed); }
+
 private:
     static inline std::atomic<uint64_t> count_{0};
+    static inline std::atomic<uint64_t> clock_count_{0};
 };
 
 // A field the screen reader reads: assigning a different value counts a

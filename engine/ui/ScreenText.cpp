@@ -81,7 +81,8 @@ std::string AsBar(const std::string& said, GameObject& bar, const GameObject& fi
 
 // What an object and those below it say as one text: the label of its
 // picture, its texts, then its children's, a bar as value over maximum.
-std::string Said(GameObject& object) {
+// `read_a_clock` is set when a clock text (`Text::clock`) is among them.
+std::string Said(GameObject& object, bool& read_a_clock) {
     ScreenReading* reading = ReadingOf(object);
     if (reading && reading->role == ScreenReading::Role::Hidden) return {};
     std::string said = reading ? reading->label.value() : std::string();
@@ -90,10 +91,12 @@ std::string Said(GameObject& object) {
         said += (said.empty() ? "" : " ") + part;
     };
     object.ForEachComponent<Text>([&](Text& text) {
-        if (text.enabled()) add(text.GetReadText());
+        if (!text.enabled()) return;
+        read_a_clock = read_a_clock || text.clock;
+        add(text.GetReadText());
     });
     for (GameObject* child : object.children()) {
-        if (child->activeSelf()) add(Said(*child));
+        if (child->activeSelf()) add(Said(*child, read_a_clock));
     }
     if (reading && reading->fill && reading->fill->activeInHierarchy()) said = AsBar(said, object, *reading->fill, reading->maximum);
     return reading && reading->line ? OneLine(said) : said;
@@ -117,6 +120,10 @@ struct Reader {
     // as covers, and whether it placed any item (a text, button, field or link).
     std::vector<Ref<GameObject>> covers_tried;
     bool placed_items = false;
+    // The clock texts read as items of their own, by index, and whether a
+    // clock was read some other way (into a label or a line, or wordless).
+    std::vector<std::pair<size_t, Ref<Text>>> clocks;
+    bool clocks_elsewhere = false;
 
     void Through(Camera* canvas_camera) {
         camera = canvas_camera;
@@ -184,8 +191,11 @@ struct Reader {
 
     void AddText(Text& text, GameObject& object) {
         if (!text.enabled() || text.color->a <= 0) return;
-        if (ScreenItem* item = Add(ScreenItem::Kind::Text, text.GetReadText(), true, TextAlpha(text), object)) {
+        std::string read = text.GetReadText();
+        if (text.clock && (read.empty() || !text.LinkSpots().empty())) clocks_elsewhere = true;
+        if (ScreenItem* item = Add(ScreenItem::Kind::Text, std::move(read), true, TextAlpha(text), object)) {
             item->clock = text.clock;
+            if (text.clock) clocks.emplace_back(items.size() - 1, Ref<Text>(&text));
         }
         AddLinks(text, object);
     }
@@ -215,6 +225,9 @@ struct Reader {
     // taps) become one line after the label, in reading order; the numbered
     // items among them keep lines of their own, after it.
     void JoinLine(size_t first, const ScreenReading& reading, GameObject& object) {
+        if (std::erase_if(clocks, [first](const auto& clock) { return clock.first >= first; }) > 0) {
+            clocks_elsewhere = true;
+        }
         const auto begin = items.begin() + static_cast<std::ptrdiff_t>(first);
         const auto texts =
             std::stable_partition(begin, items.end(), [](const ScreenItem& item) { return !item.printedNumbered(); });
@@ -255,8 +268,8 @@ struct Reader {
         CountCover(object);
         if (Button* button = object.GetComponent<Button>(); button && button->enabled()) {
             // Its texts are its label; without any, it shows nothing a person reads.
-            if (ScreenItem* item =
-                    Add(ScreenItem::Kind::Button, Said(object), button->IsInteractable(), ButtonAlpha(object), object);
+            if (ScreenItem* item = Add(ScreenItem::Kind::Button, Said(object, clocks_elsewhere), button->IsInteractable(),
+                                       ButtonAlpha(object), object);
                 item && reading) {
                 item->mark = reading->mark.value();
                 item->numbered = reading->numbered.value();
@@ -333,7 +346,10 @@ bool Reading::Look() {
     const ScreenBounds screen = WholeScreen();
     const uint64_t changes = ReadableChanges::Count();
     const bool counted = changes_ != changes || screen.max != screen_;
+    const uint64_t clock_changes = ReadableChanges::ClockCount();
+    const bool ticked = clock_changes != clock_changes_;
     changes_ = changes;
+    clock_changes_ = clock_changes;
     screen_ = screen.max;
     const std::vector<Canvas*> canvases = UiSystem::Current().RootCanvases();
     bool changed = canvases.size() != parts_.size();
@@ -344,7 +360,7 @@ bool Reading::Look() {
         const bool world = canvas.renderMode == RenderMode::WorldSpace;
         CanvasPart* last = index < parts_.size() && parts_[index].canvas.get() == &canvas.gameObject() ? &parts_[index] : nullptr;
         std::vector<float> projection = world ? std::vector<float>() : ProjectionOf(canvas);
-        if (last && !counted && !world && last->projection == projection) {
+        if (last && !counted && !world && last->projection == projection && (!ticked || ReadClocksAgain(*last, changed))) {
             parts.push_back(std::move(*last));
             continue;
         }
@@ -365,12 +381,36 @@ bool Reading::Look() {
         part.covers = reader.layer;
         part.hidden_below = reader.hidden;
         if (world && reader.camera && !reader.placed_items) part.covers_tried = std::move(reader.covers_tried);
+        if (!reader.clocks_elsewhere) part.clocks = std::move(reader.clocks);
         changed = changed || !last || part.items != last->items || part.covers != last->covers ||
                   part.hidden_below != last->hidden_below;
     }
     parts_ = std::move(parts);
     if (changed) Combine();
     return changed;
+}
+
+// Brings the part's clock texts up to date, as a walk would read them while
+// nothing else has changed; false, changing nothing, when one of them can no
+// longer be read alone (its item would go or gain a link).
+bool Reading::ReadClocksAgain(CanvasPart& part, bool& changed) {
+    if (!part.clocks) return false;
+    std::vector<std::string> now;
+    now.reserve(part.clocks->size());
+    for (const auto& [index, clock] : *part.clocks) {
+        const Text* text = clock.get();
+        if (!text || index >= part.items.size()) return false;
+        std::string read = text->GetReadText();
+        if (read.empty() || !text->LinkSpots().empty()) return false;
+        now.push_back(std::move(read));
+    }
+    for (size_t at = 0; at < now.size(); ++at) {
+        ScreenItem& item = part.items[(*part.clocks)[at].first];
+        if (item.text == now[at]) continue;
+        item.text = std::move(now[at]);
+        changed = true;
+    }
+    return true;
 }
 
 // The canvases' items in one reading, as one walk over them all would read them.

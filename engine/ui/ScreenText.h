@@ -31,6 +31,7 @@
 namespace engine {
 
 class GameObject;
+class Text;
 
 struct ScreenItem {
     enum class Kind { Text, Button, InputField, Link };
@@ -87,11 +88,17 @@ private:
         // graphics it tried as covers, all that its camera's moves can change
         // until a counted change.
         std::optional<std::vector<Ref<GameObject>>> covers_tried;
+        // Its clock texts (`Text::clock`) by the index of their items, read
+        // again alone when only clocks have ticked; none when a clock is read
+        // into another item (a label, a line) or shows no words.
+        std::optional<std::vector<std::pair<size_t, Ref<Text>>>> clocks;
         friend bool operator==(const CanvasPart&, const CanvasPart&) = default;
     };
     void Combine();
+    static bool ReadClocksAgain(CanvasPart& part, bool& changed);
 
     std::optional<uint64_t> changes_;  // the count at the last look; none before the first
+    uint64_t clock_changes_ = 0;       // ReadableChanges::ClockCount() at the last look
     glm::vec2 screen_{0};
     std::vector<CanvasPart> parts_;
     std::vector<ScreenItem> items_;

@@ -23,7 +23,13 @@ void Text::Reflect(TypeBuilder<Text>& type) {
 void Text::SetText(std::string text) {
     if (text == text_) return;
     text_ = std::move(text);
-    Changed();
+    if (!clock) {
+        Changed();
+        return;
+    }
+    ReadableChanges::NoteClock();
+    dirty_ = true;
+    QueueLayout();
 }
 
 void Text::SetFontSize(float size) {

@@ -39,8 +39,9 @@ public:
     void SetRichText(bool rich);
 
     // Set by whoever draws a text that changes with time alone (a countdown, a
-    // frame rate): readers of the screen take a change of it for no change.
-    bool clock = false;
+    // frame rate): readers of the screen take a change of it for no change,
+    // and read its new words alone (ReadableChanges::NoteClock).
+    Readable<bool> clock = false;
 
     // As of the last layout pass. Preferred width: the widest line without
     // wrapping; preferred and rendered height: wrapped at the rect's width.

@@ -342,6 +342,30 @@ TEST_F(TerminalTest, ATapThatChangesNothingIsReported) {
     EXPECT_THAT(out.str(), Not(HasSubstr("nothing changed")));
 }
 
+TEST_F(TerminalTest, AClockReadWithItsButtonOrLosingItsWordsReadsAsItIsNow) {
+    // A clock that is a button's label is read with the button; a clock
+    // alone that loses its words leaves the screen.
+    Build(Canvas(TextObject("Countdown", 0, 600, "Back in 9") + "," + ButtonObject("Refresh", 0, 0, "Refresh in 9")));
+    engine::Text& countdown = *Find("Canvas/Countdown").GetComponent<engine::Text>();
+    engine::Text& refresh = *Find("Canvas/Refresh/Label").GetComponent<engine::Text>();
+    countdown.clock = true;
+    refresh.clock = true;
+    int left = 9;
+    const auto ticker = world_.AddFrameHook(engine::FramePhase::Update, [&] {
+        left = 9 - static_cast<int>(engine::Time::frameCount() / 60);
+        countdown.SetText(left > 5 ? "Back in " + std::to_string(left) : "");
+        refresh.SetText("Refresh in " + std::to_string(left));
+    });
+    Start();
+    world_.StepSeconds(1.5);
+    Type("screen", 0.1);
+    EXPECT_EQ(LastPrint(), "Back in " + std::to_string(left) + "\n[1] Refresh in " + std::to_string(left) + "\n");
+    world_.StepSeconds(4);
+    Type("screen", 0.1);
+    EXPECT_EQ(LastPrint(), "[1] Refresh in " + std::to_string(left) + "\n");
+    world_.RemoveFrameHook(ticker);
+}
+
 TEST_F(TerminalTest, AClockTextChangesNoPrintButANumberDoes) {
     Build(Canvas(TextObject("Countdown", 0, 600, "Different animals in 2:58:31") + "," +
                  TextObject("Stars", 0, 300, "3 STARS") + "," + ButtonObject("Arena", 0, 0, "ARENA")));
