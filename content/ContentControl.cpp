@@ -1,11 +1,10 @@
 #include "content/ContentControl.h"
 
+#include "content/DownloadReceivers.h"
 #include "content/WebPTextureLoader.h"
 #include "framework/ContentVersions.h"
 #include "framework/LogError.h"
 #include "engine/assets/PackSettings.h"
-#include "core/MainController.h"
-#include "core/VersionCheckControl.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/graphics/Sprite.h"
@@ -34,7 +33,9 @@ std::string DecodeUtf8Body(const engine::Bytes& bytes) {
 
 void LogFailure(std::string message) { engine::Debug::LogError(std::move(message)); }
 
-MainController* Hub() { return MainController::Instance.get(); }
+void AnswerVersion(version_answer_t answer) {
+    if (const auto answered = DownloadReceivers::Registered().version_answered) answered(answer);
+}
 
 // How a kind's path is made: a file of the pair folder with the row's tail,
 // the pair's stats text in the player's language, a file of the animal's base
@@ -290,14 +291,8 @@ void ContentControl::EnqueueRedownload(const queued_download& old) {
 }
 
 void ContentControl::HandleMaxRetries(request_type t) {
-    MainController* hub = Hub();
-    if (!hub) return;
-    if (t == request_type::version) {
-        hub->HideConnectingsScreen();
-        if (auto* versions = VersionCheckControl::Instance.get()) versions->VersionCheckFailed();
-    } else {
-        hub->ShowRestartGamePopup();
-    }
+    if (t == request_type::version) return AnswerVersion(version_answer_t::failed);
+    if (const auto gave_up = DownloadReceivers::Registered().gave_up) gave_up();
 }
 
 // ---- Paths -------------------------------------------------------------------
@@ -389,22 +384,16 @@ void ContentControl::DispatchVideo(const queued_download& item, const engine::By
 }
 
 void ContentControl::ReceiveVersion(const std::string& text) {
-    MainController* hub = Hub();
-    VersionCheckControl* versions = VersionCheckControl::Instance.get();
     const auto host_version = engine::ParseInt32(text);
     if (!host_version) {
         // A version file that does not parse is a failed check, never a
         // connecting screen that stays up.
         LogError("The content version \"" + text + "\" is not a whole number");
-        if (hub) hub->HideConnectingsScreen();
-        if (versions) versions->VersionCheckFailed();
-        return;
+        return AnswerVersion(version_answer_t::failed);
     }
     ContentVersions::recv_zl = *host_version;
-    if (hub) hub->HideConnectingsScreen();
-    if (!versions) return;
-    if (ContentVersions::ZL_VERSION < *host_version) versions->ShowUpdateNowScreen();
-    else versions->VersionCheckSucceed();
+    AnswerVersion(ContentVersions::ZL_VERSION < *host_version ? version_answer_t::update_now
+                                                              : version_answer_t::up_to_date);
 }
 
 void ContentControl::NoReceiver(request_type t) {

@@ -5,8 +5,10 @@
 // check and growing retry delays, and after the sixth failure of one request
 // purges the queue and tells the player. What each kind of request asks for
 // and expects is one table (ContentControl.cpp); successful answers go, by
-// kind, to the receivers below.
+// kind, to the receivers below, and from them to the screens registered for
+// them (content/DownloadReceivers.h).
 #include "battle/rules/CreatureStats.h"
+#include "battle/rules/ShinyKind.h"
 #include "content/BaseVideoRequests.h"
 #include "content/ShinyHunterCache.h"
 #include "engine/core/Time.h"
@@ -154,7 +156,7 @@ public:
     }
     bool IsStillAwaiting(request_type t) const;
 
-    // --- Paths. Pair names come in cross order (MainController::GetCrosses).
+    // --- Paths. Pair names come in cross order (content/CrossOrder.h).
     static std::string PairFilePath(std::string_view a, std::string_view b, std::string_view tail);
     static std::string BaseFilePath(std::string_view animal, std::string_view tail);
     // The path of kind t's file: for the pair (a, b), for the animal a, or the
@@ -236,6 +238,9 @@ public:
     // The pair whose files are awaited, in cross order; a file of any other
     // pair, or of a kind no longer awaited, is dropped when it arrives.
     std::pair<std::string, std::string> result_pair;
+    // The same pair as it was picked (dad, mom), and the shiny kind drawn for it.
+    std::pair<std::string, std::string> result_picks;
+    draw_type result_shiny = draw_type::regular;
     ShinyHunterCache shiny_hunter_cache;
     // The seed of a file: its two middle bytes as four upper-case hex digits.
     static std::string GetMiddleTwoBytesAsHexString(const engine::Bytes* data);
@@ -250,6 +255,8 @@ public:
     // Keeps a regular result; `downloaded_stats` are its stats as they came, before the reveal added to them.
     void TryCacheForShinyHunters(const CreatureStats& downloaded_stats);
     std::string GetUniqueShinyVideoFileName() const;
+    // "dad x mom", as the checks' messages name the result.
+    std::string PickedPairName() const;
     // Ends the result on its way: nothing of it is awaited or queued any more,
     // and the hub tells the player.
     void AbandonResult(const std::string& reason);

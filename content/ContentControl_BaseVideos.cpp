@@ -3,7 +3,7 @@
 #include "content/ContentControl.h"
 
 #include "content/BaseVideoRequests.h"
-#include "core/BreedControl.h"
+#include "content/DownloadReceivers.h"
 #include "framework/LogError.h"
 
 namespace zorbel {
@@ -13,10 +13,8 @@ void ContentControl::InitBaseVideos() {
 }
 
 static std::optional<int32_t> CatalogueVersion(const std::string& animal_name) {
-    const BreedControl* breed = BreedControl::Instance.get();
-    const LiveAnimal* animal = breed ? breed->GetLiveAnimalByName(animal_name) : nullptr;
-    if (!animal) return std::nullopt;
-    return animal->cache_version;
+    const auto version = DownloadReceivers::Registered().base_video_version;
+    return version ? version(animal_name) : std::nullopt;
 }
 
 bool ContentControl::ShouldDownloadCreatureGraphic(const std::string& animal_name) {
@@ -64,8 +62,7 @@ void ContentControl::ReceivedBaseAnimalVideo(const std::string& animal_name, boo
             }
         }
     }
-    BreedControl* breed = BreedControl::Instance.get();
-    if (breed && breed->prev_clicked_breeder_animal == animal_name) breed->ShowPickedAnimal(animal_name, 0);
+    if (const auto arrived = DownloadReceivers::Registered().base_video_arrived) arrived(animal_name);
 }
 
 }  // namespace zorbel

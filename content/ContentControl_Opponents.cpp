@@ -5,10 +5,9 @@
 #include "content/ContentControl.h"
 
 #include "content/CrossOrder.h"
+#include "content/DownloadReceivers.h"
 #include "content/StatsText.h"
 #include "framework/LogError.h"
-#include "menus/JournalControl.h"
-#include "multiplayer/ArenaControl.h"
 
 #include <algorithm>
 
@@ -24,6 +23,12 @@ void Guarded(Fn&& receive) {
     } catch (const std::exception& error) {
         LogError(error.what());
     }
+}
+
+// The arena's slot the files go to; none without the arena.
+std::optional<CreatureFiles> OpponentFiles(int32_t slot) {
+    const auto files = DownloadReceivers::Registered().opponent_files;
+    return files ? files(slot) : std::nullopt;
 }
 
 }  // namespace
@@ -44,8 +49,8 @@ bool ContentControl::EnemySlotAwaiting(int32_t slot) const {
 
 void ContentControl::DownloadEnemy(int32_t slot, const std::string& attempt_animal_a,
                                    const std::string& attempt_animal_b) {
-    ArenaControl* arena = ArenaControl::Instance.get();
-    if (arena == nullptr) return;
+    const std::optional<CreatureFiles> files = OpponentFiles(slot);
+    if (!files) return;
     std::string a, b;
     GetCrosses(attempt_animal_a, attempt_animal_b, a, b);
     const enemy_request_kinds& kinds = enemy_kinds.at(slot);
@@ -53,7 +58,7 @@ void ContentControl::DownloadEnemy(int32_t slot, const std::string& attempt_anim
     CreatureStats stats;
     stats.Set("animal_a", a);
     stats.Set("animal_b", b);
-    arena->received_enemy[slot].stats = std::move(stats);
+    files->stats = std::move(stats);
     DownloadEnemyGeneric(a, b, kinds.sprite, kinds.text_translated, kinds.text_SHARED);
 }
 
@@ -70,7 +75,7 @@ namespace {
 // Tells the arena once none of the slot's three files is awaited any more.
 void CompleteIfLast(ContentControl& content, int32_t slot) {
     if (content.EnemySlotAwaiting(slot)) return;
-    if (ArenaControl* arena = ArenaControl::Instance.get()) Guarded([&] { arena->GotAllEnemyData(slot); });
+    if (const auto received = DownloadReceivers::Registered().opponent_received) Guarded([&] { received(slot); });
 }
 
 }  // namespace
@@ -78,26 +83,26 @@ void CompleteIfLast(ContentControl& content, int32_t slot) {
 void ContentControl::ReceiveEnemySprite(int32_t slot, std::shared_ptr<engine::Sprite> sprite,
                                         const engine::Bytes& bytes) {
     *AwaitedFlag(enemy_kinds.at(slot).sprite) = false;
-    if (ArenaControl* arena = ArenaControl::Instance.get()) {
-        arena->received_enemy[slot].sprite_ = std::move(sprite);
-        arena->received_enemy[slot].sprite_bytes = bytes;
+    if (const std::optional<CreatureFiles> files = OpponentFiles(slot)) {
+        files->picture = std::move(sprite);
+        files->picture_bytes = bytes;
     }
     CompleteIfLast(*this, slot);
 }
 
 void ContentControl::ReceiveEnemyTranslated(int32_t slot, const std::string& text) {
     *AwaitedFlag(enemy_kinds.at(slot).text_translated) = false;
-    if (ArenaControl* arena = ArenaControl::Instance.get()) {
-        Guarded([&] { ParseAndInjectStatsString(arena->received_enemy[slot].stats, text); });
-        arena->received_enemy[slot].translation_text_raw = text;
+    if (const std::optional<CreatureFiles> files = OpponentFiles(slot)) {
+        Guarded([&] { ParseAndInjectStatsString(files->stats, text); });
+        files->translated_text = text;
     }
     CompleteIfLast(*this, slot);
 }
 
 void ContentControl::ReceiveEnemyShared(int32_t slot, const std::string& text) {
     *AwaitedFlag(enemy_kinds.at(slot).text_SHARED) = false;
-    if (ArenaControl* arena = ArenaControl::Instance.get()) {
-        Guarded([&] { ParseAndInjectStatsString(arena->received_enemy[slot].stats, text); });
+    if (const std::optional<CreatureFiles> files = OpponentFiles(slot)) {
+        Guarded([&] { ParseAndInjectStatsString(files->stats, text); });
     }
     CompleteIfLast(*this, slot);
 }
@@ -134,8 +139,8 @@ namespace {
 
 void JournalIfLast(ContentControl& content) {
     if (content.awaiting_journal_image || content.awaiting_journal_SHARED) return;
-    if (JournalControl* journal = JournalControl::Instance.get()) {
-        Guarded([&] { journal->GotFullResImage(content.journal_spr, content.journal_spr_bytes, content.journal_SHARED); });
+    if (const auto journal = DownloadReceivers::Registered().journal_picture) {
+        Guarded([&] { journal(content.journal_spr, content.journal_spr_bytes, content.journal_SHARED); });
     }
 }
 

@@ -1,15 +1,12 @@
 // The content service's part of a combination: the pair's result fetched,
-// checked against its seeds and its video limits, and handed to the hub; the
-// recent results that spare a repeated pair its downloads.
+// checked against its seeds and its video limits, and handed to the result
+// screen; the recent results that spare a repeated pair its downloads.
 #include "content/ContentControl.h"
 
 #include "content/CrossOrder.h"
+#include "content/DownloadReceivers.h"
 #include "content/ResultChecks.h"
 #include "content/StatsText.h"
-#include "core/AnimalAnimationCommands.h"
-#include "core/BreedControl.h"
-#include "core/MainController.h"
-#include "core/ResultControl.h"
 #include "engine/core/Log.h"
 #include "engine/io/Files.h"
 #include "engine/text/Numbers.h"
@@ -25,7 +22,16 @@ using request_type = ContentControl::request_type;
 
 int32_t StarsOf(const CreatureStats& stats) { return engine::ParseInt32(stats.Get("Stars")).value_or(0); }
 
-std::string PairName(const BreedControl& breed) { return breed.dad_animal_selected + " x " + breed.mom_animal_selected; }
+// The result screen's creature, which the result's files fill; none without the hub.
+std::optional<CreatureFiles> ResultFiles() {
+    const auto files = DownloadReceivers::Registered().result_files;
+    return files ? files() : std::nullopt;
+}
+
+draw_type DrawShiny(int32_t stars) {
+    const auto draw = DownloadReceivers::Registered().draw_shiny;
+    return draw ? draw(stars) : draw_type::regular;
+}
 
 }  // namespace
 
@@ -68,35 +74,35 @@ void ContentControl::ClearResultRequests() {
     awaiting_result_text_translated = awaiting_result_text_SHARED = awaiting_result_sprite = awaiting_result_video = false;
     std::erase_if(downloadQueue, [](const queued_download& item) { return IsResultKind(item.type); });
     result_pair = {};
+    result_picks = {};
+    result_shiny = draw_type::regular;
 }
 
 void ContentControl::AbandonResult(const std::string& reason) {
-    MainController* hub = MainController::Instance.get();
-    ResultControl* result = ResultControl::Instance.get();
     engine::Debug::LogError("ERROR: the result of '" + result_pair.first + " x " + result_pair.second +
                             "' cannot be made: " + reason);
     ClearResultRequests();
-    if (hub) result->ResultCouldNotBeMade();
+    if (const auto abandoned = DownloadReceivers::Registered().result_abandoned) abandoned();
 }
 
 // ---- Starting a result ------------------------------------------------------
 
 void ContentControl::SendRequestResult(const std::string& attempt_animal_a, const std::string& attempt_animal_b) {
-    MainController* hub = MainController::Instance.get();
-    ResultControl* result = ResultControl::Instance.get();
-    if (attempt_animal_a.empty() || attempt_animal_b.empty() || !hub) {
+    const std::optional<CreatureFiles> result = ResultFiles();
+    if (attempt_animal_a.empty() || attempt_animal_b.empty() || !result) {
         LogError("Error: blank animalA or animalB requested");
         return;
     }
     ClearResultRequests();
     GetCrosses(attempt_animal_a, attempt_animal_b, result_pair.first, result_pair.second);
+    result_picks = {attempt_animal_a, attempt_animal_b};
 
     if (const ShinyHunterCacheEntry* hit = GetFromShinyHunterCache(attempt_animal_a, attempt_animal_b)) {
-        result->result_spr_ = hit->animal_data.image_sprite;
-        result->result_mini_spr_bytes = hit->animal_data.mini_image_bytes;
-        result->result_data = hit->animal_data.stats;
-        hub->DetermineShiny(StarsOf(result->result_data));
-        if (hub->shiny_type != MainController::draw_type::regular) {
+        result->picture = hit->image_sprite;
+        result->picture_bytes = hit->mini_image_bytes;
+        result->stats = hit->stats;
+        result_shiny = DrawShiny(StarsOf(result->stats));
+        if (result_shiny != draw_type::regular) {
             RequestResultVideo();
             engine::Debug::Log("Result was in 'Shiny Hunter Cache'! But we rolled a 'Special' - downloading just the video...");
             return;
@@ -110,9 +116,9 @@ void ContentControl::SendRequestResult(const std::string& attempt_animal_a, cons
         return;
     }
 
-    result->result_data = CreatureStats{};
-    result->result_spr_ = nullptr;
-    result->result_mini_spr_bytes.clear();
+    result->stats = CreatureStats{};
+    result->picture = nullptr;
+    result->picture_bytes.clear();
     awaiting_result_text_translated = awaiting_result_text_SHARED = awaiting_result_sprite = true;
     (void)engine::DeleteFile(temp_result_video_path);
     const auto& [a, b] = result_pair;
@@ -124,62 +130,56 @@ void ContentControl::SendRequestResult(const std::string& attempt_animal_a, cons
 // ---- The texts and the picture ----------------------------------------------
 
 void ContentControl::ReceiveResultTranslated(const std::string& text) {
-    MainController* hub = MainController::Instance.get();
-    if (!hub) return;
-    ResultControl* result = ResultControl::Instance.get();
-    ParseAndInjectStatsString(result->result_data, text);
-    result->result_translated_text_raw = text;
+    const std::optional<CreatureFiles> result = ResultFiles();
+    if (!result) return;
+    ParseAndInjectStatsString(result->stats, text);
+    result->translated_text = text;
     awaiting_result_text_translated = false;
     if (!awaiting_result_sprite && !awaiting_result_text_SHARED) ReceivedResultTextFilesAndMiniSprite();
 }
 
 void ContentControl::ReceiveResultShared(const std::string& text) {
-    MainController* hub = MainController::Instance.get();
-    if (!hub) return;
-    ResultControl* result = ResultControl::Instance.get();
-    ParseAndInjectStatsString(result->result_data, text);
+    const std::optional<CreatureFiles> result = ResultFiles();
+    if (!result) return;
+    ParseAndInjectStatsString(result->stats, text);
     awaiting_result_text_SHARED = false;
     if (!awaiting_result_sprite && !awaiting_result_text_translated) ReceivedResultTextFilesAndMiniSprite();
 }
 
 void ContentControl::ReceiveResultMiniSprite(std::shared_ptr<engine::Sprite> sprite, const engine::Bytes& bytes) {
-    MainController* hub = MainController::Instance.get();
-    if (!hub) return;
-    ResultControl* result = ResultControl::Instance.get();
-    result->result_spr_ = std::move(sprite);
-    result->result_mini_spr_bytes = bytes;
+    const std::optional<CreatureFiles> result = ResultFiles();
+    if (!result) return;
+    result->picture = std::move(sprite);
+    result->picture_bytes = bytes;
     awaiting_result_sprite = false;
     if (!awaiting_result_text_translated && !awaiting_result_text_SHARED) ReceivedResultTextFilesAndMiniSprite();
 }
 
 void ContentControl::ReceivedResultTextFilesAndMiniSprite() {
-    MainController* hub = MainController::Instance.get();
-    if (!hub) return;
-    ResultControl* result = ResultControl::Instance.get();
+    const std::optional<CreatureFiles> result = ResultFiles();
+    if (!result) return;
     // Without seeds or a star count the creature cannot be checked or shown.
-    if (const auto problem = ResultStatsProblem(result->result_data)) return AbandonResult(*problem);
-    const std::string hex = GetMiddleTwoBytesAsHexString(&result->result_mini_spr_bytes);
-    const std::string seed = ExtractSeeds(result->result_data, 1);
+    if (const auto problem = ResultStatsProblem(result->stats)) return AbandonResult(*problem);
+    const std::string hex = GetMiddleTwoBytesAsHexString(&result->picture_bytes);
+    const std::string seed = ExtractSeeds(result->stats, 1);
     if (hex != seed) {
         if (show_seed) {
-            LogError("DANGER! mini_img_middle_bytes != seed (" + hex + " != " + seed + ") for '" +
-                                     PairName(*BreedControl::Instance) + "'");
+            LogError("DANGER! mini_img_middle_bytes != seed (" + hex + " != " + seed + ") for '" + PickedPairName() + "'");
         }
         return AbandonResult("its picture does not match its seed");
     }
-    hub->DetermineShiny(StarsOf(result->result_data));
+    result_shiny = DrawShiny(StarsOf(result->stats));
     RequestResultVideo();
 }
 
 // ---- The video --------------------------------------------------------------
 
 void ContentControl::RequestResultVideo() {
-    MainController* hub = MainController::Instance.get();
-    if (!hub) return;
+    if (!ResultFiles()) return;
     std::string_view tail;
-    switch (hub->shiny_type) {
-        case MainController::draw_type::regular: tail = kVideoTail; break;
-        case MainController::draw_type::golden: tail = kGoldenVideoTail; break;
+    switch (result_shiny) {
+        case draw_type::regular: tail = kVideoTail; break;
+        case draw_type::golden: tail = kGoldenVideoTail; break;
         default:
             LogError("Unsupported Shiny Type");
             return AbandonResult("no video is made for its shiny kind");
@@ -190,11 +190,10 @@ void ContentControl::RequestResultVideo() {
 }
 
 void ContentControl::ReceiveResultVideo(const engine::Bytes& bytes) {
-    MainController* hub = MainController::Instance.get();
-    if (!hub) return;
-    ResultControl* result = ResultControl::Instance.get();
-    const bool golden = hub->shiny_type == MainController::draw_type::golden;
-    const auto failures = ResultVideoFailures(bytes, ExtractSeeds(result->result_data, golden ? 3 : 2), PairName(*BreedControl::Instance));
+    const std::optional<CreatureFiles> result = ResultFiles();
+    if (!result) return;
+    const bool golden = result_shiny == draw_type::golden;
+    const auto failures = ResultVideoFailures(bytes, ExtractSeeds(result->stats, golden ? 3 : 2), PickedPairName());
     if (!failures.empty()) {
         if (show_seed) {
             for (const std::string& failure : failures) LogError(failure);
@@ -209,16 +208,8 @@ void ContentControl::ReceiveResultVideo(const engine::Bytes& bytes) {
 }
 
 void ContentControl::ReceivedResultAll() {
-    MainController* hub = MainController::Instance.get();
-    if (!hub) return;
-    ResultControl* result = ResultControl::Instance.get();
-    BreedControl* breed = BreedControl::Instance.get();
-    result->all_result_files_received = true;
-    AnimalAnimationCommands* reveal = breed->animal_animation_commands.get();
-    if (reveal && reveal->show_result_on_received) {
-        reveal->show_result_on_received = false;
-        result->ShowResult();
-    }
+    if (!ResultFiles()) return;
+    if (const auto received = DownloadReceivers::Registered().result_received) received();
 }
 
 // ---- Recent results ---------------------------------------------------------
@@ -229,18 +220,17 @@ const ShinyHunterCacheEntry* ContentControl::GetFromShinyHunterCache(const std::
 }
 
 void ContentControl::TryCacheForShinyHunters(const CreatureStats& downloaded_stats) {
-    MainController* hub = MainController::Instance.get();
-    if (!hub) return;
-    ResultControl* result = ResultControl::Instance.get();
-    BreedControl* breed = BreedControl::Instance.get();
-    if (hub->shiny_type != MainController::draw_type::regular) {
+    const std::optional<CreatureFiles> result = ResultFiles();
+    if (!result) return;
+    if (result_shiny != draw_type::regular) {
         engine::Debug::Log("don't cache: special material!");
         return;
     }
-    shiny_hunter_cache.Add(AnimalImageStatsPair(result->result_spr_, downloaded_stats, result->result_mini_spr_bytes, -1),
-                           breed->dad_animal_selected, breed->mom_animal_selected, temp_result_video_path,
-                           [](std::string line) { engine::Debug::Log(std::move(line)); });
+    shiny_hunter_cache.Add({result->picture, downloaded_stats, result->picture_bytes, result_picks.first, result_picks.second},
+                           temp_result_video_path, [](std::string line) { engine::Debug::Log(std::move(line)); });
 }
+
+std::string ContentControl::PickedPairName() const { return result_picks.first + " x " + result_picks.second; }
 
 std::string ContentControl::GetUniqueShinyVideoFileName() const { return shiny_hunter_cache.GetUniqueShinyVideoFileName(); }
 

@@ -34,12 +34,11 @@ const ShinyHunterCacheEntry* ShinyHunterCache::Find(std::string_view a, std::str
     return &entries_.front();
 }
 
-bool ShinyHunterCache::Add(AnimalImageStatsPair animal_data, std::string animal_a, std::string animal_b,
-                           const std::filesystem::path& result_video, const LogSink& log) {
+bool ShinyHunterCache::Add(ShinyHunterCacheEntry entry, const std::filesystem::path& result_video, const LogSink& log) {
     const auto say = [&](std::string line) {
         if (log) log(std::move(line));
     };
-    if (Match(animal_a, animal_b) != entries_.end()) {
+    if (Match(entry.animal_a, entry.animal_b) != entries_.end()) {
         say("don't cache: already exists!");
         return false;
     }
@@ -53,8 +52,8 @@ bool ShinyHunterCache::Add(AnimalImageStatsPair animal_data, std::string animal_
         say("don't cache: the video could not be copied: " + copied.error().message);
         return false;
     }
-    animal_data.save_id = -1;
-    entries_.push_front({std::move(animal_data), copy.string(), std::move(animal_a), std::move(animal_b)});
+    entry.video_url = copy.string();
+    entries_.push_front(std::move(entry));
     say("added. cache size now " + std::to_string(entries_.size()));
     if (entries_.size() > kMaxEntries) {
         // Dropping the holder frees its picture and texture once nothing shows them.

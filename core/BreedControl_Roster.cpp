@@ -4,6 +4,7 @@
 #include "core/BreedControl.h"
 
 #include "content/ContentControl.h"
+#include "content/DownloadReceivers.h"
 #include "core/AnimalCatalogue.h"
 #include "core/RewardTokens.h"
 #include "core/Roster.h"
@@ -206,4 +207,25 @@ ZORBEL_ASSET_CONTRACT(Roster) {
     }
 }
 
+namespace {
+
+// The content queue fetches an animal's base video when the catalogue's version is newer than the cached one.
+std::optional<int32_t> CatalogueVersionOf(const std::string& animal_name) {
+    const BreedControl* breed = BreedControl::Instance.get();
+    const LiveAnimal* animal = breed ? breed->GetLiveAnimalByName(animal_name) : nullptr;
+    if (!animal) return std::nullopt;
+    return animal->cache_version;
+}
+
+// A base video in, or given up, shows the animal if it is still the pick.
+void ShowArrivedBaseVideo(const std::string& animal_name) {
+    BreedControl* breed = BreedControl::Instance.get();
+    if (breed && breed->prev_clicked_breeder_animal == animal_name) breed->ShowPickedAnimal(animal_name, 0);
+}
+
+}  // namespace
+
 }  // namespace zorbel
+
+ZORBEL_TAKES_DOWNLOADS(base_video_version, &zorbel::CatalogueVersionOf);
+ZORBEL_TAKES_DOWNLOADS(base_video_arrived, &zorbel::ShowArrivedBaseVideo);

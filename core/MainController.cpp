@@ -2,6 +2,7 @@
 
 #include "battle/BattleController.h"
 #include "content/ContentControl.h"
+#include "content/DownloadReceivers.h"
 #include "content/VideoDriverNew.h"
 #include "core/AnimationCommandsInfobar.h"
 #include "core/BreedControl.h"
@@ -49,6 +50,11 @@ void InitIfBound(void (T::*init)()) {
     if (T* controller = T::Instance.get()) {
         (controller->*init)();
     }
+}
+
+// A file the content queue could not fetch in every try leaves the game without it.
+void AskToRestart() {
+    if (MainController* hub = MainController::Instance.get()) hub->ShowRestartGamePopup();
 }
 
 }  // namespace
@@ -320,3 +326,4 @@ ZORBEL_ASSET_CONTRACT(StartUp) {
 ENGINE_REGISTER_COMPONENT(zorbel::MainController);
 ZORBEL_CALLABLE_CONTROLLER(zorbel::MainController);
 ZORBEL_LOGS_ERRORS(&zorbel::MainController::LogError);
+ZORBEL_TAKES_DOWNLOADS(gave_up, &zorbel::AskToRestart);

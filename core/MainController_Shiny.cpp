@@ -1,6 +1,7 @@
 // The shiny draw of each combination and its odds texts.
 #include "core/MainController.h"
 
+#include "content/DownloadReceivers.h"
 #include "core/ShinyDraw.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
@@ -43,4 +44,18 @@ void MainController::PressViewRarityTable() {
     if (auto* popups = PopupController::Instance.get()) popups->ShowRarityTablePopup();
 }
 
+namespace {
+
+// The content queue draws once a result's stars are known, and fetches the video of the kind drawn.
+draw_type DrawShinyForResult(int32_t stars) {
+    MainController* hub = MainController::Instance.get();
+    if (!hub) return draw_type::regular;
+    hub->DetermineShiny(stars);
+    return hub->shiny_type;
+}
+
+}  // namespace
+
 }  // namespace zorbel
+
+ZORBEL_TAKES_DOWNLOADS(draw_shiny, &zorbel::DrawShinyForResult);

@@ -5,6 +5,7 @@
 
 #include "battle/rules/ShinyKind.h"
 #include "content/ContentControl.h"
+#include "content/DownloadReceivers.h"
 #include "content/VideoDriverNew.h"
 #include "core/AnimalAnimationCommands.h"
 #include "core/BreedControl.h"
@@ -326,7 +327,40 @@ void ResultControl::AssignAnimalGraphicsMask() {
     }
 }
 
+namespace {
+
+// The content queue fills the creature on show as the result's files come in.
+std::optional<CreatureFiles> ResultFilesToFill() {
+    ResultControl* result = ResultControl::Instance.get();
+    if (!MainController::Instance || !result) return std::nullopt;
+    return CreatureFiles{result->result_spr_, result->result_mini_spr_bytes, result->result_data,
+                         result->result_translated_text_raw};
+}
+
+// Whichever comes last, the reveal's wait or the last file, shows the result.
+void ResultFilesReceived() {
+    ResultControl* result = ResultControl::Instance.get();
+    if (!result) return;
+    result->all_result_files_received = true;
+    BreedControl* breed = BreedControl::Instance.get();
+    AnimalAnimationCommands* reveal = breed ? breed->animal_animation_commands.get() : nullptr;
+    if (reveal && reveal->show_result_on_received) {
+        reveal->show_result_on_received = false;
+        result->ShowResult();
+    }
+}
+
+void ResultNotMade() {
+    ResultControl* result = ResultControl::Instance.get();
+    if (MainController::Instance && result) result->ResultCouldNotBeMade();
+}
+
+}  // namespace
+
 }  // namespace zorbel
 
 ENGINE_REGISTER_COMPONENT(zorbel::ResultControl);
 ZORBEL_CALLABLE_CONTROLLER(zorbel::ResultControl);
+ZORBEL_TAKES_DOWNLOADS(result_files, &zorbel::ResultFilesToFill);
+ZORBEL_TAKES_DOWNLOADS(result_received, &zorbel::ResultFilesReceived);
+ZORBEL_TAKES_DOWNLOADS(result_abandoned, &zorbel::ResultNotMade);

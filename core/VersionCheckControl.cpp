@@ -1,6 +1,7 @@
 #include "core/VersionCheckControl.h"
 
 #include "content/ContentControl.h"
+#include "content/DownloadReceivers.h"
 #include "core/BreedControl.h"
 #include "core/MainController.h"
 #include "engine/core/Time.h"
@@ -28,6 +29,18 @@ constexpr const char* kUpdateWindow = "Startup - Update Available";
 engine::Text* ChildText(engine::GameObject& window, std::string_view path) {
     engine::GameObject* child = window.Find(path);
     return child ? child->GetComponent<engine::Text>() : nullptr;
+}
+
+// The content queue's answer ends the connecting screen, then the check.
+void TakeVersionAnswer(version_answer_t answer) {
+    if (MainController* hub = MainController::Instance.get()) hub->HideConnectingsScreen();
+    VersionCheckControl* versions = VersionCheckControl::Instance.get();
+    if (!versions) return;
+    switch (answer) {
+        case version_answer_t::failed: return versions->VersionCheckFailed();
+        case version_answer_t::update_now: return versions->ShowUpdateNowScreen();
+        case version_answer_t::up_to_date: return versions->VersionCheckSucceed();
+    }
 }
 
 }  // namespace
@@ -123,3 +136,4 @@ ZORBEL_ASSET_CONTRACT(VersionCheck) {
 
 ENGINE_REGISTER_COMPONENT(zorbel::VersionCheckControl);
 ZORBEL_CALLABLE_CONTROLLER(zorbel::VersionCheckControl);
+ZORBEL_TAKES_DOWNLOADS(version_answered, &zorbel::TakeVersionAnswer);

@@ -2,6 +2,7 @@
 // grid filtered by the search term in the same way, and the popup of a pair's
 // full picture, which waits a little so that it never flashes past.
 #include "content/ContentControl.h"
+#include "content/DownloadReceivers.h"
 #include "content/StatsText.h"
 #include "core/AnimalAnimationCommands.h"
 #include "core/BreedControl.h"
@@ -352,4 +353,14 @@ ZORBEL_ASSET_CONTRACT(Journal) {
                                                                  {"stars", ""}}});
 }
 
+namespace {
+
+void TakeFullResImage(std::shared_ptr<engine::Sprite> spr, const engine::Bytes& spr_bytes, const std::string& text) {
+    if (JournalControl* journal = JournalControl::Instance.get()) journal->GotFullResImage(std::move(spr), spr_bytes, text);
+}
+
+}  // namespace
+
 }  // namespace zorbel
+
+ZORBEL_TAKES_DOWNLOADS(journal_picture, &zorbel::TakeFullResImage);

@@ -9,6 +9,7 @@
 
 #include "battle/rules/BattleHandOver.h"
 #include "content/ContentControl.h"
+#include "content/DownloadReceivers.h"
 #include "core/BreedControl.h"
 #include "core/CreatureRecord.h"
 #include "core/VersionCheckControl.h"
@@ -343,4 +344,23 @@ void ArenaControl::TryEnterOfflineBattle() {
     GoBackToMenu(0);
 }
 
+namespace {
+
+// The content queue fills a slot as its files come in, then hands it over for its checks.
+std::optional<CreatureFiles> OpponentSlotFiles(int32_t slot) {
+    ArenaControl* arena = ArenaControl::Instance.get();
+    if (!arena) return std::nullopt;
+    ArenaControl::enemy_slot& received = arena->received_enemy.at(slot);
+    return CreatureFiles{received.sprite_, received.sprite_bytes, received.stats, received.translation_text_raw};
+}
+
+void OpponentSlotReceived(int32_t slot) {
+    if (ArenaControl* arena = ArenaControl::Instance.get()) arena->GotAllEnemyData(slot);
+}
+
+}  // namespace
+
 }  // namespace zorbel
+
+ZORBEL_TAKES_DOWNLOADS(opponent_files, &zorbel::OpponentSlotFiles);
+ZORBEL_TAKES_DOWNLOADS(opponent_received, &zorbel::OpponentSlotReceived);

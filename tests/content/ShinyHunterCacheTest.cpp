@@ -26,7 +26,7 @@ protected:
     bool Add(const std::string& a, const std::string& b, std::shared_ptr<engine::Sprite> sprite = nullptr) {
         CreatureStats stats;
         stats.Set("Name", a + b);
-        return cache.Add({std::move(sprite), stats, {1, 2}, 7}, a, b, result_video, [&](std::string line) {
+        return cache.Add({std::move(sprite), stats, {1, 2}, a, b, ""}, result_video, [&](std::string line) {
             log.push_back(std::move(line));
         });
     }
@@ -56,7 +56,6 @@ TEST_F(ShinyHunterCacheTest, KeepsTheThreeMostRecentAndReusesTheDroppedCopysNumb
     ASSERT_TRUE(Add("q", "1"));
     ASSERT_TRUE(Add("r", "1"));
     EXPECT_EQ(cache.entries().front().video_url, Copy(3).string());
-    EXPECT_EQ(cache.entries().front().animal_data.save_id, -1);
     ASSERT_TRUE(Add("s", "1"));
     EXPECT_EQ(Pairs(), (std::vector<std::string>{"s+1", "r+1", "q+1"}));
     EXPECT_FALSE(fs::exists(Copy(1))) << "the dropped entry's copy goes";
