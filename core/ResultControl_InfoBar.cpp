@@ -14,13 +14,13 @@
 #include "engine/text/Numbers.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "framework/AnimatedXPBar.h"
 #include "framework/AssetContract.h"
 #include "framework/ColorUtils.h"
 #include "framework/LogError.h"
 #include "framework/PopupController.h"
 #include "framework/ScrollRegion.h"
 #include "framework/TranslationControl.h"
-#include "multiplayer/AnimatedXPBar.h"
 
 #include <glm/gtc/quaternion.hpp>
 

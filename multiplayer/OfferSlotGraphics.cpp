@@ -7,7 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/ScreenReading.h"
 #include "engine/ui/Text.h"
-#include "multiplayer/AnimatedXPBar.h"
+#include "framework/AnimatedXPBar.h"
 
 namespace zorbel {
 namespace {

@@ -9,9 +9,9 @@
 #include "engine/ui/RichText.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/ScreenReading.h"
+#include "framework/AnimatedXPBar.h"
 #include "framework/TranslationControl.h"
 #include "framework/WindowControl.h"
-#include "multiplayer/AnimatedXPBar.h"
 #include "multiplayer/ArenaControl.h"
 #include "multiplayer/Experience.h"
 

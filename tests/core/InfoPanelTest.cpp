@@ -10,10 +10,10 @@
 #include "engine/io/KeyValueStore.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Text.h"
+#include "framework/AnimatedXPBar.h"
 #include "framework/DebugCanvasLines.h"
 #include "framework/PopupController.h"
 #include "framework/ScrollRegion.h"
-#include "multiplayer/AnimatedXPBar.h"
 #include "tests/core/SavedCreatureFixtures.h"
 #include "tests/support/GameWorld.h"
 

@@ -67,7 +67,6 @@ constexpr Allowed kAllowed[] = {
     {"core/ResultControl.cpp", "menus/JournalControl.h", "the result is kept in the journal"},
     {"core/ResultControl.cpp", "menus/MenuController.h", "the result screen's exits lead to the menu"},
     {"core/ResultControl.cpp", "services/AdvertControl.h", "the result screen's exits may show an advert"},
-    {"core/ResultControl_InfoBar.cpp", "multiplayer/AnimatedXPBar.h", "the panel's level bar fills as the arena's does"},
     {"core/AnimalAnimationCommands.cpp", "menus/AchievementsControl.h", "the reveal counts the combination"},
     // Single calls up from the framework.
     {"framework/PopupController_Shiny.cpp", "core/ResultControl.h", "the congratulation shows the result's picture"},

@@ -1,4 +1,4 @@
-#include "multiplayer/AnimatedXPBar.h"
+#include "framework/AnimatedXPBar.h"
 
 #include "engine/core/Time.h"
 
