@@ -5,6 +5,7 @@
 #include "core/BreedControl.h"
 #include "core/RestartClip.h"
 #include "core/ResultControl.h"
+#include "core/ResultEvents.h"
 #include "engine/animation/Animation.h"
 #include "engine/graphics/Gradient.h"
 #include "engine/graphics/Material.h"
@@ -25,7 +26,6 @@
 #include "framework/ResourceControl.h"
 #include "framework/ScreenResolutionUtils.h"
 #include "framework/TranslationControl.h"
-#include "menus/AchievementsControl.h"
 
 #include <array>
 
@@ -287,9 +287,8 @@ void AnimalAnimationCommands::AfterCountUp() {
         PlaySfx("achieve_get", 1, 1);
         PlaySfx("clapping", 1, 1);
         if (auto* popups = PopupController::Instance.get()) popups->ShowShinyCongratsPopup(shiny);
-    } else if (auto* achievements = AchievementsControl::Instance.get()) {
-        const BreedControl& breed = *BreedControl::Instance;
-        achievements->CheckAchievements(breed.dad_animal_selected, breed.mom_animal_selected);
+    } else if (const BreedControl* breed = BreedControl::Instance.get()) {
+        CountCombination(breed->dad_animal_selected, breed->mom_animal_selected);
     }
     engine::GameObject* panel = result->infobar.get();
     if (panel) panel->SetActive(true);

@@ -12,6 +12,7 @@
 #include "core/InfoPanelText.h"
 #include "core/MainController.h"
 #include "core/RestartClip.h"
+#include "core/ResultEvents.h"
 #include "core/ResultStats.h"
 #include "core/SavedGridControl.h"
 #include "core/ShinyDraw.h"
@@ -42,9 +43,7 @@
 #include "framework/ScreenResolutionUtils.h"
 #include "framework/TranslationControl.h"
 #include "framework/WindowControl.h"
-#include "menus/JournalControl.h"
 #include "menus/MenuController.h"
-#include "services/AdvertControl.h"
 
 #include <array>
 
@@ -165,10 +164,8 @@ void ResultControl::ShowResult() {
         gradients->SetTargetGradient(GradientController::GetGradientFromColors(result_color_A, result_color_B), 1, true);
     }
     if (auto* audio = AudioControl::Instance.get()) audio->PlayRevealSfx();
-    if (auto* journal = JournalControl::Instance.get()) {
-        journal->AttemptSaveMiniImage(breed.dad_animal_selected, breed.mom_animal_selected, JournalName(result_data.Get("Name")), stars,
-                                      result_spr_ ? result_spr_->texture() : nullptr);
-    }
+    KeepResult(breed.dad_animal_selected, breed.mom_animal_selected, JournalName(result_data.Get("Name")), stars,
+               result_spr_ ? result_spr_->texture() : nullptr);
 }
 
 // ---------------------------------------------------------------------------
@@ -234,14 +231,14 @@ void ResultControl::PressCreateMore() {
     BreedControl& breed = *BreedControl::Instance;
     const auto* popups = PopupController::Instance.get();
     if (popups && popups->curr_popup != PopupController::popup::none) return;
-    if (auto* adverts = AdvertControl::Instance.get()) adverts->TryAd(AdvertControl::ad_context::fuse_creatures);
+    FollowResultExit();
     HideCreateMore();
     if (auto* gradients = GradientController::Instance.get()) gradients->SetTargetGradientDad(1);
     breed.GoToDadScreen(0.9f);
 }
 
 void ResultControl::PressBackToMenu() {
-    if (auto* adverts = AdvertControl::Instance.get()) adverts->TryAd(AdvertControl::ad_context::fuse_creatures);
+    FollowResultExit();
     HideCreateMore();
     if (auto* gradients = GradientController::Instance.get()) gradients->SetTargetGradientMenu();
     if (auto* menu = MenuController::Instance.get()) menu->DelayedReturnToMenu(0.8f);

@@ -1,6 +1,7 @@
 #include "menus/AchievementsControl.h"
 
 #include "core/ResultControl.h"
+#include "core/ResultEvents.h"
 #include "core/RewardTokens.h"
 #include "engine/animation/Animation.h"
 #include "engine/core/World.h"
@@ -389,7 +390,16 @@ std::shared_ptr<const engine::Sprite> AchievementsControl::LockedIcon(difficulty
     return this->*FieldsOf(tier).locked_icon;
 }
 
+namespace {
+
+void CheckAchievementsOf(const std::string& dad, const std::string& mom) {
+    if (auto* achievements = AchievementsControl::Instance.get()) achievements->CheckAchievements(dad, mom);
+}
+
+}  // namespace
+
 }  // namespace zorbel
 
 ENGINE_REGISTER_COMPONENT(zorbel::AchievementsControl);
 ZORBEL_CALLABLE_CONTROLLER(zorbel::AchievementsControl);
+ZORBEL_COUNTS_COMBINATIONS(&zorbel::CheckAchievementsOf);

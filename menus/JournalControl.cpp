@@ -1,6 +1,7 @@
 #include "menus/JournalControl.h"
 
 #include "content/CrossOrder.h"
+#include "core/ResultEvents.h"
 #include "engine/core/Application.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -10,6 +11,7 @@
 #include "framework/TextureScaling.h"
 #include "framework/WindowControl.h"
 
+#include <utility>
 
 namespace zorbel {
 
@@ -105,8 +107,17 @@ bool JournalControl::TakeThumbnailDecode() {
     return true;
 }
 
+namespace {
+
+void RecordInJournal(const std::string& dad, const std::string& mom, const std::string& name, int32_t stars,
+                     std::shared_ptr<engine::Texture2D> picture) {
+    if (auto* journal = JournalControl::Instance.get()) journal->AttemptSaveMiniImage(dad, mom, name, stars, std::move(picture));
+}
+
+}  // namespace
 
 }  // namespace zorbel
 
 ENGINE_REGISTER_COMPONENT(zorbel::JournalControl);
 ZORBEL_CALLABLE_CONTROLLER(zorbel::JournalControl);
+ZORBEL_KEEPS_RESULTS(&zorbel::RecordInJournal);

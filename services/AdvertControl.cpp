@@ -1,5 +1,6 @@
 #include "services/AdvertControl.h"
 
+#include "core/ResultEvents.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/text/Text.h"
 #include "framework/PopupController.h"
@@ -14,6 +15,10 @@ namespace zorbel {
 namespace {
 
 namespace Prefs = engine::PlayerPrefs;
+
+void TryAdLeavingResult() {
+    if (auto* adverts = AdvertControl::Instance.get()) adverts->TryAd(AdvertControl::ad_context::fuse_creatures);
+}
 
 }  // namespace
 
@@ -80,3 +85,4 @@ void AdvertControl::ShowUninitializedError() {
 }  // namespace zorbel
 
 ENGINE_REGISTER_COMPONENT(zorbel::AdvertControl);
+ZORBEL_FOLLOWS_RESULT_EXITS(&zorbel::TryAdLeavingResult);

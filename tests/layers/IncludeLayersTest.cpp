@@ -64,10 +64,7 @@ constexpr Allowed kAllowed[] = {
     {"core/SavedGridControl_List.cpp", "multiplayer/ArenaControl.h", "the saved grid marks the arena's picks"},
     {"core/SavedGridControl_List.cpp", "multiplayer/TradeControl.h", "the saved grid marks the trade's offer"},
     // The result screen, below the menus and the arena it leads to.
-    {"core/ResultControl.cpp", "menus/JournalControl.h", "the result is kept in the journal"},
     {"core/ResultControl.cpp", "menus/MenuController.h", "the result screen's exits lead to the menu"},
-    {"core/ResultControl.cpp", "services/AdvertControl.h", "the result screen's exits may show an advert"},
-    {"core/AnimalAnimationCommands.cpp", "menus/AchievementsControl.h", "the reveal counts the combination"},
     // Single calls up from the framework.
     {"framework/PopupController_Shiny.cpp", "core/ResultControl.h", "the congratulation shows the result's picture"},
     {"framework/PopupController_Shiny.cpp", "core/ShinyDraw.h", "the shiny popups name each kind and its star bonus"},
