@@ -163,12 +163,16 @@ engine::Status Ally::LoadAnimal(const AnimalImageStatsPair& pair, int32_t level,
     move_3_data = moves[2];
     move_4_data = moves[3];
     ZORBEL_TRY(Init(level, pair.stats, shiny_str));
+    ShowLevel(level);
+    return {};
+}
+
+void Ally::ShowLevel(int32_t level) {
     // The name comes from the content host or a friend's device: its tags must not reach the card's markup.
     if (level_number) {
         level_number->SetText(engine::EscapeRichText(animal_name) + " \n<color=#ffffff>Lvl " + std::to_string(level) +
                               "</color>");
     }
-    return {};
 }
 
 engine::Status Ally::Init(int32_t level, const CreatureStats& stats_, const std::string& shiny_str) {

@@ -69,6 +69,8 @@ public:
                               const std::vector<std::string>& move_4_lines);
     static engine::Result<MoveText> ParseMoveLines(const std::vector<std::string>& move_lines);
     engine::Status Init(int32_t level, const CreatureStats& stats_, const std::string& shiny_str);
+    // The card's name over its level.
+    void ShowLevel(int32_t level);
     // Slot 0..3; null for any other id.
     MoveData GetMoveDataById(int32_t id) const;
 

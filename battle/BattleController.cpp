@@ -6,6 +6,8 @@
 #include "battle/Ally.h"
 #include "battle/Battle3DController.h"
 #include "battle/BattleText.h"
+#include "battle/TempAudioControl.h"
+#include "core/InstanceBinding.h"
 #include "battle/rules/GenericCombatant.h"
 #include "engine/core/Random.h"
 #include "engine/io/KeyValueStore.h"
@@ -353,6 +355,73 @@ void ReArrangeArenaAllies(DebugCanvasLines& lines) {
     }
 }
 
+// The battle as the arena starts it, reads its end and hands it a friend's moves.
+class BattleForArena final : public ArenaBattle {
+public:
+    bool Build() override {
+        if (engine::GameObject* shared = BattleWindow("Battle - Shared")) {
+            BindInstance<BattleSharedView>(*shared);
+            if (BattleSharedView* view = BattleSharedView::Instance.get()) view->Init();
+        }
+        engine::GameObject* controller = BattleWindow("Battle - CONTROLLER");
+        if (controller == nullptr) return false;
+        BindInstance<BattleController>(*controller);
+        BindInstance<Battle3DController>(*controller);
+        BindInstance<TempAudioControl>(*controller);
+        if (DebugCanvasLines* lines = DebugCanvasLines::Instance.get()) lines->ReArrange("ReArrange3DBattleCamHeight");
+        BattleController* battle = BattleController::Instance.get();
+        if (battle == nullptr) return false;
+        battle->CreateBattleWindows();
+        return true;
+    }
+
+    void Begin() override {
+        if (BattleController* battle = BattleController::Instance.get()) {
+            battle->DumpAlliesIntoBattleArea();
+            battle->StartBattle();
+        }
+    }
+
+    bool Exists() const override { return static_cast<bool>(BattleController::Instance); }
+
+    match_result_t Result() const override {
+        const BattleController* battle = BattleController::Instance.get();
+        return battle ? battle->match_result : match_result_t::undefined;
+    }
+
+    bool ExpectsFriendMove() const override {
+        const BattleController* battle = BattleController::Instance.get();
+        return battle && battle->friend_move_expected;
+    }
+
+    void EndOnDesync(const std::string& reason) override {
+        if (BattleController* battle = BattleController::Instance.get()) battle->EndOnDesync(reason);
+    }
+
+    engine::Status ShowFighter(engine::GameObject& card, const AnimalImageStatsPair& creature, int32_t level) override {
+        Ally* view = card.GetComponent<Ally>();
+        if (view == nullptr) return {};
+        std::array<std::vector<std::string>, 4> moves;
+        for (int32_t move = 0; move < 4; ++move) moves[move] = SplitEntry(creature.stats.Get("Move" + std::to_string(move)));
+        const engine::Status loaded = view->LoadAnimal(creature, level, moves[0], moves[1], moves[2], moves[3]);
+        if (view->healthbar) view->healthbar->SetActive(false);
+        return loaded;
+    }
+
+    void ShowFighterLevel(engine::GameObject& card, int32_t level) override {
+        if (Ally* view = card.GetComponent<Ally>()) view->ShowLevel(level);
+    }
+
+private:
+    // The windows the battle lives on, outside the screen's canvas.
+    static engine::GameObject* BattleWindow(const char* name) {
+        WindowControl* windows = WindowControl::Instance.get();
+        if (windows == nullptr) return nullptr;
+        windows->CreateWindow(name, positioning::no_parent);
+        return windows->GetWindow(name).get();
+    }
+};
+
 }  // namespace
 
 }  // namespace zorbel
@@ -360,3 +429,4 @@ void ReArrangeArenaAllies(DebugCanvasLines& lines) {
 ENGINE_REGISTER_COMPONENT(zorbel::BattleController);
 ZORBEL_CALLABLE_CONTROLLER(zorbel::BattleController);
 ZORBEL_RE_ARRANGER("ReArrangeArenaAllies", &zorbel::ReArrangeArenaAllies);
+ZORBEL_FIGHTS_ARENA_MATCHES(zorbel::BattleForArena);

@@ -29,6 +29,7 @@
 #include "engine/scene/Routine.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "multiplayer/ArenaBattle.h"
 
 #include <glm/vec3.hpp>
 
@@ -61,7 +62,7 @@ public:
         opponent_pick_an_enemy_to_attack = 7,
         opponent_pick_an_ally_to_affect = 8,
     };
-    enum class match_result_ { undefined = 0, win = 1, tie = 2, loss = 3 };
+    using match_result_ = match_result_t;
     enum class pick_target_type { pick_enemy = 0, pick_ally = 1, just_play_animation = 2 };
 
     static inline thread_local engine::Ref<BattleController> Instance;

@@ -7,8 +7,8 @@
 // The match record below is what a battle is entered with: the arena (a
 // generated opponent) and the friends match (a friend's team) fill it, then
 // start the battle through BeginBotBattle or BeginBattleGeneric, which run
-// the match start (BeginBattleRoutine) that creates the battle's windows and
-// hands the record to the battle controller.
+// the match start (BeginBattleRoutine), which has the battle build its windows
+// from the record (multiplayer/ArenaBattle.h).
 #include "core/AnimalImageStatsPair.h"
 #include "engine/core/Result.h"
 #include "engine/graphics/Color.h"

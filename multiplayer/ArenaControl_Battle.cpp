@@ -5,13 +5,8 @@
 // begin once the bolts fly apart (about 3.3 s in all).
 #include "multiplayer/ArenaControl.h"
 
-#include "battle/Battle3DController.h"
-#include "battle/BattleController.h"
-#include "battle/BattleSharedView.h"
-#include "battle/TempAudioControl.h"
 #include "battle/rules/BattleHandOver.h"
 #include "battle/rules/BattleShared.h"
-#include "core/InstanceBinding.h"
 #include "core/MainController.h"
 #include "engine/animation/Animation.h"
 #include "engine/io/KeyValueStore.h"
@@ -32,6 +27,7 @@
 #include "framework/TranslationControl.h"
 #include "framework/WindowControl.h"
 #include "multiplayer/AnimatedLightning.h"
+#include "multiplayer/ArenaBattle.h"
 #include "multiplayer/ArenaUsernamesAnimation.h"
 #include "multiplayer/PlayWithFriendsControl.h"
 
@@ -169,19 +165,7 @@ engine::Routine ArenaControl::BeginBattleRoutine() {
     AimBolts(lightning_window);
     PlayClip(lightning_window, kMatchFound);
 
-    if (engine::GameObject* shared = CreateWindow("Battle - Shared", positioning::no_parent)) {
-        BindInstance<BattleSharedView>(*shared);
-        if (BattleSharedView* view = BattleSharedView::Instance.get()) view->Init();
-    }
-    engine::GameObject* controller = CreateWindow("Battle - CONTROLLER", positioning::no_parent);
-    if (controller == nullptr) co_return;
-    BindInstance<BattleController>(*controller);
-    BindInstance<Battle3DController>(*controller);
-    BindInstance<TempAudioControl>(*controller);
-    ReArrange("ReArrange3DBattleCamHeight");
-    BattleController* battle = BattleController::Instance.get();
-    if (battle == nullptr) co_return;
-    battle->CreateBattleWindows();
+    if (!ArenaBattle::Registered().Build()) co_return;
     co_await engine::Wait(1);
 
     // Step 2: the battle's music.
@@ -197,9 +181,7 @@ engine::Routine ArenaControl::BeginBattleRoutine() {
     co_await engine::Wait(1);
 
     // Step 4: the battle begins.
-    if ((battle = BattleController::Instance.get()) == nullptr) co_return;
-    battle->DumpAlliesIntoBattleArea();
-    battle->StartBattle();
+    ArenaBattle::Registered().Begin();
 }
 
 void ArenaControl::ShowGradientCopies(engine::GameObject* lightning_window) {
@@ -294,7 +276,7 @@ void ArenaControl::OpponentLeave() {
         popups->ShowPopupOkay(TranslatedArena("Game Over"), TranslatedArena("Opponent gave up!"), popup_color::lt_grey,
                               nullptr, "OKAY");
     }
-    if (BattleController::Instance) {
+    if (ArenaBattle::Registered().Exists()) {
         opponent_left = true;
         ShowRoundOver(1.25f);
         return;
@@ -335,7 +317,7 @@ void ArenaControl::EndMatchOnDesync() {
 }
 
 void ArenaControl::DestroyBattleElements() {
-    if (!BattleController::Instance) return;
+    if (!ArenaBattle::Registered().Exists()) return;
     WindowControl* windows = WindowControl::Instance.get();
     if (windows == nullptr) return;
     for (const char* name : {"Arena - Round Over BG", "Arena - Round Over", "Arena - Round Over Bottom Buttons",

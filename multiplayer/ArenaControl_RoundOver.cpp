@@ -5,8 +5,6 @@
 // costs at most this round's award. Then the three ways on.
 #include "multiplayer/ArenaControl.h"
 
-#include "battle/Ally.h"
-#include "battle/BattleController.h"
 #include "engine/animation/Animation.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/scene/GameObject.h"
@@ -26,6 +24,7 @@
 #include "framework/SavePrefs.h"
 #include "framework/TranslationControl.h"
 #include "framework/WindowControl.h"
+#include "multiplayer/ArenaBattle.h"
 #include "multiplayer/Experience.h"
 #include "multiplayer/LobbyControl.h"
 #include "multiplayer/PlayWithFriendsControl.h"
@@ -74,13 +73,13 @@ int32_t StatOr(const CreatureStats& stats, const char* key, int32_t fallback) {
 }
 
 round_outcome Outcome() {
-    const BattleController* battle = BattleController::Instance.get();
-    if (battle == nullptr) return round_outcome::no_battle;
-    switch (battle->match_result) {
-    case BattleController::match_result_::win: return round_outcome::win;
-    case BattleController::match_result_::tie: return round_outcome::tie;
-    case BattleController::match_result_::loss: return round_outcome::loss;
-    case BattleController::match_result_::undefined: return round_outcome::opponent_left;
+    const ArenaBattle& battle = ArenaBattle::Registered();
+    if (!battle.Exists()) return round_outcome::no_battle;
+    switch (battle.Result()) {
+    case match_result_t::win: return round_outcome::win;
+    case match_result_t::tie: return round_outcome::tie;
+    case match_result_t::loss: return round_outcome::loss;
+    case match_result_t::undefined: return round_outcome::opponent_left;
     }
     return round_outcome::no_battle;
 }
@@ -129,29 +128,22 @@ engine::Routine ArenaControl::RoundOver(float delay) {
     for (int32_t slot = 0; slot < 3; ++slot) {
         const std::string name = kFighterCard + std::to_string(slot + 1);
         RoundOverAlly* card = ComponentAt<RoundOverAlly>(screen, name);
-        Ally* view = ComponentAt<Ally>(screen, name + kFighterView);
+        engine::GameObject* view = screen->Find(name + kFighterView);
         if (card == nullptr) continue;
         cards[slot] = card;
         AnimalImageStatsPair& fighter = AllyData(slot);
         const int32_t level = engine::ParseInt32(fighter.stats.Get("level")).value_or(1);
         card->Init(StatOr(fighter.stats, "curr_exp", 0), StatOr(fighter.stats, "next_exp", kFirstLevelExp), level,
                    &fighter, view);
-        if (view) {
-            std::array<std::vector<std::string>, 4> moves;
-            for (int32_t move = 0; move < 4; ++move) {
-                moves[move] = BattleController::SplitEntry(fighter.stats.Get("Move" + std::to_string(move)));
-            }
-            if (engine::Status loaded = view->LoadAnimal(fighter, level, moves[0], moves[1], moves[2], moves[3]); !loaded) {
-                LogError("ERROR: the round-over card of fighter " + std::to_string(slot + 1) + ": " +
-                         loaded.error().message);
-            }
-            if (view->healthbar) view->healthbar->SetActive(false);
+        if (view == nullptr) continue;
+        if (engine::Status shown = ArenaBattle::Registered().ShowFighter(*view, fighter, level); !shown) {
+            LogError("ERROR: the round-over card of fighter " + std::to_string(slot + 1) + ": " + shown.error().message);
         }
     }
     const int32_t player_level = engine::PlayerPrefs::GetInt("player_level", 1);
     if (RoundOverAlly* card = ComponentAt<RoundOverAlly>(screen, kPlayerCard)) {
         cards[3] = card;
-        card->Init(engine::PlayerPrefs::GetInt("player_curr_exp", 0), kPlayerExpPerLevel, player_level, nullptr, {});
+        card->Init(engine::PlayerPrefs::GetInt("player_curr_exp", 0), kPlayerExpPerLevel, player_level, nullptr, nullptr);
     }
     for (const auto& card : cards) {
         if (card) card->gameObject().SetActive(false);

@@ -2,7 +2,6 @@
 // the host's draws, the battle's start and the ways a match ends early.
 #include "multiplayer/PlayWithFriendsControl.h"
 
-#include "battle/BattleController.h"
 #include "battle/rules/BattleShared.h"
 #include "battle/rules/SessionRandom.h"
 #include "engine/core/Log.h"
@@ -17,6 +16,7 @@
 #include "framework/ResourceControl.h"
 #include "framework/TranslationControl.h"
 #include "framework/WindowControl.h"
+#include "multiplayer/ArenaBattle.h"
 #include "multiplayer/ArenaControl.h"
 #include "multiplayer/LobbyControl.h"
 
@@ -96,9 +96,9 @@ void PlayWithFriendsControl::OnOpponentLeft() {
     if (!match_in_progress) return;
     match_in_progress = false;
     EndDelayedShowWaitingForSelection();
-    const BattleController* battle = BattleController::Instance.get();
+    const ArenaBattle& battle = ArenaBattle::Registered();
     ArenaControl* arena = ArenaControl::Instance.get();
-    const bool ended = battle && battle->match_result != BattleController::match_result_::undefined;
+    const bool ended = battle.Exists() && battle.Result() != match_result_t::undefined;
     if (arena && !ended && !arena->opponent_left) arena->OpponentLeave();
 }
 
@@ -300,11 +300,11 @@ bool PlayWithFriendsControl::ProcessReceiveData(const PacketCollection& collecti
 }
 
 void PlayWithFriendsControl::OnMove(const PacketCollection& collection) {
-    BattleController* battle = BattleController::Instance.get();
+    ArenaBattle& battle = ArenaBattle::Registered();
     // Nothing is read into the mailbox that the battle cannot take now.
-    if (battle == nullptr || !battle->friend_move_expected || move_received) {
-        const char* why = battle == nullptr ? "no battle" : move_received ? "a second move" : "a move out of turn";
-        if (battle) battle->EndOnDesync(std::string("the friend sent ") + why);
+    if (!battle.Exists() || !battle.ExpectsFriendMove() || move_received) {
+        const char* why = !battle.Exists() ? "no battle" : move_received ? "a second move" : "a move out of turn";
+        if (battle.Exists()) battle.EndOnDesync(std::string("the friend sent ") + why);
         else LogError(std::string("ERROR: desync: the friend sent a move with ") + why);
         return;
     }

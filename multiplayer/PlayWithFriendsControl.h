@@ -23,7 +23,7 @@
 // The battle's side is the move mailbox: a received "Move" waits in
 // move_received and the three move fields until the battle's opponent turn
 // takes it. The battle decides whether a move may arrive now
-// (BattleController::friend_move_expected): one out of turn, or a second one
+// (ArenaBattle::ExpectsFriendMove): one out of turn, or a second one
 // before the first was taken, cannot be played and ends the match.
 //
 // By topic: PlayWithFriendsControl.cpp (the lobby's callbacks, the pick and

@@ -1,17 +1,16 @@
 #include "multiplayer/RoundOverAlly.h"
 
-#include "battle/Ally.h"
 #include "battle/rules/RulesMath.h"
 #include "engine/animation/Animation.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/RichText.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/ScreenReading.h"
 #include "framework/AnimatedXPBar.h"
 #include "framework/TranslationControl.h"
 #include "framework/WindowControl.h"
+#include "multiplayer/ArenaBattle.h"
 #include "multiplayer/ArenaControl.h"
 #include "multiplayer/Experience.h"
 
@@ -55,13 +54,13 @@ void RoundOverAlly::Reflect(engine::TypeBuilder<RoundOverAlly>& type) {
 void RoundOverAlly::Awake() { engine::ScreenReading::On(gameObject()).line = true; }
 
 void RoundOverAlly::Init(int32_t curr_exp, int32_t next_level_exp, int32_t level, AnimalImageStatsPair* creature,
-                         engine::Ref<Ally> view) {
+                         engine::GameObject* view) {
     if (xp_bar) {
         xp_bar->SetInitialExp(curr_exp, next_level_exp, [this] { LevelUp(); }, [this] { OnAnimationEnd(); });
     }
     curr_level = level;
     creature_data = creature;
-    visual_graphic = std::move(view);
+    visual_graphic = view;
     SetAlpha(xp_text, 0);
     SetAlpha(level_up_text, 0);
     SetAlpha(rank_up_text, 0);
@@ -84,10 +83,7 @@ void RoundOverAlly::LevelUp() {
     curr_level = level_before + 1;
     if (!IsPlayerCard()) {
         if (xp_bar) xp_bar->next_level_xp = static_cast<float>(NextExpAfterLevelUp(level_before));
-        if (Ally* view = visual_graphic.get(); view && view->level_number) {
-            view->level_number->SetText(engine::EscapeRichText(view->animal_name) + " \n<color=#ffffff>Lvl " +
-                                        std::to_string(curr_level) + "</color>");
-        }
+        if (engine::GameObject* view = visual_graphic.get()) ArenaBattle::Registered().ShowFighterLevel(*view, curr_level);
     } else if (engine::GameObject* label = RoundOverChild("Player Level/level_number")) {
         if (auto* text = label->GetComponent<engine::Text>()) text->SetText(std::to_string(curr_level));
     }

@@ -16,7 +16,6 @@ class Text;
 
 namespace zorbel {
 
-class Ally;
 class AnimatedXPBar;
 
 class RoundOverAlly : public engine::Component {
@@ -37,13 +36,14 @@ public:
     // The fighter's record in the arena's match record, which outlives the
     // card; null on the player's card.
     AnimalImageStatsPair* creature_data = nullptr;
-    engine::Ref<Ally> visual_graphic;
+    // The fighter's picture, drawn by the battle's card on it (ArenaBattle::ShowFighter).
+    engine::Ref<engine::GameObject> visual_graphic;
     engine::Ref<AnimatedXPBar> xp_bar;
     int32_t xp_add = 0;
     int32_t index = 0;
 
     void Init(int32_t curr_exp, int32_t next_level_exp, int32_t level, AnimalImageStatsPair* creature,
-              engine::Ref<Ally> view);
+              engine::GameObject* view);
     void ShowXPGainText(int32_t award, int32_t card_index);
     void BeginAnimate();
     void LevelUp();

@@ -71,16 +71,8 @@ constexpr Allowed kAllowed[] = {
     {"framework/PopupController_BattleStats.cpp", "core/ResultControl.h", "the arena stats show the creature on show"},
     {"framework/PopupController_Journal.cpp", "menus/JournalControl.h",
      "the journal's popup holds its OK back until the picture is in or given up"},
-    // The arena starts the battle and returns to the menu; a friends match hands it the moves.
-    {"multiplayer/ArenaControl_Battle.cpp", "battle/BattleController.h", "the arena starts the battle with the fighters"},
-    {"multiplayer/ArenaControl_Battle.cpp", "battle/Battle3DController.h", "the arena sets the battle's stage up for a match"},
-    {"multiplayer/ArenaControl_Battle.cpp", "battle/BattleSharedView.h", "the arena binds the battle's shared view"},
-    {"multiplayer/ArenaControl_Battle.cpp", "battle/TempAudioControl.h", "the arena binds the battle's sounds"},
-    {"multiplayer/ArenaControl_RoundOver.cpp", "battle/BattleController.h", "the round-over reads how the battle ended"},
-    {"multiplayer/ArenaControl_RoundOver.cpp", "battle/Ally.h", "the round-over cards show the battle's fighters"},
+    // The arena's and the trade's screens lead to and from the menu.
     {"multiplayer/ArenaControl*.cpp", "menus/MenuController.h", "the arena's screens lead to and from the menu"},
-    {"multiplayer/RoundOverAlly.cpp", "battle/Ally.h", "a round-over card shows its fighter as the battle does"},
-    {"multiplayer/PlayWithFriendsControl.cpp", "battle/BattleController.h", "a friends match hands the battle its moves"},
     {"multiplayer/LobbyControl.h", "menus/BackButtonColor.h",
      "the join list names the colour of the menu's shared back button"},
     {"multiplayer/LobbyControl.cpp", "menus/MenuController.h", "the join list shows and hides the menu's shared back button"},

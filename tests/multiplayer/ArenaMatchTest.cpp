@@ -16,6 +16,7 @@
 #include "framework/PopupController.h"
 #include "framework/WindowControl.h"
 #include "menus/MenuController.h"
+#include "multiplayer/ArenaBattle.h"
 #include "multiplayer/ArenaControl.h"
 #include "multiplayer/RoundOverAlly.h"
 #include "tests/multiplayer/ArenaFighters.h"
@@ -314,7 +315,12 @@ TEST_P(RoundOverCardTest, TheBarRaisesLevelsAndSavesOnce) {
     AnimalImageStatsPair& fighter = arena.ally_0_data;
     fighter = SavedFighter(Fighter{.name = "Card", .moves = {kBite, kBite, kBite, kBite}}, 9);
     auto* card = screen->Find(c.player ? "Player Level" : "Round Over Ally 1")->GetComponent<RoundOverAlly>();
-    card->Init(c.curr_exp, c.next_exp, c.level, c.player ? nullptr : &fighter, nullptr);
+    // A fighter's card is drawn by the battle, as the round-over screen draws it.
+    engine::GameObject* view = c.player ? nullptr : screen->Find("Round Over Ally 1/Graphic/fighter");
+    if (view) {
+        ASSERT_TRUE(ArenaBattle::Registered().ShowFighter(*view, fighter, c.level));
+    }
+    card->Init(c.curr_exp, c.next_exp, c.level, c.player ? nullptr : &fighter, view);
     card->ShowXPGainText(c.award, c.player ? 4 : 1);
     card->BeginAnimate();
     bool& done = c.player ? arena.player_level_xp_anm_complete : arena.ally_1_xp_anm_complete;
@@ -330,6 +336,9 @@ TEST_P(RoundOverCardTest, TheBarRaisesLevelsAndSavesOnce) {
         EXPECT_EQ(saved.Get("level"), std::to_string(c.end_level));
         EXPECT_EQ(saved.Get("curr_exp"), std::to_string(c.end_exp));
         EXPECT_EQ(saved.Get("next_exp"), std::to_string(c.end_next));
+        // The card's name reads the level reached.
+        const std::string screen_text = game.Screen();
+        EXPECT_NE(screen_text.find("Card Lvl " + std::to_string(c.end_level) + " +"), std::string::npos) << screen_text;
     }
     EXPECT_EQ(card->curr_level, c.end_level);
     EXPECT_FALSE(card->xp_bar->animating);
