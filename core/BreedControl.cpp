@@ -9,6 +9,7 @@
 #include "core/AnimalGridOrder.h"
 #include "core/Blobblable.h"
 #include "core/BreedGridLayout.h"
+#include "core/MenuNavigation.h"
 #include "core/NoAnimalPicture.h"
 #include "core/RewardTokens.h"
 #include "core/Roster.h"
@@ -36,7 +37,6 @@
 #include "framework/TranslationControl.h"
 #include "framework/WindowControl.h"
 #include "menus/BreedButton.h"
-#include "menus/MenuController.h"
 #include "menus/ShuffleTokenControl.h"
 
 #include <algorithm>
@@ -162,7 +162,7 @@ void BreedControl::GoToDadScreen(float delay) {
 
 engine::Routine BreedControl::DelayedGoToDadScreen(float delay) {
     co_await engine::Wait(delay);
-    if (auto* menu = MenuController::Instance.get()) menu->FullyHideMenuElements();
+    if (MenuNavigation* menu = Menu()) menu->FullyHideMenuElements();
     if (auto* videos = VideoDriverNew::Instance.get()) videos->StopResultVideo();
     ReleaseResultSprite();
     ContentControl* content = ContentControl::Instance.get();
@@ -175,7 +175,7 @@ engine::Routine BreedControl::DelayedGoToDadScreen(float delay) {
 
 void BreedControl::CheckVersionFailedOnDadScreen() {
     if (auto* gradients = GradientController::Instance.get()) gradients->SetTargetGradientMenu();
-    if (auto* menu = MenuController::Instance.get()) menu->DelayedReturnToMenu(0);
+    GoBackToMenu(0);
 }
 
 void BreedControl::ReleaseResultSprite() {}
@@ -292,9 +292,9 @@ void BreedControl::CreateNextButton() {
     if (later) {
         engine::GameObject* back = LiveWindow(kNextWithBackWindow)->Find("back");
         auto* image = back ? back->GetComponent<engine::Image>() : nullptr;
-        const auto* menu = MenuController::Instance.get();
+        const MenuNavigation* menu = Menu();
         if (image && menu) {
-            image->sprite = mom ? menu->spr_icon_back : menu->spr_icon_home;
+            image->sprite = menu->IconSprite(mom ? MenuNavigation::menu_button_icon::back : MenuNavigation::menu_button_icon::home);
             const float side = mom ? 135.0f : 102.0f;
             image->rectTransform().SetSizeDelta({side, side});
         }
@@ -382,7 +382,7 @@ void BreedControl::PressCancelOnPickMom() {
         StartRoutine(DelayedGoBackToDad());
     } else if (breeder_state == breeder_state_t::pick_a_dad) {
         StartRoutine(DelayedCancelDad());
-        if (auto* menu = MenuController::Instance.get()) menu->DelayedReturnToMenu(1.2f);
+        GoBackToMenu(1.2f);
     }
 }
 
@@ -406,8 +406,8 @@ void BreedControl::ShowPickedAnimal(const std::string& animal, float sfx_delay) 
     ShowCreatureImageOrVideo(animal, nullptr, "");
     ShowNextButton();
     SetOverheadText(engine::EscapeRichText(engine::ToUpper(TranslatedAnimal(animal))),
-                    GetHeaderCol(ScreenResolutionUtils::is_tablet() ? MenuController::header_text_col_t::white_header_text
-                                                                  : MenuController::header_text_col_t::dark_header_text));
+                    GetHeaderCol(ScreenResolutionUtils::is_tablet() ? header_text_col_t::white_header_text
+                                                                  : header_text_col_t::dark_header_text));
     if (auto* audio = AudioControl::Instance.get()) audio->PlaySfxShowAnimal(sfx_delay);
 }
 
@@ -421,10 +421,10 @@ void BreedControl::StopPickVideo(breeder_state_t state) {
 // ---------------------------------------------------------------------------
 // The header.
 
-engine::Color BreedControl::GetHeaderCol(MenuController::header_text_col_t header_text_col) const {
+engine::Color BreedControl::GetHeaderCol(header_text_col_t header_text_col) const {
     switch (header_text_col) {
-        case MenuController::header_text_col_t::dark_header_text: return kHeaderGrey;
-        case MenuController::header_text_col_t::white_header_text: return engine::Color::white();
+        case header_text_col_t::dark_header_text: return kHeaderGrey;
+        case header_text_col_t::white_header_text: return engine::Color::white();
     }
     return kMagenta;
 }

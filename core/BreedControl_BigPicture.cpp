@@ -8,6 +8,7 @@
 #include "content/BaseVideoRequests.h"
 #include "content/ContentControl.h"
 #include "content/VideoDriverNew.h"
+#include "core/MenuNavigation.h"
 #include "core/RestartClip.h"
 #include "core/ResultControl.h"
 #include "core/ResultStats.h"
@@ -27,7 +28,6 @@
 #include "framework/PopupController.h"
 #include "framework/ScreenResolutionUtils.h"
 #include "framework/WindowControl.h"
-#include "menus/MenuController.h"
 #include "multiplayer/ArenaControl.h"
 #include "multiplayer/OfferSlotGraphics.h"
 #include "multiplayer/TradeControl.h"
@@ -121,7 +121,7 @@ void BreedControl::ShowSavedVideo(const std::string& animal_name) {
     if (auto* gradients = GradientController::Instance.get()) {
         gradients->SetTargetGradient(GradientController::GetGradientFromColors(ResultControl::Instance->result_color_A, ResultControl::Instance->result_color_B), 0.1f, true);
     }
-    if (auto* menu = MenuController::Instance.get()) {
+    if (MenuNavigation* menu = Menu()) {
         menu->RecolorSortAndSearchButtons();
         menu->RecolorViewDetailsButton();
     }

@@ -6,6 +6,7 @@
 #include "content/ContentControl.h"
 #include "content/DownloadReceivers.h"
 #include "core/AnimalCatalogue.h"
+#include "core/MenuNavigation.h"
 #include "core/RewardTokens.h"
 #include "core/Roster.h"
 #include "engine/core/Log.h"
@@ -20,7 +21,6 @@
 #include "framework/ResourceControl.h"
 #include "framework/ScreenResolutionUtils.h"
 #include "framework/TranslationControl.h"
-#include "menus/MenuController.h"
 
 #include <algorithm>
 
@@ -119,7 +119,7 @@ engine::Routine BreedControl::UpdateCountdowns() {
     for (;;) {
         co_await engine::Wait(0.333f);
         if (showing_countdown_subtext) RedrawCountdownSubtext();
-        if (auto* menu = MenuController::Instance.get(); menu && menu->menu_open) menu->RedrawCountdownText();
+        if (MenuNavigation* menu = Menu(); menu && menu->IsMenuOpen()) menu->RedrawCountdownText();
         if (check_for_roster_expire && next_roster_at < engine::Time::UtcNowDateTime()) {
             if (auto* content = ContentControl::Instance.get()) {
                 content->needs_to_check_version = true;

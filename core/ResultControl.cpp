@@ -11,6 +11,7 @@
 #include "core/BreedControl.h"
 #include "core/InfoPanelText.h"
 #include "core/MainController.h"
+#include "core/MenuNavigation.h"
 #include "core/RestartClip.h"
 #include "core/ResultEvents.h"
 #include "core/ResultStats.h"
@@ -43,7 +44,6 @@
 #include "framework/ScreenResolutionUtils.h"
 #include "framework/TranslationControl.h"
 #include "framework/WindowControl.h"
-#include "menus/MenuController.h"
 
 #include <array>
 
@@ -241,7 +241,7 @@ void ResultControl::PressBackToMenu() {
     FollowResultExit();
     HideCreateMore();
     if (auto* gradients = GradientController::Instance.get()) gradients->SetTargetGradientMenu();
-    if (auto* menu = MenuController::Instance.get()) menu->DelayedReturnToMenu(0.8f);
+    GoBackToMenu(0.8f);
 }
 
 void ResultControl::HideCreateMore() {

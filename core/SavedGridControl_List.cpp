@@ -5,6 +5,7 @@
 #include "core/SavedGridControl.h"
 
 #include "core/BreedControl.h"
+#include "core/MenuNavigation.h"
 #include "core/ResultControl.h"
 #include "core/SavedCreatureFiles.h"
 #include "core/SavedList.h"
@@ -25,7 +26,6 @@
 #include "framework/TranslationControl.h"
 #include "framework/WindowControl.h"
 #include "menus/BreedButton.h"
-#include "menus/MenuController.h"
 #include "multiplayer/ArenaControl.h"
 #include "multiplayer/TradeControl.h"
 
@@ -62,13 +62,13 @@ void SavedGridControl::LoadListOfSavedCreatures(load_saved_context context) {
     const std::string sort_by = engine::World::Current().prefs().GetString("sort_by", "newest");
     breed.saved_animal_ids = BuildSavedCreatureList(ids, saved_creatures.loaded_quick_facts_, sort_by, search_phrase);
     if (!breed.saved_animal_ids.empty()) {
-        if (auto* windows = WindowControl::Instance.get()) windows->DestroyWindow(MenuController::none_saved_window);
+        if (auto* windows = WindowControl::Instance.get()) windows->DestroyWindow(MenuNavigation::none_saved_window);
         return;
     }
-    if (auto* menu = MenuController::Instance.get()) {
+    if (MenuNavigation* menu = Menu()) {
         menu->ShowNoneSavedText(context == load_saved_context::initial_load
-                                    ? MenuController::none_saved_text::none_saved
-                                    : MenuController::none_saved_text::no_search_results);
+                                    ? MenuNavigation::none_saved_text::none_saved
+                                    : MenuNavigation::none_saved_text::no_search_results);
     }
 }
 
@@ -165,7 +165,7 @@ void SavedGridControl::ShowSavedCreature(const std::string& id, float sfx_delay)
                            colour);
     }
     if (saved_view) {
-        if (auto* menu = MenuController::Instance.get()) menu->SetOpacityOnViewDetailsButton(1);
+        if (MenuNavigation* menu = Menu()) menu->SetOpacityOnViewDetailsButton(1);
     }
     if (auto* audio = AudioControl::Instance.get()) audio->PlaySfxShowAnimal(sfx_delay);
 }
@@ -183,7 +183,7 @@ void SavedGridControl::DrawSavedCreaturesHeader() {
 void SavedGridControl::ResetSavedScreen() {
     BreedControl& breed = *BreedControl::Instance;
     DrawSavedCreaturesHeader();
-    auto* menu = MenuController::Instance.get();
+    MenuNavigation* menu = Menu();
     if (menu) menu->SetOpacityOnViewDetailsButton(0.4f);
     if (engine::Animation* transitions = breed.switch_breed_states_animation.get()) {
         transitions->Stop();

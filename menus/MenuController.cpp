@@ -12,7 +12,6 @@
 #include "engine/ui/CanvasGroup.h"
 #include "framework/AssetContract.h"
 #include "framework/AudioControl.h"
-#include "framework/BackToMenu.h"
 #include "framework/ColorSchemeControl.h"
 #include "framework/ColorUtils.h"
 #include "framework/DebugCanvasLines.h"
@@ -373,6 +372,10 @@ engine::Routine MenuController::ReturnToMenu(float delay) {
     ShowMenu(false);
 }
 
+std::shared_ptr<const engine::Sprite> MenuController::IconSprite(menu_button_icon icon) const {
+    return icon == menu_button_icon::back ? spr_icon_back : spr_icon_home;
+}
+
 void MenuController::ShowMoreStuffMenuButton(menu_button_icon icon, menu_button_text_col_t menu_button_text_col,
                                              std::function<void()> on_back_pressed) {
     engine::GameObject* button = generic_back_to_menu_button.get();
@@ -508,9 +511,7 @@ void PaintMenuButtons(const ColorSchemeTemplate& scheme) {
     }
 }
 
-void BackToMenu(float delay) {
-    if (MenuController* menu = MenuController::Instance.get()) menu->DelayedReturnToMenu(delay);
-}
+MenuNavigation* LiveMenu() { return MenuController::Instance.get(); }
 
 }  // namespace
 
@@ -519,5 +520,5 @@ void BackToMenu(float delay) {
 ENGINE_REGISTER_COMPONENT(zorbel::MenuController);
 ZORBEL_CALLABLE_CONTROLLER(zorbel::MenuController);
 ZORBEL_PAINTS_WITH_SCHEME(&zorbel::PaintMenuButtons);
-ZORBEL_GOES_BACK_TO_MENU(&zorbel::BackToMenu);
+ZORBEL_NAVIGATES_MENU(&zorbel::LiveMenu);
 ZORBEL_FOLLOWS_MENU_CLIPS(&zorbel::RecolorForMenuClip);

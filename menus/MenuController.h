@@ -6,13 +6,15 @@
 // gate (the press flag, and for some screens the saved creatures or the
 // platform), the hide transition and a hand-over 1.1 s later; every screen
 // comes back through DelayedReturnToMenu, which tears down whatever any
-// screen left. Every full screen shows the one shared back button.
+// screen left. Every full screen shows the one shared back button. The
+// screens below the menu in the layers reach it as their MenuNavigation.
 //
 // Also here, by topic: the More Stuff screen (MenuController_MoreStuff.cpp),
 // the settings popup's lines (MenuController_Settings.cpp) and the username
 // screen (MenuController_Username.cpp).
 #include "core/BreederState.h"
 #include "core/HeaderText.h"
+#include "core/MenuNavigation.h"
 #include "engine/graphics/Color.h"
 #include "engine/graphics/Gradient.h"
 #include "engine/graphics/Sprite.h"
@@ -20,7 +22,6 @@
 #include "engine/scene/Routine.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "menus/BackButtonColor.h"
 
 #include <array>
 #include <cstdint>
@@ -31,7 +32,7 @@
 
 namespace zorbel {
 
-class MenuController : public engine::Component {
+class MenuController : public engine::Component, public MenuNavigation {
     ENGINE_COMPONENT(MenuController, engine::Component)
 
 public:
@@ -39,9 +40,6 @@ public:
 
     using header_text_col_t = zorbel::header_text_col_t;
     using menu_button_text_col_t = zorbel::menu_button_text_col_t;
-    enum class menu_button_icon : int32_t { home = 0, back = 1 };
-    // The screen the username screen opens once a name is accepted.
-    enum class username_creation_context_t : int32_t { arena = 0, rewards = 1, trade = 2 };
 
     static constexpr const char* clip_button_show = "Menu Button New - show";
     static constexpr const char* clip_button_hide = "Menu Button New - hide";
@@ -79,10 +77,11 @@ public:
     void ShowMenu(bool first_playthrough_menu);
     engine::Routine CascadeMenuButtons(std::string animation);
     void StartHideMenuTransition();
-    void FullyHideMenuElements();
+    void FullyHideMenuElements() override;
     void HideMenuCenter();
     void RecolorMenuElementsOnVideoChanged(engine::Color color_A, engine::Color color_B);
-    void RedrawCountdownText();
+    void RedrawCountdownText() override;
+    bool IsMenuOpen() const override { return menu_open; }
 
     // The eight gated presses.
     void PressCreateCreatures();
@@ -99,10 +98,11 @@ public:
     void PressSettingsCog();
 
     // Tears down what any screen left and shows the menu again after `delay` seconds.
-    void DelayedReturnToMenu(float delay);
+    void DelayedReturnToMenu(float delay) override;
     void ShowMoreStuffMenuButton(menu_button_icon icon, menu_button_text_col_t menu_button_text_col,
-                                 std::function<void()> on_back_pressed);
-    void HideMoreStuffMenuButton();
+                                 std::function<void()> on_back_pressed) override;
+    void HideMoreStuffMenuButton() override;
+    std::shared_ptr<const engine::Sprite> IconSprite(menu_button_icon icon) const override;
     void PressExitMoreStuff();
     // What every full screen does as it opens: the menu's video, its clock and
     // cogs and its buttons go.
@@ -112,12 +112,12 @@ public:
     // The same for a screen that needs the player's name: the username screen
     // first while none is stored, else the screen itself (`show_screen`).
     void EnterScreenNeedingName(const std::string& header, username_creation_context_t context,
-                                const std::function<void()>& show_screen);
+                                const std::function<void()>& show_screen) override;
     // What every full screen's way back does: the back button and the header
     // go, the background turns to the menu's, and the menu returns after `delay`.
-    void LeaveScreenForMenu(float delay);
+    void LeaveScreenForMenu(float delay) override;
     // The shared header's exit clip.
-    void PlayHeaderDisappear();
+    void PlayHeaderDisappear() override;
 
     // --- More Stuff (MenuController_MoreStuff.cpp).
     static constexpr const char* more_stuff_window = "More Stuff - Center";
@@ -157,25 +157,22 @@ public:
     engine::Routine RegisterUsername();
 
     // --- The saved creatures screen (MenuController_Saved.cpp).
-    enum class sort_coloring : int32_t { saved_creatures = 0, arena = 1, trade = 2 };
-    enum class none_saved_text : int32_t { none_saved = 0, no_search_results = 1 };
     static constexpr const char* view_details_window = "Saved - View Details";
     static constexpr const char* sort_by_window = "Saved - Sort By";
     static constexpr const char* delete_etc_window = "Saved - Delete Etc";
-    static constexpr const char* none_saved_window = "Saved - None Saved";
     sort_coloring curr_sort_coloring = sort_coloring::saved_creatures;
     engine::Color sort_stars_col_saved = engine::Color::white();
     engine::Color sort_stars_col_fighers = engine::Color::white();
     void ShowSavedCreatures(float delay, std::string header, std::function<void()> on_complete,
-                            breeder_state_t set_state, engine::Color header_col);
+                            breeder_state_t set_state, engine::Color header_col) override;
     engine::Routine DelayedShowSavedCreatures(float delay, std::string header, std::function<void()> on_complete,
                                               breeder_state_t set_state, engine::Color header_col);
     void ShowStatsButtons();
     void CreateViewDetailsButton();
-    void SetOpacityOnViewDetailsButton(float set_to);
-    void RecolorSortAndSearchButtons();
-    void RecolorViewDetailsButton();
-    void ShowSortButton(sort_coloring coloring);
+    void SetOpacityOnViewDetailsButton(float set_to) override;
+    void RecolorSortAndSearchButtons() override;
+    void RecolorViewDetailsButton() override;
+    void ShowSortButton(sort_coloring coloring) override;
     // The sort bar's search field was left: a new phrase re-sorts the saved creatures.
     void FinishedSearchEditString();
     void PressSort();
@@ -190,9 +187,9 @@ public:
     // Removes one saved creature everywhere, by the id it is given (the trade
     // calls it for each creature given away); a failed step is logged and told.
     void DeleteSavedAnimal(const std::string& animal_name);
-    void ShowNoneSavedText(none_saved_text text_type);
+    void ShowNoneSavedText(none_saved_text text_type) override;
     void BackOutOfSavedScreen();
-    void GenericCloseSavedAnimals(bool pop_sfx);
+    void GenericCloseSavedAnimals(bool pop_sfx) override;
 
     static void Reflect(engine::TypeBuilder<MenuController>& type);
 

@@ -5,6 +5,7 @@
 // costs at most this round's award. Then the three ways on.
 #include "multiplayer/ArenaControl.h"
 
+#include "core/MenuNavigation.h"
 #include "engine/animation/Animation.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/scene/GameObject.h"
@@ -14,7 +15,6 @@
 #include "engine/ui/Text.h"
 #include "framework/AssetContract.h"
 #include "framework/AudioControl.h"
-#include "framework/BackToMenu.h"
 #include "framework/ColorSchemeControl.h"
 #include "framework/ColorSchemeTemplate.h"
 #include "framework/DebugCanvasLines.h"

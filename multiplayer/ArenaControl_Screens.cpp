@@ -5,6 +5,7 @@
 #include "multiplayer/ArenaControl.h"
 
 #include "core/BreedControl.h"
+#include "core/MenuNavigation.h"
 #include "framework/LogError.h"
 #include "core/SavedCreatureFiles.h"
 #include "core/RestartClip.h"
@@ -27,7 +28,6 @@
 #include "framework/ResourceControl.h"
 #include "framework/TranslationControl.h"
 #include "framework/WindowControl.h"
-#include "menus/MenuController.h"
 #include "multiplayer/FighterPick.h"
 #include "multiplayer/LobbyControl.h"
 #include "multiplayer/OfferSlotGraphics.h"
@@ -125,16 +125,16 @@ void ArenaControl::GotoArenaScreen(float delay) { StartRoutine(DelayedGotoArenaS
 
 engine::Routine ArenaControl::DelayedGotoArenaScreen(float delay) {
     co_await engine::Wait(delay);
-    if (MenuController* menu = MenuController::Instance.get()) {
-        menu->EnterScreenNeedingName(Translated("ARENA"), MenuController::username_creation_context_t::arena,
+    if (MenuNavigation* menu = Menu()) {
+        menu->EnterScreenNeedingName(Translated("ARENA"), MenuNavigation::username_creation_context_t::arena,
                                      [] { if (ArenaControl* arena = Instance.get()) arena->ShowMainArenaScreen(); });
     }
 }
 
 void ArenaControl::ShowMainArenaScreen() {
-    if (MenuController* menu = MenuController::Instance.get()) {
-        menu->ShowMoreStuffMenuButton(MenuController::menu_button_icon::home,
-                                      MenuController::menu_button_text_col_t::arena_red, [] {
+    if (MenuNavigation* menu = Menu()) {
+        menu->ShowMoreStuffMenuButton(MenuNavigation::menu_button_icon::home,
+                                      menu_button_text_col_t::arena_red, [] {
             if (ArenaControl* arena = Instance.get()) arena->ExitArenaScreen();
         });
     }
@@ -170,7 +170,7 @@ void ArenaControl::ShowMainArenaScreen() {
 
 void ArenaControl::HideMainArenaScreen() {
     DestroyWindow(kCenter);
-    if (MenuController* menu = MenuController::Instance.get()) {
+    if (MenuNavigation* menu = Menu()) {
         menu->HideMoreStuffMenuButton();
         menu->PlayHeaderDisappear();
     }
@@ -216,7 +216,7 @@ void ArenaControl::ExitPlayWithFriends() {
 
 void ArenaControl::ExitArenaScreen() {
     HideMainArenaScreen();
-    if (MenuController* menu = MenuController::Instance.get()) menu->LeaveScreenForMenu(1);
+    if (MenuNavigation* menu = Menu()) menu->LeaveScreenForMenu(1);
 }
 
 void ArenaControl::DelayedReturnToArenaScreen(float delay) { StartRoutine(ReturnToArenaScreen(delay)); }
@@ -234,7 +234,7 @@ engine::Routine ArenaControl::ReturnToArenaScreen(float delay) {
 
 void ArenaControl::DelayedShowPickFighters(float delay) {
     added_fighters = {-1, -1, -1};
-    if (MenuController* menu = MenuController::Instance.get()) {
+    if (MenuNavigation* menu = Menu()) {
         menu->ShowSavedCreatures(
             delay, GetNoneSelectedStr(), [] { if (ArenaControl* arena = Instance.get()) arena->ShowCompanionSelectButtons(); },
             breeder_state_t::saved_animals_pick_fighters, HeaderColour(header_text_col_t::dark_header_text));
@@ -255,7 +255,7 @@ void ArenaControl::ShowCompanionSelectButtons() {
     SetArenaText(buttons, std::string(kStartButton) + "/Text", TranslatedArena("START!"));
     for (const char* slot : kSlotGraphics) SetChildActive(graphics, std::string(slot) + "/" + kSlotLevelBar, false);
     RedrawAddButton();
-    if (MenuController* menu = MenuController::Instance.get()) menu->RecolorSortAndSearchButtons();
+    if (MenuNavigation* menu = Menu()) menu->RecolorSortAndSearchButtons();
 }
 
 void ArenaControl::RedrawFighterSelectHeader() {
@@ -329,7 +329,7 @@ void ArenaControl::PressHomeOnPickCompanions() {
 
 void ArenaControl::BeginHideFighterPickElementsAnimation(bool hide_upper_graphics) {
     DestroyWindow(kPickButtons);
-    if (MenuController* menu = MenuController::Instance.get()) menu->GenericCloseSavedAnimals(true);
+    if (MenuNavigation* menu = Menu()) menu->GenericCloseSavedAnimals(true);
     if (!hide_upper_graphics) return;
     if (BreedControl* breed = BreedControl::Instance.get(); breed && breed->switch_breed_states_animation) {
         breed->switch_breed_states_animation->Stop();

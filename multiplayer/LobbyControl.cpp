@@ -3,6 +3,7 @@
 #include "multiplayer/LobbyControl.h"
 
 #include "core/BreedControl.h"
+#include "core/MenuNavigation.h"
 #include "core/RestartClip.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -12,7 +13,6 @@
 #include "framework/DebugCanvasLines.h"
 #include "framework/LogError.h"
 #include "framework/WindowControl.h"
-#include "menus/MenuController.h"
 #include "multiplayer/LobbyTexts.h"
 #include "multiplayer/UdpUtilities.h"
 
@@ -56,8 +56,8 @@ engine::Routine LobbyControl::ShowJoinListAfter(float delay, std::string header,
     if (breed) breed->FullShowHeader(header, breed->GetHeaderCol(header_col), "");
     if (WindowControl* windows = WindowControl::Instance.get())
         windows->CreateWindow(join_list_window, WindowControl::window_positioning::right_before_popup);
-    if (MenuController* menu = MenuController::Instance.get())
-        menu->ShowMoreStuffMenuButton(MenuController::menu_button_icon::back, menu_button_text_col, std::move(on_press_menu));
+    if (MenuNavigation* menu = Menu())
+        menu->ShowMoreStuffMenuButton(MenuNavigation::menu_button_icon::back, menu_button_text_col, std::move(on_press_menu));
     if (DebugCanvasLines* lines = DebugCanvasLines::Instance.get()) {
         lines->OverwriteTopPositionAndMiddleHeight(90.9f, 6.25f);
         lines->ReArrange("ReArrangeWifiConnect");
@@ -88,7 +88,7 @@ void LobbyControl::ExitSearchScreen() {
     show_dots = {};
     joinable_players.clear();
     if (WindowControl* windows = WindowControl::Instance.get()) windows->DestroyWindow(join_list_window);
-    if (MenuController* menu = MenuController::Instance.get()) menu->HideMoreStuffMenuButton();
+    if (MenuNavigation* menu = Menu()) menu->HideMoreStuffMenuButton();
     if (const BreedControl* breed = BreedControl::Instance.get(); breed && breed->animal_name)
         RestartClip(breed->animal_name->gameObject().parent(), "Animal Name - Disappear");
 }

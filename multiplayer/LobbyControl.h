@@ -19,6 +19,7 @@
 // dots), LobbyControl_Join.cpp (the joiner's routine, the host's listener).
 // The datagrams' texts are LobbyTexts.h; addresses and ports LanSettings.h.
 #include "core/HeaderText.h"
+#include "core/MenuNavigation.h"
 #include "engine/core/RateLimitedLog.h"
 #include "engine/core/Result.h"
 #include "engine/graphics/Color.h"
@@ -26,7 +27,6 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Routine.h"
-#include "menus/BackButtonColor.h"
 #include "multiplayer/JoinablePlayer.h"
 #include "multiplayer/LanSettings.h"
 #include "multiplayer/PacketCollection.h"

@@ -3,6 +3,7 @@
 #include "multiplayer/TradeControl.h"
 
 #include "core/BreedControl.h"
+#include "core/MenuNavigation.h"
 #include "framework/LogError.h"
 #include "core/RestartClip.h"
 #include "core/SavedGridControl.h"
@@ -25,7 +26,6 @@
 #include "framework/WindowControl.h"
 #include "framework/ScrollRegion.h"
 #include "framework/TextureScaling.h"
-#include "menus/MenuController.h"
 #include "multiplayer/ArenaControl.h"
 #include "multiplayer/LobbyControl.h"
 #include "multiplayer/OfferSlotGraphics.h"
@@ -78,7 +78,7 @@ engine::GameObject* TradeControl::OfferSlot(bool self, int32_t index) const {
 void TradeControl::DelayedShowPickAnimals(float delay) {
     added_animals = {-1, -1, -1};
     BreedControl* breed = BreedControl::Instance.get();
-    MenuController* menu = MenuController::Instance.get();
+    MenuNavigation* menu = Menu();
     if (!breed || !menu) return;
     // The grid creates the offer graphics in its trade state, then hands over to the buttons.
     menu->ShowSavedCreatures(
@@ -106,8 +106,8 @@ void TradeControl::ShowCompanionSelectButtons() {
 }
 
 void TradeControl::ShowSortButton() {
-    if (auto* menu = MenuController::Instance.get()) {
-        menu->ShowSortButton(MenuController::sort_coloring::trade);
+    if (MenuNavigation* menu = Menu()) {
+        menu->ShowSortButton(MenuNavigation::sort_coloring::trade);
         menu->RecolorSortAndSearchButtons();
     }
 }
@@ -379,7 +379,7 @@ void TradeControl::Unfinalize() {
 
 void TradeControl::BeginHideAnimalPickElementsAnimation(bool hide_upper_graphics, bool pop_sfx) {
     if (auto* windows = WindowControl::Instance.get()) windows->DestroyWindow(pick_buttons_window);
-    if (auto* menu = MenuController::Instance.get()) menu->GenericCloseSavedAnimals(pop_sfx);
+    if (MenuNavigation* menu = Menu()) menu->GenericCloseSavedAnimals(pop_sfx);
     if (!hide_upper_graphics) return;
     if (BreedControl* breed = BreedControl::Instance.get(); breed && breed->switch_breed_states_animation) {
         breed->switch_breed_states_animation->Stop();

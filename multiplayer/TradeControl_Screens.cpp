@@ -2,6 +2,7 @@
 // friend, and the ways back: to the start screen from the join list and the
 // pick, and to the menu.
 #include "core/BreedControl.h"
+#include "core/MenuNavigation.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Text.h"
 #include "framework/AssetContract.h"
@@ -10,7 +11,6 @@
 #include "framework/PopupController.h"
 #include "framework/TranslationControl.h"
 #include "framework/WindowControl.h"
-#include "menus/MenuController.h"
 #include "multiplayer/JoinablePlayer.h"
 #include "multiplayer/LobbyControl.h"
 #include "multiplayer/TradeControl.h"
@@ -31,15 +31,15 @@ void TradeControl::GotoTradeScreen(float delay) { StartRoutine(DelayedGotoTradeS
 
 engine::Routine TradeControl::DelayedGotoTradeScreen(float delay) {
     co_await engine::Wait(delay);
-    if (auto* menu = MenuController::Instance.get()) {
-        menu->EnterScreenNeedingName(Translated("TRADE"), MenuController::username_creation_context_t::trade,
+    if (MenuNavigation* menu = Menu()) {
+        menu->EnterScreenNeedingName(Translated("TRADE"), MenuNavigation::username_creation_context_t::trade,
                                      [] { if (TradeControl* trade = Instance.get()) trade->ShowMainTradeScreen(); });
     }
 }
 
 void TradeControl::ShowMainTradeScreen() {
-    if (auto* menu = MenuController::Instance.get()) {
-        menu->ShowMoreStuffMenuButton(MenuController::menu_button_icon::home, MenuController::menu_button_text_col_t::trade_blue,
+    if (MenuNavigation* menu = Menu()) {
+        menu->ShowMoreStuffMenuButton(MenuNavigation::menu_button_icon::home, menu_button_text_col_t::trade_blue,
                                       [] { if (TradeControl* trade = Instance.get()) trade->ExitTradeScreen(); });
     }
     PlaySfx("trade_enter");
@@ -63,7 +63,7 @@ void TradeControl::ShowMainTradeScreen() {
 
 void TradeControl::HideMainTradeScreen() {
     if (auto* windows = WindowControl::Instance.get()) windows->DestroyWindow(center_window);
-    if (auto* menu = MenuController::Instance.get()) {
+    if (MenuNavigation* menu = Menu()) {
         menu->HideMoreStuffMenuButton();
         menu->PlayHeaderDisappear();
     }
@@ -71,7 +71,7 @@ void TradeControl::HideMainTradeScreen() {
 
 void TradeControl::ExitTradeScreen() {
     HideMainTradeScreen();
-    if (auto* menu = MenuController::Instance.get()) menu->LeaveScreenForMenu(1);
+    if (MenuNavigation* menu = Menu()) menu->LeaveScreenForMenu(1);
 }
 
 void TradeControl::PressTradeWithFriendsInternet() {
@@ -91,7 +91,7 @@ void TradeControl::PressTradeWithFriendsWifi() {
     lobby->DelayedShowJoinList(
         0.75f, TranslatedTrade("TRADE WITH FRIENDS"), header_text_col_t::white_header_text,
         [] { if (TradeControl* trade = Instance.get()) trade->ExitTradeWithFriends(); },
-        MenuController::menu_button_text_col_t::trade_blue,
+        menu_button_text_col_t::trade_blue,
         TranslatedArena("To join your friend, both of you must be connected to the same WiFi network and stay on this screen."),
         kSearchTextColour, JoinablePlayer::GameType::TRADE_NEW,
         [] { if (TradeControl* trade = Instance.get()) trade->OnConnected(); },

@@ -3,6 +3,7 @@
 #include "multiplayer/TradeControl.h"
 
 #include "content/ResultChecks.h"
+#include "core/MenuNavigation.h"
 #include "core/SavedCreatureFiles.h"
 #include "core/SavedGridControl.h"
 #include "engine/core/Log.h"
@@ -15,7 +16,6 @@
 #include "engine/ui/Text.h"
 #include "framework/AssetContract.h"
 #include "framework/AudioControl.h"
-#include "framework/BackToMenu.h"
 #include "framework/ColorSchemeControl.h"
 #include "framework/GradientController.h"
 #include "framework/LogError.h"

@@ -53,30 +53,20 @@ constexpr Allowed kAllowed[] = {
     {kHubStartUp, "*", "the hub binds every controller at start-up and drives the screens"},
     // The combining screen, below the menus it is played from.
     {"core/BreedControl.cpp", "menus/BreedButton.h", "the combining screen's grid is made of the menus' cells"},
-    {"core/BreedControl*.cpp", "menus/MenuController.h", "the combining screen leads back to the menu"},
     {"core/BreedControl.cpp", "menus/ShuffleTokenControl.h", "the pick screens show the shuffle button"},
     {"core/BreedControl_BigPicture.cpp", "multiplayer/ArenaControl.h", "the big picture fills the arena's fighter pick"},
     {"core/BreedControl_BigPicture.cpp", "multiplayer/TradeControl.h", "the big picture fills the trade's offer slots"},
     {"core/BreedControl_BigPicture.cpp", "multiplayer/OfferSlotGraphics.h", "the offer slots draw as the trade draws them"},
     // The saved grid, below the screens that show it.
     {"core/SavedGridControl_List.cpp", "menus/BreedButton.h", "the saved grid is made of the menus' cells"},
-    {"core/SavedGridControl_List.cpp", "menus/MenuController.h", "the saved grid redraws the saved view's bar"},
     {"core/SavedGridControl_List.cpp", "multiplayer/ArenaControl.h", "the saved grid marks the arena's picks"},
     {"core/SavedGridControl_List.cpp", "multiplayer/TradeControl.h", "the saved grid marks the trade's offer"},
-    // The result screen, below the menus and the arena it leads to.
-    {"core/ResultControl.cpp", "menus/MenuController.h", "the result screen's exits lead to the menu"},
     // Single calls up from the framework.
     {"framework/PopupController_Shiny.cpp", "core/ResultControl.h", "the congratulation shows the result's picture"},
     {"framework/PopupController_Shiny.cpp", "core/ShinyDraw.h", "the shiny popups name each kind and its star bonus"},
     {"framework/PopupController_BattleStats.cpp", "core/ResultControl.h", "the arena stats show the creature on show"},
     {"framework/PopupController_Journal.cpp", "menus/JournalControl.h",
      "the journal's popup holds its OK back until the picture is in or given up"},
-    // The arena's and the trade's screens lead to and from the menu.
-    {"multiplayer/ArenaControl*.cpp", "menus/MenuController.h", "the arena's screens lead to and from the menu"},
-    {"multiplayer/LobbyControl.h", "menus/BackButtonColor.h",
-     "the join list names the colour of the menu's shared back button"},
-    {"multiplayer/LobbyControl.cpp", "menus/MenuController.h", "the join list shows and hides the menu's shared back button"},
-    {"multiplayer/TradeControl*.cpp", "menus/MenuController.h", "the trade's screens lead to and from the menu"},
 };
 
 std::optional<int> RankOf(std::string_view path) {
