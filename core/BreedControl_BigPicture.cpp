@@ -9,6 +9,7 @@
 #include "content/ContentControl.h"
 #include "content/VideoDriverNew.h"
 #include "core/MenuNavigation.h"
+#include "core/OfferSlotGraphics.h"
 #include "core/RestartClip.h"
 #include "core/ResultControl.h"
 #include "core/ResultStats.h"
@@ -29,7 +30,6 @@
 #include "framework/ScreenResolutionUtils.h"
 #include "framework/WindowControl.h"
 #include "multiplayer/ArenaControl.h"
-#include "multiplayer/OfferSlotGraphics.h"
 #include "multiplayer/TradeControl.h"
 
 #include <algorithm>

@@ -6,6 +6,7 @@
 
 #include "core/BreedControl.h"
 #include "core/MenuNavigation.h"
+#include "core/OfferSlotGraphics.h"
 #include "framework/LogError.h"
 #include "core/SavedCreatureFiles.h"
 #include "core/RestartClip.h"
@@ -30,7 +31,6 @@
 #include "framework/WindowControl.h"
 #include "multiplayer/FighterPick.h"
 #include "multiplayer/LobbyControl.h"
-#include "multiplayer/OfferSlotGraphics.h"
 #include "multiplayer/PlayWithFriendsControl.h"
 
 namespace zorbel {

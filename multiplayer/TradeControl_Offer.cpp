@@ -4,6 +4,7 @@
 
 #include "core/BreedControl.h"
 #include "core/MenuNavigation.h"
+#include "core/OfferSlotGraphics.h"
 #include "framework/LogError.h"
 #include "core/RestartClip.h"
 #include "core/SavedGridControl.h"
@@ -28,7 +29,6 @@
 #include "framework/TextureScaling.h"
 #include "multiplayer/ArenaControl.h"
 #include "multiplayer/LobbyControl.h"
-#include "multiplayer/OfferSlotGraphics.h"
 
 namespace zorbel {
 namespace {

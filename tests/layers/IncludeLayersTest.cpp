@@ -56,7 +56,6 @@ constexpr Allowed kAllowed[] = {
     {"core/BreedControl.cpp", "menus/ShuffleTokenControl.h", "the pick screens show the shuffle button"},
     {"core/BreedControl_BigPicture.cpp", "multiplayer/ArenaControl.h", "the big picture fills the arena's fighter pick"},
     {"core/BreedControl_BigPicture.cpp", "multiplayer/TradeControl.h", "the big picture fills the trade's offer slots"},
-    {"core/BreedControl_BigPicture.cpp", "multiplayer/OfferSlotGraphics.h", "the offer slots draw as the trade draws them"},
     // The saved grid, below the screens that show it.
     {"core/SavedGridControl_List.cpp", "menus/BreedButton.h", "the saved grid is made of the menus' cells"},
     {"core/SavedGridControl_List.cpp", "multiplayer/ArenaControl.h", "the saved grid marks the arena's picks"},

@@ -1,4 +1,4 @@
-#include "multiplayer/OfferSlotGraphics.h"
+#include "core/OfferSlotGraphics.h"
 
 #include "core/NoAnimalPicture.h"
 #include "core/ShinyDraw.h"
