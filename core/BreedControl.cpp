@@ -8,6 +8,7 @@
 #include "core/AnimalAnimationCommands.h"
 #include "core/AnimalGridOrder.h"
 #include "core/Blobblable.h"
+#include "core/BreedButton.h"
 #include "core/BreedGridLayout.h"
 #include "core/MenuNavigation.h"
 #include "core/NoAnimalPicture.h"
@@ -36,7 +37,6 @@
 #include "framework/ScrollRegion.h"
 #include "framework/TranslationControl.h"
 #include "framework/WindowControl.h"
-#include "menus/BreedButton.h"
 #include "menus/ShuffleTokenControl.h"
 
 #include <algorithm>

@@ -13,6 +13,7 @@
 #include "core/RestartClip.h"
 #include "core/ResultControl.h"
 #include "core/ResultStats.h"
+#include "core/SavedCreaturePicks.h"
 #include "core/SavedGridControl.h"
 #include "engine/animation/Animation.h"
 #include "engine/core/World.h"
@@ -29,8 +30,6 @@
 #include "framework/PopupController.h"
 #include "framework/ScreenResolutionUtils.h"
 #include "framework/WindowControl.h"
-#include "multiplayer/ArenaControl.h"
-#include "multiplayer/TradeControl.h"
 
 #include <algorithm>
 #include <array>
@@ -50,12 +49,11 @@ void BreedControl::ShowCreatureImageOrVideo(const std::string& animal_name, std:
         case breeder_state_t::pick_a_mom: ShowPickVideo(animal_name); break;
         case breeder_state_t::saved_animals_view_: ShowSavedVideo(animal_name); break;
         case breeder_state_t::saved_animals_pick_fighters:
-            ShowInPreviewSlots(animal_name, std::move(sprite_image), shiny_str);
-            if (ArenaControl* arena = ArenaControl::Instance.get()) arena->RedrawAddButton();
-            break;
         case breeder_state_t::trade_animals:
             ShowInPreviewSlots(animal_name, std::move(sprite_image), shiny_str);
-            if (TradeControl* trade = TradeControl::Instance.get()) trade->RedrawBottomButtons();
+            if (const SavedCreaturePicker* picker = SavedCreaturePickerOf(breeder_state); picker && picker->redraw_buttons) {
+                picker->redraw_buttons();
+            }
             break;
         default: break;
     }
@@ -139,9 +137,7 @@ void BreedControl::ShowSavedVideo(const std::string& animal_name) {
 void BreedControl::ShowInPreviewSlots(const std::string& animal_name, std::shared_ptr<const engine::Sprite> sprite_image,
                                         const std::string& shiny_str) {
     const bool trade = breeder_state == breeder_state_t::trade_animals;
-    std::array<int32_t, 3> ids{-1, -1, -1};
-    if (trade && TradeControl::Instance) ids = TradeControl::Instance->added_animals;
-    if (!trade && ArenaControl::Instance) ids = ArenaControl::Instance->added_fighters;
+    const std::array<int32_t, 3> ids = PickedSavedCreatures(breeder_state);
     WindowControl* windows = WindowControl::Instance.get();
     engine::GameObject* window =
         windows ? windows->GetWindow(trade ? "Trade - Animal Pick Graphics" : "Arena - Fighter Pick Graphics").get() : nullptr;

@@ -4,10 +4,12 @@
 // cells that wait for their picture.
 #include "core/SavedGridControl.h"
 
+#include "core/BreedButton.h"
 #include "core/BreedControl.h"
 #include "core/MenuNavigation.h"
 #include "core/ResultControl.h"
 #include "core/SavedCreatureFiles.h"
+#include "core/SavedCreaturePicks.h"
 #include "core/SavedList.h"
 #include "engine/animation/Animation.h"
 #include "engine/core/Log.h"
@@ -25,32 +27,9 @@
 #include "framework/ScreenResolutionUtils.h"
 #include "framework/TranslationControl.h"
 #include "framework/WindowControl.h"
-#include "menus/BreedButton.h"
-#include "multiplayer/ArenaControl.h"
-#include "multiplayer/TradeControl.h"
 
-#include <algorithm>
-#include <array>
 
 namespace zorbel {
-namespace {
-
-// The three creatures the state's screen has picked, -1 for an empty slot.
-std::array<int32_t, 3> PickedIds(breeder_state_t state) {
-    if (state == breeder_state_t::saved_animals_pick_fighters && ArenaControl::Instance) {
-        return ArenaControl::Instance->added_fighters;
-    }
-    if (state == breeder_state_t::trade_animals && TradeControl::Instance) return TradeControl::Instance->added_animals;
-    return {-1, -1, -1};
-}
-
-bool IsPicked(breeder_state_t state, const std::string& id) {
-    const auto parsed = ParseSavedId(id);
-    const auto picked = PickedIds(state);
-    return parsed && std::find(picked.begin(), picked.end(), *parsed) != picked.end();
-}
-
-}  // namespace
 
 // ---------------------------------------------------------------- the list
 
@@ -93,7 +72,7 @@ void SavedGridControl::AddSavedAnimalToCache(const std::string& animal_name, Ani
     const bool grid = ShowsSavedCreatures(breed.breeder_state);
     cached_saved_animals_.Add(animal_name, std::move(saved), [this, &breed, grid](const std::string& key) {
         return grid && key != breed.prev_clicked_breeder_animal && !AnyButtonCurrentlyUsing(key) &&
-               !IsPicked(breed.breeder_state, key);
+               !IsPickedSavedCreature(breed.breeder_state, key);
     });
 }
 
@@ -152,10 +131,9 @@ void SavedGridControl::ShowSavedCreature(const std::string& id, float sfx_delay)
     const bool saved_view = breed.breeder_state == breeder_state_t::saved_animals_view_;
     const engine::Color colour =
         breed.GetHeaderCol(saved_view ? header_text_col_t::white_header_text : header_text_col_t::dark_header_text);
-    if (breed.breeder_state == breeder_state_t::trade_animals && TradeControl::Instance &&
-        TradeControl::Instance->NumAddedAnimals() == TradeControl::slots && !IsPicked(breed.breeder_state, id)) {
-        // The offer is full: the header says what to do rather than who this is.
-        breed.SetOverheadText(TradeControl::GetCreaturesFullStr(), colour);
+    if (const auto full = FullPicksHeader(breed.breeder_state, id)) {
+        // The picks are full: the header says what to do rather than who this is.
+        breed.SetOverheadText(*full, colour);
         breed.SetOverheadSubtext("", colour);
     } else {
         // Names come from the content host and from trade peers: shown as typed, never as markup.

@@ -94,8 +94,6 @@ void MenuController::Reflect(engine::TypeBuilder<MenuController>& type) {
         .Field("text_sfx_disabled", &MenuController::text_sfx_disabled)
         .Field("text_language", &MenuController::text_language)
         .Field("text_show_error_log", &MenuController::text_show_error_log)
-        .Field("sort_stars_col_saved", &MenuController::sort_stars_col_saved)
-        .Field("sort_stars_col_fighers", &MenuController::sort_stars_col_fighers)
         .Method("PressCreateCreatures", &MenuController::PressCreateCreatures)
         .Method("PressViewSavedCreatures", &MenuController::PressViewSavedCreatures)
         .Method("PressTrade", &MenuController::PressTrade)

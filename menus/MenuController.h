@@ -161,8 +161,6 @@ public:
     static constexpr const char* sort_by_window = "Saved - Sort By";
     static constexpr const char* delete_etc_window = "Saved - Delete Etc";
     sort_coloring curr_sort_coloring = sort_coloring::saved_creatures;
-    engine::Color sort_stars_col_saved = engine::Color::white();
-    engine::Color sort_stars_col_fighers = engine::Color::white();
     void ShowSavedCreatures(float delay, std::string header, std::function<void()> on_complete,
                             breeder_state_t set_state, engine::Color header_col) override;
     engine::Routine DelayedShowSavedCreatures(float delay, std::string header, std::function<void()> on_complete,

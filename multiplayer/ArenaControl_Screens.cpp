@@ -10,6 +10,7 @@
 #include "framework/LogError.h"
 #include "core/SavedCreatureFiles.h"
 #include "core/RestartClip.h"
+#include "core/SavedCreaturePicks.h"
 #include "core/SavedGridControl.h"
 #include "engine/animation/Animation.h"
 #include "engine/core/Log.h"
@@ -400,4 +401,21 @@ ZORBEL_ASSET_CONTRACT(ArenaScreens) {
     for (const char* sound : kSounds) contract.Asset(ResourceControl::SoundKey(sound));
 }
 
+namespace {
+
+// The fighter pick's three on the grid, all empty while no arena is bound.
+std::array<int32_t, 3> PickedFighters() {
+    const ArenaControl* arena = ArenaControl::Instance.get();
+    return arena ? arena->added_fighters : std::array<int32_t, 3>{-1, -1, -1};
+}
+
+void RedrawFighterPickButtons() {
+    if (ArenaControl* arena = ArenaControl::Instance.get()) arena->RedrawAddButton();
+}
+
+}  // namespace
+
 }  // namespace zorbel
+
+ZORBEL_PICKS_SAVED_CREATURES(saved_animals_pick_fighters, &zorbel::PickedFighters, &zorbel::RedrawFighterPickButtons,
+                             nullptr);

@@ -7,6 +7,7 @@
 #include "core/OfferSlotGraphics.h"
 #include "framework/LogError.h"
 #include "core/RestartClip.h"
+#include "core/SavedCreaturePicks.h"
 #include "core/SavedGridControl.h"
 #include "framework/AssetContract.h"
 #include "engine/core/Log.h"
@@ -448,8 +449,20 @@ void RedrawOfferAfterSort() {
     if (TradeControl* trade = TradeControl::Instance.get()) trade->RedrawAfterSort();
 }
 
+// The offer's three on the grid, all empty while no trade is bound.
+std::array<int32_t, TradeControl::slots> OfferedCreatures() {
+    const TradeControl* trade = TradeControl::Instance.get();
+    return trade ? trade->added_animals : std::array<int32_t, TradeControl::slots>{-1, -1, -1};
+}
+
+void RedrawOfferButtons() {
+    if (TradeControl* trade = TradeControl::Instance.get()) trade->RedrawBottomButtons();
+}
+
 }  // namespace
 
 }  // namespace zorbel
 
 ZORBEL_FOLLOWS_SORT_ORDER(around_the_grid, &zorbel::RedrawOfferAfterSort);
+ZORBEL_PICKS_SAVED_CREATURES(trade_animals, &zorbel::OfferedCreatures, &zorbel::RedrawOfferButtons,
+                             &zorbel::TradeControl::GetCreaturesFullStr);

@@ -1,8 +1,8 @@
 #include "app/zorbel/Marks.h"
 
+#include "core/BreedButton.h"
 #include "core/BreedControl.h"
 #include "engine/scene/GameObject.h"
-#include "menus/BreedButton.h"
 #include "menus/MenuController.h"
 
 namespace zorbel::terminal {

@@ -52,14 +52,7 @@ constexpr std::string_view kHubStartUp = "core/MainController*.cpp";
 constexpr Allowed kAllowed[] = {
     {kHubStartUp, "*", "the hub binds every controller at start-up and drives the screens"},
     // The combining screen, below the menus it is played from.
-    {"core/BreedControl.cpp", "menus/BreedButton.h", "the combining screen's grid is made of the menus' cells"},
     {"core/BreedControl.cpp", "menus/ShuffleTokenControl.h", "the pick screens show the shuffle button"},
-    {"core/BreedControl_BigPicture.cpp", "multiplayer/ArenaControl.h", "the big picture fills the arena's fighter pick"},
-    {"core/BreedControl_BigPicture.cpp", "multiplayer/TradeControl.h", "the big picture fills the trade's offer slots"},
-    // The saved grid, below the screens that show it.
-    {"core/SavedGridControl_List.cpp", "menus/BreedButton.h", "the saved grid is made of the menus' cells"},
-    {"core/SavedGridControl_List.cpp", "multiplayer/ArenaControl.h", "the saved grid marks the arena's picks"},
-    {"core/SavedGridControl_List.cpp", "multiplayer/TradeControl.h", "the saved grid marks the trade's offer"},
     // Single calls up from the framework.
     {"framework/PopupController_Shiny.cpp", "core/ResultControl.h", "the congratulation shows the result's picture"},
     {"framework/PopupController_Shiny.cpp", "core/ShinyDraw.h", "the shiny popups name each kind and its star bonus"},

@@ -2,6 +2,7 @@
 // grid's order and search, cells filled by the lazy loader, the details view,
 // deleting by id (also when a step fails or a record is unreadable), and the
 // ways back to the menu.
+#include "core/BreedButton.h"
 #include "core/BreedControl.h"
 #include "core/ResultControl.h"
 #include "core/SavedCreatureFiles.h"
@@ -10,7 +11,6 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/InputField.h"
 #include "framework/NibGeneric.h"
-#include "menus/BreedButton.h"
 #include "tests/core/SavedCreatureFixtures.h"
 #include "tests/menus/MenuTestSupport.h"
 #include "tests/support/FingerTap.h"

@@ -1,7 +1,8 @@
 // The trade's screens between two whole games over loopback: the start
 // screen, the join list of the trade, the offer pick on the saved grid (a
 // tapped cell, the buttons, the header, the tick on an offered cell, a new
-// order), and home from the pick back to the start screen.
+// order, a full offer), and home from the pick back to the start screen.
+#include "core/BreedButton.h"
 #include "core/BreedControl.h"
 #include "core/SavedGridControl.h"
 #include "multiplayer/TradeControl.h"
@@ -10,7 +11,6 @@
 #include "engine/ui/Text.h"
 #include "framework/PopupController.h"
 #include "framework/WindowControl.h"
-#include "menus/BreedButton.h"
 #include "menus/MenuController.h"
 #include "multiplayer/JoinFriendsNib.h"
 #include "multiplayer/LobbyControl.h"
@@ -198,6 +198,32 @@ TEST_F(TradeScreensTest, TheOfferIsPickedOnTheSavedGridAndHomeLeadsBackToTheStar
     });
     // The friend hears of it from the silence.
     ASSERT_TRUE(devices.StepUntil([] { return !LobbyControl::Instance->is_host || PopupHeader() == "TRADE ENDED"; }, 15));
+}
+
+TEST_F(TradeScreensTest, AFullOfferKeepsTheHeaderOnWhatToDoWhileAnotherCreatureIsSelected) {
+    bobby.Do([&] {
+        for (int i = 2; i < 4; ++i) ids.push_back(SaveTradeCreature(MakeTradeCreature("Bobby" + std::to_string(i), next++)));
+    });
+    ASSERT_NO_FATAL_FAILURE(JoinThroughTheList());
+    const std::vector<int32_t> bobbys(ids.begin() + 2, ids.end());
+    for (size_t i = 0; i < 3; ++i) {
+        bobby.Do([&] { TapCell(bobbys[i]); });
+        devices.Step(2);
+        bobby.Do([] { Trade().PressAddRemoveOnPickAnimals(); });
+    }
+    bobby.Do([&] {
+        for (size_t i = 0; i < 3; ++i) EXPECT_TRUE(BreedControl::Instance->FindBreedButton(std::to_string(bobbys[i]))->ShowsPicked());
+        TapCell(bobbys[3]);
+    });
+    devices.Step(2);
+    bobby.Do([&] {
+        EXPECT_FALSE(BreedControl::Instance->FindBreedButton(std::to_string(bobbys[3]))->ShowsPicked());
+        EXPECT_EQ(Header(), "REMOVE ANIMALS, OR FINALIZE");
+        // An offered creature selected again is named.
+        TapCell(bobbys[1]);
+    });
+    devices.Step(2);
+    bobby.Do([] { EXPECT_EQ(Header(), "BOBBY1"); });
 }
 
 }  // namespace

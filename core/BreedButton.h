@@ -5,6 +5,7 @@
 // offer, marked when an unlocked special animal), in the saved states one
 // saved creature. A tap selects it and asks for the animal's base video when
 // it is missing.
+#include "engine/graphics/Color.h"
 #include "engine/scene/Component.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -20,7 +21,6 @@ class Sprite;
 
 namespace zorbel {
 
-class BreedControl;
 class SavedGridControl;
 
 class BreedButton : public engine::Component {
@@ -46,6 +46,9 @@ public:
     std::string animal_name;
     // The animal's name under its picture, for the screen reader and the terminal.
     engine::Ref<engine::Text> label;
+    // The star badge's text on the saved view and the trade's offer, and on the fighter pick.
+    engine::Color sort_stars_col_saved = engine::Color::white();
+    engine::Color sort_stars_col_fighers = engine::Color::white();
 
     void OnClickSucceed();
     void OnButtonIndexChanged();
@@ -71,8 +74,6 @@ private:
     bool IsLocked(bool is_roster_animal) const;
     void ClickRosterAnimal();
     void ClickSavedCreature(SavedGridControl& saved_grid);
-    // In the arena's fighter pick or the trade's offer: one of the three picked.
-    bool IsPickedCreature(const BreedControl& breed) const;
     void RedrawSavedCreature(SavedGridControl& saved_grid, bool picked);
     // The creature's name and stars, which the terminal taps it by.
     void LabelSavedCreature(const SavedGridControl& saved_grid);

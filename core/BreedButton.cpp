@@ -1,4 +1,4 @@
-#include "menus/BreedButton.h"
+#include "core/BreedButton.h"
 
 #include "content/ContentControl.h"
 #include "content/VideoDriverNew.h"
@@ -8,6 +8,7 @@
 #include "core/RewardTokens.h"
 #include "core/Roster.h"
 #include "core/SavedCreatureFiles.h"
+#include "core/SavedCreaturePicks.h"
 #include "core/SavedGridControl.h"
 #include "core/ShinyDraw.h"
 #include "engine/animation/Animation.h"
@@ -24,12 +25,8 @@
 #include "framework/NibGeneric.h"
 #include "framework/ScrollRegion.h"
 #include "framework/TranslationControl.h"
-#include "menus/MenuController.h"
-#include "multiplayer/ArenaControl.h"
-#include "multiplayer/TradeControl.h"
 
 #include <algorithm>
-#include <array>
 
 namespace zorbel {
 
@@ -49,6 +46,8 @@ void BreedButton::Reflect(engine::TypeBuilder<BreedButton>& type) {
         .Field("selected_check", &BreedButton::selected_check)
         .Field("animal_name", &BreedButton::animal_name)
         .Field("label", &BreedButton::label)
+        .Field("sort_stars_col_saved", &BreedButton::sort_stars_col_saved)
+        .Field("sort_stars_col_fighers", &BreedButton::sort_stars_col_fighers)
         .Method("OnClickSucceed", &BreedButton::OnClickSucceed)
         .Method("OnButtonIndexChanged", &BreedButton::OnButtonIndexChanged)
         .Method("Redraw", &BreedButton::Redraw);
@@ -138,7 +137,7 @@ void BreedButton::RedrawNormally(bool is_roster_animal) {
     SavedGridControl* saved_grid = SavedGridControl::Instance.get();
     if (!breed || !saved_grid) return;
     const ColorSchemeTemplate* scheme = &ColorSchemeControl::Current();
-    const bool picked = IsPickedCreature(*breed);
+    const bool picked = IsPickedSavedCreature(breed->breeder_state, animal_name);
     if (background_image) background_image->sprite = picked ? breed->breed_button_bg_fighter_selected : breed->breed_button_bg_white;
     const bool selected = animal_name == breed->prev_clicked_breeder_animal;
     const float scale = selected ? kScaleSelected : kScaleDeselected;
@@ -163,18 +162,6 @@ void BreedButton::RedrawNormally(bool is_roster_animal) {
     SetActive(reward_icon, IsSpecialUnlocked(animal_name));
     SetActive(locked_, locked);
     if (transparency_on_locked) transparency_on_locked->alpha = locked ? kLockedAlpha : 1.0f;
-}
-
-bool BreedButton::IsPickedCreature(const BreedControl& breed) const {
-    const auto id = ParseSavedId(animal_name);
-    if (!id) return false;
-    std::array<int32_t, 3> picked{-1, -1, -1};
-    if (breed.breeder_state == breeder_state_t::saved_animals_pick_fighters && ArenaControl::Instance) {
-        picked = ArenaControl::Instance->added_fighters;
-    } else if (breed.breeder_state == breeder_state_t::trade_animals && TradeControl::Instance) {
-        picked = TradeControl::Instance->added_animals;
-    }
-    return std::find(picked.begin(), picked.end(), *id) != picked.end();
 }
 
 void BreedButton::RedrawSavedCreature(SavedGridControl& saved_grid, bool picked) {
@@ -246,11 +233,10 @@ void BreedButton::RedrawStars(int32_t n_stars) {
     if (!text) return;
     text->SetText(std::to_string(n_stars));
     const BreedControl* breed = BreedControl::Instance.get();
-    const MenuController* menu = MenuController::Instance.get();
-    if (!breed || !menu) return;
-    if (breed->breeder_state == breeder_state_t::saved_animals_pick_fighters) text->color = menu->sort_stars_col_fighers;
+    if (!breed) return;
+    if (breed->breeder_state == breeder_state_t::saved_animals_pick_fighters) text->color = sort_stars_col_fighers;
     if (breed->breeder_state == breeder_state_t::saved_animals_view_ || breed->breeder_state == breeder_state_t::trade_animals) {
-        text->color = menu->sort_stars_col_saved;
+        text->color = sort_stars_col_saved;
     }
 }
 
