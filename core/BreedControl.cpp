@@ -12,6 +12,7 @@
 #include "core/BreedGridLayout.h"
 #include "core/MenuNavigation.h"
 #include "core/NoAnimalPicture.h"
+#include "core/PickScreenButtons.h"
 #include "core/RewardTokens.h"
 #include "core/Roster.h"
 #include "core/SavedCreatureFiles.h"
@@ -37,7 +38,6 @@
 #include "framework/ScrollRegion.h"
 #include "framework/TranslationControl.h"
 #include "framework/WindowControl.h"
-#include "menus/ShuffleTokenControl.h"
 
 #include <algorithm>
 
@@ -240,7 +240,7 @@ static void ShowPickGrid(BreedControl& breed, breeder_state_t pick, std::shared_
     breed.ShowButtonMaskEdgeFades();
     breed.CreateNextButton();
     if (breed.NotFirstFusion()) {
-        if (auto* tokens = ShuffleTokenControl::Instance.get()) tokens->CreateShuffleButton();
+        ShowPickScreenButton();
     }
 }
 

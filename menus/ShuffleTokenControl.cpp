@@ -2,6 +2,7 @@
 
 #include "content/ContentControl.h"
 #include "core/BreedControl.h"
+#include "core/PickScreenButtons.h"
 #include "core/RewardTokens.h"
 #include "engine/animation/Animation.h"
 #include "engine/core/Random.h"
@@ -162,7 +163,16 @@ ZORBEL_ASSET_CONTRACT(ShuffleButton) {
     contract.Asset(ResourceControl::SoundKey("shuffle"));
 }
 
+namespace {
+
+void ShowShuffleButton() {
+    if (auto* tokens = ShuffleTokenControl::Instance.get()) tokens->CreateShuffleButton();
+}
+
+}  // namespace
+
 }  // namespace zorbel
 
 ENGINE_REGISTER_COMPONENT(zorbel::ShuffleTokenControl);
 ZORBEL_CALLABLE_CONTROLLER(zorbel::ShuffleTokenControl);
+ZORBEL_SHOWS_ON_THE_PICKS(&zorbel::ShowShuffleButton);

@@ -51,8 +51,6 @@ struct Allowed {
 constexpr std::string_view kHubStartUp = "core/MainController*.cpp";
 constexpr Allowed kAllowed[] = {
     {kHubStartUp, "*", "the hub binds every controller at start-up and drives the screens"},
-    // The combining screen, below the menus it is played from.
-    {"core/BreedControl.cpp", "menus/ShuffleTokenControl.h", "the pick screens show the shuffle button"},
     // Single calls up from the framework.
     {"framework/PopupController_Shiny.cpp", "core/ResultControl.h", "the congratulation shows the result's picture"},
     {"framework/PopupController_Shiny.cpp", "core/ShinyDraw.h", "the shiny popups name each kind and its star bonus"},
