@@ -6,13 +6,13 @@
 #include "battle/Battle3DController.h"
 #include "battle/BillboardCreature.h"
 #include "battle/TempAudioControl.h"
-#include "core/ShinyDraw.h"
 #include "engine/animation/Animation.h"
 #include "engine/graphics/Material.h"
 #include "engine/text/Text.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/ScreenReading.h"
+#include "framework/ShinyLook.h"
 #include "framework/TranslationControl.h"
 
 #include <algorithm>

@@ -286,7 +286,10 @@ void AnimalAnimationCommands::AfterCountUp() {
     if (IsShiny(shiny)) {
         PlaySfx("achieve_get", 1, 1);
         PlaySfx("clapping", 1, 1);
-        if (auto* popups = PopupController::Instance.get()) popups->ShowShinyCongratsPopup(shiny);
+        if (auto* popups = PopupController::Instance.get()) {
+            const int32_t stars = engine::ParseInt32(result->GetResultData("Stars")).value_or(0);
+            popups->ShowShinyCongratsPopup(shiny, stars, result->result_spr_);
+        }
     } else if (const BreedControl* breed = BreedControl::Instance.get()) {
         CountCombination(breed->dad_animal_selected, breed->mom_animal_selected);
     }

@@ -10,7 +10,6 @@
 #include "core/SavedCreatureFiles.h"
 #include "core/SavedCreaturePicks.h"
 #include "core/SavedGridControl.h"
-#include "core/ShinyDraw.h"
 #include "engine/animation/Animation.h"
 #include "engine/core/World.h"
 #include "engine/graphics/Material.h"
@@ -24,6 +23,7 @@
 #include "framework/ColorSchemeControl.h"
 #include "framework/NibGeneric.h"
 #include "framework/ScrollRegion.h"
+#include "framework/ShinyLook.h"
 #include "framework/TranslationControl.h"
 
 #include <algorithm>

@@ -1,13 +1,13 @@
 #include "core/OfferSlotGraphics.h"
 
 #include "core/NoAnimalPicture.h"
-#include "core/ShinyDraw.h"
 #include "engine/graphics/Material.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScreenReading.h"
 #include "engine/ui/Text.h"
 #include "framework/AnimatedXPBar.h"
+#include "framework/ShinyLook.h"
 
 namespace zorbel {
 namespace {

@@ -42,6 +42,7 @@
 #include "framework/ResourceControl.h"
 #include "framework/SavePrefs.h"
 #include "framework/ScreenResolutionUtils.h"
+#include "framework/ShinyLook.h"
 #include "framework/TranslationControl.h"
 #include "framework/WindowControl.h"
 

@@ -6,7 +6,6 @@
 #include "battle/rules/BattleShared.h"
 #include "core/BreedControl.h"
 #include "core/ResultStats.h"
-#include "core/ShinyDraw.h"
 #include "engine/core/World.h"
 #include "engine/graphics/Color.h"
 #include "engine/io/KeyValueStore.h"
@@ -20,6 +19,7 @@
 #include "framework/LogError.h"
 #include "framework/PopupController.h"
 #include "framework/ScrollRegion.h"
+#include "framework/ShinyLook.h"
 #include "framework/TranslationControl.h"
 
 #include <glm/gtc/quaternion.hpp>

@@ -3,20 +3,14 @@
 // four counted combinations are regular, the scheduled one is the guaranteed
 // golden, and after it each combination is golden by chance, rarer the more
 // stars it has. Only golden is drawn in play; the other kinds exist in the
-// data. Also each kind's display material.
+// data. How each kind shows (its material, its odds text) is
+// framework/ShinyLook.h.
 #include "battle/rules/CreatureStats.h"
 #include "battle/rules/ShinyKind.h"
 
 #include <cstdint>
 #include <functional>
-#include <memory>
-#include <optional>
-#include <string>
 #include <string_view>
-
-namespace engine {
-class Material;
-}
 
 namespace zorbel {
 
@@ -39,17 +33,5 @@ draw_type DrawShinyKind(const ShinyDrawCounts& counts, int32_t start_stars, cons
 
 // The upper-case word whose translation labels the kind ("GOLDEN"); "" for regular.
 std::string_view ShinyWord(draw_type kind);
-
-// N of the odds text "1 in N" for a creature shown with `stars` (bonus
-// included); nothing for a text that names no shiny kind.
-std::optional<int32_t> OddsNumber(std::string_view shiny_str, int32_t stars);
-
-// "1 in N" (translated) for a creature of that kind shown with `stars`, "N+"
-// when `add_plus`; "???" for no kind.
-std::string GetOddsString(std::string_view shiny_str, int32_t stars, bool add_plus);
-
-// The display material of a shiny kind ("golden", "diamond", "iridescent"),
-// the arena's 3D variant when `arena`; null (drawn plainly) for any other text.
-std::shared_ptr<const engine::Material> ShinyToMaterial(std::string_view shiny_str, bool arena);
 
 }  // namespace zorbel

@@ -162,8 +162,9 @@ public:
     void ShowShinyPopup();
     // The odds of every shiny kind by star count.
     void ShowRarityTablePopup();
-    // The congratulation at the end of a shiny creature's star count-up.
-    void ShowShinyCongratsPopup(const std::string& shiny_str);
+    // The congratulation at the end of a shiny creature's star count-up: its
+    // kind, its stars and its picture, as the result shows them.
+    void ShowShinyCongratsPopup(const std::string& shiny_str, int32_t stars, std::shared_ptr<const engine::Sprite> picture);
     // The arena stats of the creature on show: its six battle stats, then its four moves.
     void PressBattleStats();
     void ShowBattleStats();

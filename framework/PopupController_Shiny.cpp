@@ -1,18 +1,18 @@
 // What golden, diamond and iridescent creatures are: the feature popup, the
 // rarity table and the congratulation on finding one.
-#include "core/ResultControl.h"
-#include "core/ShinyDraw.h"
+#include "battle/rules/ShinyKind.h"
 #include "engine/graphics/Material.h"
 #include "engine/scene/GameObject.h"
-#include "engine/text/Numbers.h"
 #include "engine/text/Text.h"
 #include "framework/AssetContract.h"
 #include "framework/ColorSchemeControl.h"
 #include "framework/PopupController.h"
+#include "framework/ShinyLook.h"
 #include "framework/TranslationControl.h"
 #include "framework/WindowControl.h"
 
 #include <array>
+#include <utility>
 
 namespace zorbel {
 namespace {
@@ -88,15 +88,13 @@ void PopupController::ShowRarityTablePopup() {
     }
 }
 
-void PopupController::ShowShinyCongratsPopup(const std::string& shiny_str) {
+void PopupController::ShowShinyCongratsPopup(const std::string& shiny_str, int32_t stars,
+                                             std::shared_ptr<const engine::Sprite> picture) {
     engine::GameObject* window = OpenWindowPopup(popup::shiny_congrats, 1500, "Popup - Shiny Congrats");
     ShowHeader(engine::ToUpper(TranslatedShiny("SPECIAL ANIMAL")), col_game_lt_grey);
     ShowOkayButton("OKAY");
-    const ResultControl* result = ResultControl::Instance.get();
     const ShinyKind& kind = ShinyKindOf(shiny_str);
-    const std::string stars_text = result ? result->GetResultData("Stars") : "";
-    const int32_t stars = engine::ParseInt32(stars_text).value_or(0);
-    const std::string odds = GetOddsString(result ? result->GetResultData("Shiny") : "", stars, false);
+    const std::string odds = GetOddsString(shiny_str, stars, false);
     // The star count first: the odds text may hold a "12" of its own.
     std::string text = TranslatedShiny("Congrats, you found a 12-star TYPE! The odds of finding this was ODDS");
     text = engine::ReplacedAll(std::move(text), "12", std::to_string(stars));
@@ -108,10 +106,10 @@ void PopupController::ShowShinyCongratsPopup(const std::string& shiny_str) {
     SetText(*window, "text", text, scheme.popup_body_text);
     SetImageColor(*window, "circle", scheme.battle_stats_bg_col);
     engine::GameObject* dragon = window->Find("circle/dragon");
-    if (auto* picture = dragon ? dragon->GetComponent<engine::Image>() : nullptr) {
-        if (result) picture->sprite = result->result_spr_;
+    if (auto* image = dragon ? dragon->GetComponent<engine::Image>() : nullptr) {
+        image->sprite = std::move(picture);
         const auto shiny = ShinyToMaterial(shiny_str, false);
-        picture->material = shiny ? std::make_shared<engine::Material>(*shiny) : nullptr;
+        image->material = shiny ? std::make_shared<engine::Material>(*shiny) : nullptr;
     }
 }
 

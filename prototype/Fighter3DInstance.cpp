@@ -1,9 +1,9 @@
 #include "prototype/Fighter3DInstance.h"
 
 #include "battle/CameraFacing.h"
-#include "core/ShinyDraw.h"
 #include "engine/animation/Animation.h"
 #include "engine/scene/Transform.h"
+#include "framework/ShinyLook.h"
 #include "prototype/Fighter3D.h"
 
 #include <memory>

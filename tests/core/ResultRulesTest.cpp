@@ -3,6 +3,7 @@
 #include "core/ResultStats.h"
 #include "core/ShinyDraw.h"
 #include "core/StarCountUp.h"
+#include "framework/ShinyLook.h"
 
 #include <gtest/gtest.h>
 

@@ -13,10 +13,13 @@
 #include "engine/io/KeyValueStore.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "framework/AudioControl.h"
 #include "framework/GradientController.h"
 #include "framework/PopupController.h"
 #include "framework/ScrollRegion.h"
+#include "framework/WindowControl.h"
 #include "tests/support/ContentHostProcess.h"
 #include "tests/support/FingerTap.h"
 #include "tests/support/GameWorld.h"
@@ -159,6 +162,24 @@ TEST_F(ResultScreenTest, TheGuaranteedGoldenIsSpentOnlyWhenShown) {
     EXPECT_EQ(Hub().shiny_type, draw_type::regular) << "the abandoned draw is forgotten";
     EXPECT_EQ(game.prefs().GetInt("got_first_shiny", 0), 0);
     EXPECT_EQ(RequestsFor(" (golden) (vid_2).mp4"), 1u);
+}
+
+// The golden's count-up ends in the congratulation on the creature shown: its
+// stars, their odds and its picture in the kind's material.
+TEST_F(ResultScreenTest, AGoldenIsCongratulatedWithItsStarsOddsAndPicture) {
+    game.prefs().SetInt("total_breeds", 4);
+    game.prefs().SetInt("when_get_first_shiny", 4);
+    Start();
+    Combine("cat", "dog");
+    ASSERT_TRUE(StepUntil([&] { return Popups().curr_popup == PopupController::popup::shiny_congrats; }, 30));
+    engine::GameObject* window = WindowControl::Instance->GetWindow("Popup - Shiny Congrats").get();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->Find("text")->GetComponent<engine::Text>()->text(),
+              "Congrats, you found a 16-star <b>Golden Animal</b>! The odds of finding this was 1 in 55");
+    const auto* picture = window->Find("circle/dragon")->GetComponent<engine::Image>();
+    ASSERT_NE(Result().result_spr_, nullptr);
+    EXPECT_EQ(picture->sprite.value(), Result().result_spr_);
+    EXPECT_NE(picture->material, nullptr);
 }
 
 TEST_F(ResultScreenTest, ADamagedResultEndsTheFuseScreenWithANoticeThatLeadsBackToTheDadPick) {

@@ -96,9 +96,7 @@ TEST_F(InformationPopupsTest, TheShinyPopupsGiveTheOddsOfEachKind) {
     Popups().PressPopupOkay();
     EXPECT_EQ(Popups().curr_popup, popup::none);
 
-    Creature().Set("Stars", "14");
-    Creature().Set("Shiny", "diamond");
-    Popups().ShowShinyCongratsPopup("diamond");
+    Popups().ShowShinyCongratsPopup("diamond", 14, nullptr);
     EXPECT_EQ(TextAt("Popup - Shiny Congrats", "text"),
               "Congrats, you found a 14-star <b>Diamond Animal</b>! The odds of finding this was 1 in 125");
     game.world().Step();
