@@ -85,12 +85,17 @@ void ResultControl::Reflect(engine::TypeBuilder<ResultControl>& type) {
         .Field("breed_result_graphic_tablet", &ResultControl::breed_result_graphic_tablet)
         .Field("result_mask", &ResultControl::result_mask)
         .Field("result_mask_tablet", &ResultControl::result_mask_tablet)
+        .Method("PressBattleStats", &ResultControl::PressBattleStats)
         .Method("PressCreateMore", &ResultControl::PressCreateMore)
         .Method("PressBackToMenu", &ResultControl::PressBackToMenu)
         .Method("ShowCreateMoreButtons", &ResultControl::ShowCreateMoreButtons);
 }
 
 std::string ResultControl::GetResultData(const std::string& key) const { return result_data.Get(key, "???"); }
+
+void ResultControl::PressBattleStats() {
+    if (auto* popups = PopupController::Instance.get()) popups->ShowBattleStats(result_data);
+}
 
 int32_t ResultControl::GetGradePoints(const std::string& grade_name) const {
     const std::string* value = result_data.Find(grade_name);

@@ -54,6 +54,8 @@ public:
     // Completes the downloaded stats of the creature on show (its kind, dates and level).
     engine::Status Inject();
     std::string GetResultData(const std::string& key) const;
+    // The arena stats of the creature on show (the result, or the saved creature opened).
+    void PressBattleStats();
     // The grade points of the creature's stat (core/InfoPanelText.h); 0 when it has no such stat.
     int32_t GetGradePoints(const std::string& grade_name) const;
     // The creature's colour pair ("colourA,colourB"); an empty text keeps the colours.

@@ -125,7 +125,6 @@ void PopupController::Reflect(engine::TypeBuilder<PopupController>& type) {
         .Field("move_descriptor_template", &PopupController::move_descriptor_template)
         .Method("ShowShinyPopup", &PopupController::ShowShinyPopup)
         .Method("ShowRarityTablePopup", &PopupController::ShowRarityTablePopup)
-        .Method("PressBattleStats", &PopupController::PressBattleStats)
         .Method("ShowBattleStatsPage1", &PopupController::ShowBattleStatsPage1)
         .Method("ShowBattleStatsPage2", &PopupController::ShowBattleStatsPage2)
         .Field("col_infobar_subtext", &PopupController::col_infobar_subtext)

@@ -7,6 +7,7 @@
 // Texts passed in are rich text. Text that came from outside the device (a
 // friend's name, a downloaded creature name) must go in through
 // InsertOutsideText, so a name can never become a tappable link or a tag.
+#include "battle/rules/CreatureStats.h"
 #include "engine/graphics/Color.h"
 #include "engine/scene/Component.h"
 #include "engine/ui/Image.h"
@@ -165,9 +166,8 @@ public:
     // The congratulation at the end of a shiny creature's star count-up: its
     // kind, its stars and its picture, as the result shows them.
     void ShowShinyCongratsPopup(const std::string& shiny_str, int32_t stars, std::shared_ptr<const engine::Sprite> picture);
-    // The arena stats of the creature on show: its six battle stats, then its four moves.
-    void PressBattleStats();
-    void ShowBattleStats();
+    // The arena stats of `creature`: its six battle stats, then its four moves.
+    void ShowBattleStats(CreatureStats creature);
     void ShowBattleStatsPage1();
     void ShowBattleStatsPage2();
     engine::Routine DrawMoveDescriptors();
@@ -230,6 +230,8 @@ private:
 
     engine::RoutineHandle body_sizing_;
     engine::RoutineHandle move_descriptors_;
+    // The creature the arena stats show.
+    CreatureStats battle_stats_creature_;
 };
 
 // Told when a popup opens over the screens (true) and when it closes (false),

@@ -3,7 +3,6 @@
 // be laid out before its box can be sized, so the boxes are built one a
 // frame and the page laid out once all four are known.
 #include "battle/rules/MoveText.h"
-#include "core/ResultControl.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/text/Numbers.h"
@@ -18,6 +17,7 @@
 #include "framework/WindowControl.h"
 
 #include <array>
+#include <utility>
 
 namespace zorbel {
 namespace {
@@ -52,18 +52,15 @@ void SetActive(engine::GameObject* root, std::string_view path, bool active) {
     if (engine::GameObject* object = root ? root->Find(path) : nullptr) object->SetActive(active);
 }
 
-std::string CreatureValue(const std::string& key) {
-    const ResultControl* result = ResultControl::Instance.get();
-    return result ? result->GetResultData(key) : "???";
-}
+std::string CreatureValue(const CreatureStats& creature, const std::string& key) { return creature.Get(key, "???"); }
 
 // The box text of move `index`: its name in bold over its description. The
 // texts come from the content host, so their tags are shown as written.
-std::string MoveBoxText(int index) {
+std::string MoveBoxText(const CreatureStats& creature, int index) {
     std::string name = "???";
     std::string description;
     const std::string key = "Move" + std::to_string(index);
-    auto move = ParseMoveText(CreatureValue(key));
+    auto move = ParseMoveText(CreatureValue(creature, key));
     if (!move) {
         LogError("ERROR: " + key + " of the creature on show cannot be read: " + move.error().message);
     } else {
@@ -87,9 +84,8 @@ engine::Color PopupController::StatsCol(int32_t level) {
     return {0, 0, 0, 1};
 }
 
-void PopupController::PressBattleStats() { ShowBattleStats(); }
-
-void PopupController::ShowBattleStats() {
+void PopupController::ShowBattleStats(CreatureStats creature) {
+    battle_stats_creature_ = std::move(creature);
     if (auto* audio = AudioControl::Instance.get()) audio->PlaySfxPopup();
     OpenWindowPopup(popup::battle_stats, 0, kWindow);
     ShowBattleStatsPage1();
@@ -127,7 +123,7 @@ void PopupController::ShowBattleStatsPage1() {
     }
     if (engine::Text* next = TextAt(window, "folder-1/bottom buttons/next page/text")) next->SetText(Translated("NEXT PAGE") + " >");
     for (const BattleStat& stat : kBattleStats) {
-        const std::string value = CreatureValue(stat.key);
+        const std::string value = CreatureValue(battle_stats_creature_, stat.key);
         const std::optional<int32_t> number = engine::ParseInt32(value);
         if (!number) LogError(std::string("ERROR: the creature's ") + stat.key + " is not a whole number: \"" + value + "\"");
         engine::Text* label = TextAt(window, std::string("folder-1/stats/") + stat.row + "/Text Label");
@@ -180,7 +176,7 @@ engine::Routine PopupController::DrawMoveDescriptors() {
     engine::GameObject* folder = window ? window->Find("folder-2") : nullptr;
     if (folder == nullptr || !move_descriptor_template) co_return;
     std::array<std::string, 4> texts;
-    for (int i = 0; i < 4; ++i) texts[static_cast<size_t>(i)] = MoveBoxText(i);
+    for (int i = 0; i < 4; ++i) texts[static_cast<size_t>(i)] = MoveBoxText(battle_stats_creature_, i);
 
     const auto finish = [this](const engine::Ref<engine::GameObject>& box) {
         engine::GameObject* bg = box ? box->Find("bg") : nullptr;

@@ -154,7 +154,7 @@ TEST_F(InformationPopupsTest, ArenaStatsShowTheStatsThenFourBoxesHoweverThePages
     Creature().Set("Move2", "Name Howl");
     Creature().Set("Move3", "Name=Roar\nDescription=Loud.");
 
-    Popups().ShowBattleStats();
+    Popups().ShowBattleStats(Creature());
     EXPECT_EQ(Popups().curr_popup, popup::battle_stats);
     EXPECT_EQ(TextAt("Popup - Arena Stats", "folder-1/stats/stat-vitality/Text Label"),
               "<color=#ffffff>Vitality: </color>7");
@@ -194,7 +194,7 @@ TEST_F(InformationPopupsTest, ArenaStatsShowTheStatsThenFourBoxesHoweverThePages
     EXPECT_EQ(Window("Popup - Arena Stats"), nullptr);
 
     // A finger turns the page and closes the popup.
-    Popups().ShowBattleStats();
+    Popups().ShowBattleStats(Creature());
     game.world().Step();
     EXPECT_TRUE(engine::testing::TapButton(game.world(), "NEXT PAGE >"));
     game.world().Step(6);
