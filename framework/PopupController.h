@@ -178,9 +178,12 @@ public:
     std::shared_ptr<const engine::Sprite> spr_rounded_rect_filled;
     engine::Ref<engine::GameObject> move_descriptor_template;
 
-    // --- The journal's full picture (PopupController_Journal.cpp).
-    void ShowPopupJournalHiRes(const std::string& animal_a, const std::string& animal_b, const std::string& result_name,
-                               int32_t n_stars);
+    // --- The journal's full picture (PopupController_Journal.cpp): its
+    // `window`, opened with OK held back (faded, refusing taps) until the
+    // journal releases it.
+    void ShowPopupJournalHiRes(const char* window, const std::string& animal_a, const std::string& animal_b);
+    // OK takes taps again and shows whole, if the popup that held it is still open.
+    void ReleaseOkay();
 
     // --- The saved grids' sort popup and search (PopupController_SortBy.cpp).
     engine::Color col_sort_by_selected_fill{0.2f, 0.6f, 0.95f, 1};
@@ -224,12 +227,14 @@ private:
     // sparkles off, the popup drawn `height` high, no callbacks left.
     engine::GameObject* OpenWindowPopup(popup kind, float height, const char* window);
     void ShowOkayButton(const std::string& english_label);
-    // While the journal's picture is on its way, its popup refuses OK.
+    // While the popup that held OK back is open, OK refuses taps.
     bool OkayRefused() const;
     void StopMoveDescriptors();
 
     engine::RoutineHandle body_sizing_;
     engine::RoutineHandle move_descriptors_;
+    // The popup whose OK is held back, while it is.
+    popup okay_held_by_ = popup::none;
     // The creature the arena stats show.
     CreatureStats battle_stats_creature_;
 };

@@ -8,38 +8,34 @@
 #include "framework/PopupController.h"
 #include "framework/TranslationControl.h"
 #include "framework/WindowControl.h"
-#include "menus/JournalControl.h"
 
 namespace zorbel {
 namespace {
 
-engine::GameObject* HiResWindow() {
-    auto* windows = WindowControl::Instance.get();
-    return windows ? windows->GetWindow(JournalControl::hi_res_window).get() : nullptr;
+void SetOkayOpacity(const engine::Ref<engine::GameObject>& okay, float alpha) {
+    if (!okay) return;
+    if (auto* group = okay->GetComponent<engine::CanvasGroup>()) group->alpha = alpha;
 }
 
 }  // namespace
 
-bool PopupController::OkayRefused() const {
-    if (curr_popup != popup::journal_hi_res) return false;
-    const JournalControl* journal = JournalControl::Instance.get();
-    return journal && !journal->allow_exit_hi_res;
+bool PopupController::OkayRefused() const { return okay_held_by_ != popup::none && okay_held_by_ == curr_popup; }
+
+void PopupController::ReleaseOkay() {
+    if (OkayRefused()) SetOkayOpacity(popup_okay_button, 1);
+    okay_held_by_ = popup::none;
 }
 
-void PopupController::ShowPopupJournalHiRes(const std::string& animal_a, const std::string& animal_b,
-                                            const std::string& result_name, int32_t n_stars) {
-    OpenWindowPopup(popup::journal_hi_res, 1650, JournalControl::hi_res_window);
+void PopupController::ShowPopupJournalHiRes(const char* window_name, const std::string& animal_a,
+                                            const std::string& animal_b) {
+    OpenWindowPopup(popup::journal_hi_res, 1650, window_name);
     ShowOkayButton("OKAY");
-    if (popup_okay_button) {
-        if (auto* group = popup_okay_button->GetComponent<engine::CanvasGroup>()) group->alpha = 0.5f;
-    }
+    okay_held_by_ = popup::journal_hi_res;
+    SetOkayOpacity(popup_okay_button, 0.5f);
     const ColorSchemeTemplate& scheme = ColorSchemeControl::Current();
     ShowHeader(engine::ToUpper(Translated("JOURNAL ENTRY")), scheme.journal_header);
-    if (JournalControl* journal = JournalControl::Instance.get()) {
-        journal->hi_res_name = engine::ToUpper(result_name);
-        journal->hi_res_stars = n_stars;
-    }
-    engine::GameObject* window = HiResWindow();
+    auto* windows = WindowControl::Instance.get();
+    engine::GameObject* window = windows ? windows->GetWindow(window_name).get() : nullptr;
     if (window == nullptr) return;
     if (engine::GameObject* pair = window->Find("a + b")) {
         if (auto* text = pair->GetComponent<engine::Text>()) {

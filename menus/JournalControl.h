@@ -49,7 +49,6 @@ public:
     static constexpr int32_t max_stars_shown = 30;
 
     engine::Ref<ScrollRegion> scroll_region;
-    bool allow_exit_hi_res = false;
     bool got_hi_res = false;
     bool min_time_elapsed = false;
     int32_t num_journal_clicks = 0;
@@ -98,7 +97,6 @@ private:
 
     bool HiResPopupOpen() const;
     void ShowStars(engine::GameObject* window);
-    void SetOkayOpacity(float alpha);
     engine::Status WriteMiniImage(const std::string& animal_a, const std::string& animal_b,
                                   const std::string& result_name, int32_t n_stars, const engine::Texture2D& full_tex);
 

@@ -9,7 +9,6 @@
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/text/Text.h"
-#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RichText.h"
 #include "framework/AssetContract.h"
@@ -66,6 +65,11 @@ bool Matches(const JournalEntry& entry, const std::string& term) {
         if (engine::ContainsIgnoreCase(*text, term)) return true;
     }
     return false;
+}
+
+// The popup's OK, held back while the picture was on its way, takes taps again.
+void ReleaseOkay() {
+    if (auto* popups = PopupController::Instance.get()) popups->ReleaseOkay();
 }
 
 }  // namespace
@@ -219,7 +223,6 @@ void JournalControl::ExitJournalScreen() {
 // ------------------------------------------------------------ the full picture
 
 void JournalControl::RequestHiRes(const std::string& animal_a, const std::string& animal_b) {
-    allow_exit_hi_res = false;
     min_time_elapsed = false;
     got_hi_res = false;
     hi_res_request_open_ = true;
@@ -278,12 +281,11 @@ void JournalControl::ShowHiRes() {
             if (auto* picture = image->GetComponent<engine::Image>()) picture->sprite = hi_res_sprite;
         }
         SetActiveAt(window, "Spinner", false);
-        SetOkayOpacity(1);
         // The name came from the content host.
         SetTextAt(window, "result", engine::EscapeRichText(hi_res_name));
         ShowStars(window);
     }
-    allow_exit_hi_res = true;
+    ReleaseOkay();
     ++num_journal_clicks;
 }
 
@@ -311,19 +313,12 @@ void JournalControl::ShowStars(engine::GameObject* window) {
 void JournalControl::GiveUpHiRes(const std::string& reason) {
     hi_res_request_open_ = false;
     StopRoutine(throttle_);
-    allow_exit_hi_res = true;
+    ReleaseOkay();
     if (!HiResPopupOpen()) return;
     engine::GameObject* window = Window(hi_res_window);
     SetActiveAt(window, "Spinner", false);
-    SetOkayOpacity(1);
     SetTextAt(window, "result", Translated("Picture not available"));
     LogError("ERROR: the journal's full picture " + reason);
-}
-
-void JournalControl::SetOkayOpacity(float alpha) {
-    const PopupController* popups = PopupController::Instance.get();
-    if (popups == nullptr || !popups->popup_okay_button) return;
-    if (auto* group = popups->popup_okay_button->GetComponent<engine::CanvasGroup>()) group->alpha = alpha;
 }
 
 // The journal's two windows, and what its cells find in themselves.

@@ -6,6 +6,7 @@
 #include "engine/graphics/Texture2D.h"
 #include "engine/io/Files.h"
 #include "engine/scene/GameObject.h"
+#include "engine/text/Text.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RichText.h"
 #include "framework/AudioControl.h"
@@ -138,11 +139,14 @@ void JournalNib::OnClickSucceed() {
     // Copied: the popup's opening may start a new filtering pass.
     const JournalEntry picked = *entry;
     if (auto* popups = PopupController::Instance.get()) {
-        popups->ShowPopupJournalHiRes(picked.animal_a_translated, picked.animal_b_translated, picked.result_name,
-                                      picked.stars);
+        popups->ShowPopupJournalHiRes(JournalControl::hi_res_window, picked.animal_a_translated, picked.animal_b_translated);
     }
     if (auto* audio = AudioControl::Instance.get()) audio->PlaySfxPopup();
-    if (auto* journal = JournalControl::Instance.get()) journal->RequestHiRes(picked.animal_a, picked.animal_b);
+    if (auto* journal = JournalControl::Instance.get()) {
+        journal->hi_res_name = engine::ToUpper(picked.result_name);
+        journal->hi_res_stars = picked.stars;
+        journal->RequestHiRes(picked.animal_a, picked.animal_b);
+    }
 }
 
 void JournalNib::PlayIntroAnimation(float delay) {

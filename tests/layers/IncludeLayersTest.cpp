@@ -51,9 +51,6 @@ struct Allowed {
 constexpr std::string_view kHubStartUp = "core/MainController*.cpp";
 constexpr Allowed kAllowed[] = {
     {kHubStartUp, "*", "the hub binds every controller at start-up and drives the screens"},
-    // Single calls up from the framework.
-    {"framework/PopupController_Journal.cpp", "menus/JournalControl.h",
-     "the journal's popup holds its OK back until the picture is in or given up"},
 };
 
 std::optional<int> RankOf(std::string_view path) {
