@@ -1,22 +1,11 @@
 #include "multiplayer/GeneratedOpponent.h"
 
 #include "battle/rules/RulesMath.h"
-#include "engine/text/Text.h"
+#include "core/Roster.h"
 
 #include <algorithm>
 
 namespace zorbel {
-namespace {
-
-std::vector<std::string> NonBlankLines(const std::vector<std::string>& lines) {
-    std::vector<std::string> kept;
-    for (const std::string& line : lines) {
-        if (!engine::IsEmptyOrWhiteSpace(line)) kept.push_back(line);
-    }
-    return kept;
-}
-
-}  // namespace
 
 std::optional<AnimalPair> DrawAnimalPair(std::vector<std::string> catalogue, const CrossListReader& crosses,
                                          ArenaDraws& draws) {

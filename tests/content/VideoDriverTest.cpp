@@ -4,7 +4,6 @@
 #include "content/VideoDriverNew.h"
 
 #include "core/CreatureRecord.h"
-#include "core/MainController.h"
 #include "core/SavedGridControl.h"
 #include "engine/graphics/Png.h"
 #include "engine/graphics/Texture.h"
