@@ -5,6 +5,7 @@
 // creatures' grid with its bar. The menu implements it and registers from its
 // own file (ZORBEL_NAVIGATES_MENU below); a screen reaches it through
 // `Menu()`, so it leads to and from the menu without knowing it.
+#include "core/BackButtonColor.h"
 #include "core/BreederState.h"
 #include "engine/graphics/Color.h"
 #include "engine/scene/Reflection.h"
@@ -19,15 +20,6 @@ class Sprite;
 }
 
 namespace zorbel {
-
-// The colours of the shared back button's text, which each full screen names.
-enum class menu_button_text_col_t : int32_t {
-    arena_red = 0,
-    legacy_yellow = 1,
-    achievements_orange = 2,
-    default_blue = 3,
-    trade_blue = 4,
-};
 
 class MenuNavigation {
 public:

@@ -18,8 +18,8 @@
 // LobbyControl_Discovery.cpp (presence, discovery, the list's rows, the
 // dots), LobbyControl_Join.cpp (the joiner's routine, the host's listener).
 // The datagrams' texts are LobbyTexts.h; addresses and ports LanSettings.h.
+#include "core/BackButtonColor.h"
 #include "core/HeaderText.h"
-#include "core/MenuNavigation.h"
 #include "engine/core/RateLimitedLog.h"
 #include "engine/core/Result.h"
 #include "engine/graphics/Color.h"
