@@ -24,6 +24,19 @@ endif()
 set_property(GLOBAL APPEND PROPERTY JOB_POOLS zorbel_link=4)
 set(CMAKE_JOB_POOL_LINK zorbel_link)
 
+# The programs that do not ship link the game as one shared library
+# (zorbel_shared_library below), so that a change to the game relinks that
+# library once rather than every test program, tool and fuzz replayer, and a
+# program is linked again only when its own objects change. Every object is
+# therefore position independent, the same way in every target, as the
+# precompiled headers require; told that no other library replaces their
+# functions, the compiler still inlines and calls them directly, so the
+# shipped program, which links the same objects, is built as before.
+if(NOT ZORBEL_FUZZ)
+  add_compile_options(-fPIC -fno-semantic-interposition)
+  set(CMAKE_LINK_DEPENDS_NO_SHARED ON)
+endif()
+
 # The game's objects take at most three quarters of the machine's cores.
 # Ninja starts ready steps in the order the build lists them, and lists the
 # game's first: the rest of the cores let the test programs' largest files,
@@ -131,6 +144,27 @@ function(zorbel_folder_library name dir)
   zorbel_compile_options(${name})
   zorbel_use_pch(${name})
   target_link_libraries(${name} PUBLIC ${ARGN})
+endfunction()
+
+# zorbel_shared_library(NAME LIBRARY...): one shared library of the objects of
+# the project's LIBRARIES, linked to the outside libraries they link. A program
+# takes either it or those LIBRARIES, never both: it would hold two copies of
+# their globals (services, registries).
+function(zorbel_shared_library name)
+  set(objects)
+  set(outside)
+  foreach(library ${ARGN})
+    list(APPEND objects $<TARGET_OBJECTS:${library}>)
+    get_target_property(links ${library} INTERFACE_LINK_LIBRARIES)
+    if(links)
+      list(APPEND outside ${links})
+    endif()
+  endforeach()
+  list(REMOVE_ITEM outside ${ARGN})
+  list(REMOVE_DUPLICATES outside)
+  add_library(${name} SHARED ${objects})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${outside})
 endfunction()
 
 # zorbel_game_library(NAME FOLDER...): one object library of every .cpp in the
