@@ -195,7 +195,8 @@ bool ContentControl::IsStillAwaiting(request_type t) const {
 // that is not yet due does not hold back due items behind it.
 engine::Routine ContentControl::ProcessDownloads() {
     while (true) {
-        const auto now = engine::Time::UtcNow();
+        // An empty queue costs a frame no clock reading.
+        const auto now = downloadQueue.empty() ? engine::UtcTime() : engine::Time::UtcNow();
         const auto due = std::find_if(downloadQueue.begin(), downloadQueue.end(),
                                       [&](const queued_download& item) { return item.dont_send_until < now; });
         if (due != downloadQueue.end()) {

@@ -24,14 +24,16 @@ Clock::Clock(bool simulated, double frame_step)
       utc_base_(std::chrono::system_clock::now()),
       local_offset_(MachineLocalOffset()) {}
 
-void Clock::BeginFrame() {
+void Clock::BeginFrame() { BeginFrame(simulated_ ? real_start_ : std::chrono::steady_clock::now()); }
+
+void Clock::BeginFrame(std::chrono::steady_clock::time_point now) {
     ++frame_count_;
     if (simulated_) {
         delta_ = frame_step_;
     } else {
-        const double now = realtimeSinceStartup();
-        delta_ = std::min(now - last_real_, kMaxFrameStep);
-        last_real_ = now;
+        const double seconds = std::chrono::duration<double>(now - real_start_).count();
+        delta_ = std::min(seconds - last_real_, kMaxFrameStep);
+        last_real_ = seconds;
     }
     time_ += delta_;
 }

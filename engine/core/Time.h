@@ -25,8 +25,10 @@ public:
     double frame_step() const { return frame_step_; }
     void SetFrameStep(double seconds) { frame_step_ = seconds; }
 
-    // Starts the next frame: advances game time by the frame's length.
+    // Starts the next frame: advances game time by the frame's length; `now`
+    // is the steady clock's reading at the frame's start, when the caller has one.
     void BeginFrame();
+    void BeginFrame(std::chrono::steady_clock::time_point now);
     // Runs `step` once per fixed step due by the current frame time.
     template <class F>
     void RunFixedSteps(F&& step);

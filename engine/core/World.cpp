@@ -8,6 +8,8 @@
 #include "engine/scene/Scene.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <ctime>
 #include <stdexcept>
 
 namespace engine {
@@ -208,37 +210,61 @@ void World::StepSeconds(double seconds) {
     });
 }
 
+namespace {
+
+// Sleeps to the deadline itself, so the loop reads the clock once a frame: at its start.
+void SleepUntil(std::chrono::steady_clock::time_point deadline) {
+    const auto since_epoch = deadline.time_since_epoch();
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(since_epoch);
+    const timespec until{static_cast<time_t>(seconds.count()),
+                         static_cast<long>(std::chrono::duration_cast<std::chrono::nanoseconds>(since_epoch - seconds).count())};
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
+    }
+}
+
+}  // namespace
+
 void World::RunUntilQuit() {
+    static_assert(std::chrono::steady_clock::is_steady);
     Invoke([&] {
-        auto next = std::chrono::steady_clock::now();
+        std::optional<std::chrono::steady_clock::time_point> next;
         while (!quit_requested_) {
-            const auto frame_length = std::chrono::duration<double>(1.0 / std::max(1, options_.target_frame_rate));
-            next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(frame_length);
+            const auto frame_length = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                std::chrono::duration<double>(1.0 / std::max(1, options_.target_frame_rate)));
+            const auto start = std::chrono::steady_clock::now();
+            // A frame more than a frame late starts the count again rather than
+            // running the missed ones back to back; a late wake-up is made up.
+            if (!next || start - *next >= frame_length) next = start;
+            *next += frame_length;
             // The frame's real time is what a transfer may wait for the network in it.
-            if (clock_.simulated()) exchanges_->SetWaitUntil(next);
-            Frame();
+            if (clock_.simulated()) exchanges_->SetWaitUntil(*next);
+            Frame(start);
             // Work sent with Invoke (the front end's input) runs between frames.
             RunQueued();
-            const auto now = std::chrono::steady_clock::now();
-            if (clock_.simulated() && !exchanges_->any()) next = now;  // nothing to keep pace with
-            else if (next > now) std::this_thread::sleep_for(next - now);
-            else next = now;
+            if (clock_.simulated() && !exchanges_->any()) next.reset();  // nothing to keep pace with
+            else SleepUntil(*next);
         }
         exchanges_->SetWaitUntil(std::nullopt);
     });
 }
 
 void World::RunHooks(FramePhase phase) {
-    std::vector<std::shared_ptr<std::function<void()>>> due;
-    for (const Hook& hook : hooks_) {
-        if (hook.phase == phase) due.push_back(hook.run);
-    }
-    for (auto& run : due) {
+    std::vector<Hook>& hooks = hooks_[static_cast<size_t>(phase)];
+    // Hooks added meanwhile wait for the next pass.
+    const size_t count = hooks.size();
+    ++hooks_running_;
+    for (size_t i = 0; i < count; ++i) {
+        if (hooks[i].removed) continue;
+        std::function<void()>* run = hooks[i].run.get();
         try {
             (*run)();
         } catch (const std::exception& e) {
             log_->Write(LogLevel::Exception, e.what());
         }
+    }
+    if (--hooks_running_ == 0 && hooks_removed_) {
+        hooks_removed_ = false;
+        for (auto& list : hooks_) std::erase_if(list, [](const Hook& hook) { return hook.removed; });
     }
 }
 
@@ -277,7 +303,11 @@ void World::RunningChanged(Component& c) {
 }
 
 void World::Frame() {
-    clock_.BeginFrame();
+    Frame(clock_.simulated() ? std::chrono::steady_clock::time_point() : std::chrono::steady_clock::now());
+}
+
+void World::Frame(std::chrono::steady_clock::time_point now) {
+    clock_.BeginFrame(now);
 
     phase_ = FramePhase::BeginFrame;
     RunHooks(phase_);
@@ -374,12 +404,22 @@ void World::OpenURL(std::string url) {
 
 World::HookId World::AddFrameHook(FramePhase phase, std::function<void()> hook) {
     HookId id = next_hook_++;
-    hooks_.push_back({id, phase, std::make_shared<std::function<void()>>(std::move(hook))});
+    hooks_[static_cast<size_t>(phase)].push_back({id, std::make_unique<std::function<void()>>(std::move(hook)), false});
     return id;
 }
 
 void World::RemoveFrameHook(HookId id) {
-    std::erase_if(hooks_, [id](const Hook& hook) { return hook.id == id; });
+    for (auto& list : hooks_) {
+        const auto hook = std::find_if(list.begin(), list.end(), [id](const Hook& each) { return each.id == id; });
+        if (hook == list.end()) continue;
+        if (hooks_running_ == 0) {
+            list.erase(hook);
+        } else {
+            hook->removed = true;
+            hooks_removed_ = true;
+        }
+        return;
+    }
 }
 
 RoutineHandle World::StartRoutine(Routine routine) { return routines_->Start(std::move(routine), nullptr); }

@@ -15,6 +15,7 @@
 #include "engine/core/WorldLocal.h"
 #include "engine/scene/Routine.h"
 
+#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -177,6 +178,7 @@ private:
     void Initialise();
     void Shutdown();
     void Frame();
+    void Frame(std::chrono::steady_clock::time_point now);
     void RunHooks(FramePhase phase);
     void RunStarts();
     void FlushDestroyed();
@@ -219,12 +221,17 @@ private:
     std::vector<Component*> destroyed_components_;
     std::vector<std::unique_ptr<Component>> retired_;
 
+    // Each phase's hooks in the order they were added. A hook removed while
+    // hooks run stays, skipped, until the pass is over: the running one may be
+    // removing itself.
     struct Hook {
         HookId id;
-        FramePhase phase;
-        std::shared_ptr<std::function<void()>> run;
+        std::unique_ptr<std::function<void()>> run;
+        bool removed;
     };
-    std::vector<Hook> hooks_;
+    std::array<std::vector<Hook>, static_cast<size_t>(FramePhase::Destroy) + 1> hooks_;
+    int hooks_running_ = 0;
+    bool hooks_removed_ = false;
     HookId next_hook_ = 1;
 
     // The World's own thread and the work posted to it.

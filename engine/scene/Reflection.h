@@ -39,7 +39,6 @@
 #include <glm/vec4.hpp>
 #include <nlohmann/json_fwd.hpp>
 
-#include <any>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -83,8 +82,10 @@ struct FieldInfo {
     std::string name;
     std::type_index type = typeid(void);
     FieldKind kind = FieldKind::Other;
-    std::function<std::any(const Component&)> get;
-    std::function<void(Component&, std::any)> set;
+    // Through a value of the field's own type, so that reading or writing a
+    // vector every frame (a clip moving a position) allocates nothing.
+    std::function<void(const Component&, void* value)> get;
+    std::function<void(Component&, void* value)> set;
     std::function<void(const Component& from, Component& to, const ObjectRemap&)> copy;
     std::function<Status(Component&, const nlohmann::json&, const FieldResolvers&)> set_from_json;
 
@@ -92,13 +93,15 @@ struct FieldInfo {
     template <class T>
     std::optional<T> Get(const Component& component) const {
         if (type != typeid(T)) return std::nullopt;
-        return std::any_cast<T>(get(component));
+        std::optional<T> value(std::in_place);
+        get(component, &*value);
+        return value;
     }
     // False (and nothing changes) when the field does not hold a T.
     template <class T>
     bool Set(Component& component, T value) const {
         if (type != typeid(T)) return false;
-        set(component, std::any(std::move(value)));
+        set(component, &value);
         return true;
     }
     // A failed set (wrong JSON type, unresolved reference) changes nothing.
@@ -350,8 +353,8 @@ public:
         field.name = std::move(name);
         field.type = typeid(T);
         field.kind = detail::KindOfField<T>();
-        field.get = [getter](const Component& c) { return std::any(T(std::invoke(getter, Self(c)))); };
-        field.set = [setter](Component& c, std::any value) { std::invoke(setter, Self(c), std::any_cast<T>(std::move(value))); };
+        field.get = [getter](const Component& c, void* value) { *static_cast<T*>(value) = std::invoke(getter, Self(c)); };
+        field.set = [setter](Component& c, void* value) { std::invoke(setter, Self(c), std::move(*static_cast<T*>(value))); };
         field.copy = [getter, setter](const Component& from, Component& to, const ObjectRemap& remap) {
             T value{};
             detail::RemapCopy(T(std::invoke(getter, Self(from))), value, remap);

@@ -119,6 +119,7 @@ struct Reader {
     // What the walk placed on the screen: the objects whose graphics it tried
     // as covers, and whether it placed any item (a text, button, field or link).
     std::vector<Ref<GameObject>> covers_tried;
+    bool record_covers = true;  // off while the covers of the last walk are tried again
     bool placed_items = false;
     // The clock texts read as items of their own, by index, and whether a
     // clock was read some other way (into a label or a line, or wordless).
@@ -143,7 +144,7 @@ struct Reader {
                 !CanvasGroup::BlocksRaycasts(object)) {
                 return;
             }
-            if (!tried) covers_tried.emplace_back(&object);
+            if (!tried && record_covers) covers_tried.emplace_back(&object);
             tried = true;
             ScreenBounds bounds = RectTransformUtility::ScreenBoundsOf(graphic.rectTransform(), Projection());
             if (Mask::ClipToMasks(object, bounds) && bounds.min.x <= screen.min.x + kCoverTolerance &&
@@ -259,9 +260,11 @@ struct Reader {
     // As a walk that placed no item would read again: nothing but what stands
     // where has changed since, so only the covers it tried are tried again.
     void TryCoversAgain(const std::vector<Ref<GameObject>>& objects) {
+        record_covers = false;
         for (const Ref<GameObject>& tried : objects) {
             if (GameObject* object = tried.get()) CountCover(*object);
         }
+        record_covers = true;
     }
 
     void WalkShown(GameObject& object, const ScreenReading* reading) {
@@ -310,15 +313,16 @@ void Arrange(std::vector<ScreenItem>& items, size_t hidden) {
 }
 
 // How a screen-space canvas is drawn on the screen: its mode, sorting and scale, and its camera's pose and lens.
-std::vector<float> ProjectionOf(const Canvas& canvas) {
-    std::vector<float> projection = {static_cast<float>(canvas.renderMode), static_cast<float>(canvas.sortingOrder),
+std::array<float, 27> ProjectionOf(const Canvas& canvas) {
+    std::array<float, 27> projection{static_cast<float>(canvas.renderMode), static_cast<float>(canvas.sortingOrder),
                                      canvas.planeDistance, canvas.scaleFactor()};
     if (const Camera* camera = canvas.eventCamera()) {
-        projection.insert(projection.end(), {camera->fieldOfView, camera->nearClipPlane, camera->farClipPlane,
-                                             camera->orthographic ? 1.f : 0.f, camera->orthographicSize, camera->aspect()});
+        const float lens[] = {1, camera->fieldOfView, camera->nearClipPlane, camera->farClipPlane,
+                              camera->orthographic ? 1.f : 0.f, camera->orthographicSize, camera->aspect()};
+        std::copy(std::begin(lens), std::end(lens), projection.begin() + 4);
         const glm::mat4 pose = camera->transform().localToWorldMatrix();
         for (int column = 0; column < 4; ++column) {
-            for (int row = 0; row < 4; ++row) projection.push_back(pose[column][row]);
+            for (int row = 0; row < 4; ++row) projection[11 + column * 4 + row] = pose[column][row];
         }
     }
     return projection;
@@ -351,43 +355,60 @@ bool Reading::Look() {
     changes_ = changes;
     clock_changes_ = clock_changes;
     screen_ = screen.max;
-    const std::vector<Canvas*> canvases = UiSystem::Current().RootCanvases();
-    bool changed = canvases.size() != parts_.size();
-    std::vector<CanvasPart> parts;
-    parts.reserve(canvases.size());
+    const std::vector<Canvas*>& canvases = UiSystem::Current().RootCanvases();
+    bool changed = KeepPartsOf(canvases);
     for (size_t index = 0; index < canvases.size(); ++index) {
         Canvas& canvas = *canvases[index];
+        CanvasPart& part = parts_[index];
         const bool world = canvas.renderMode == RenderMode::WorldSpace;
-        CanvasPart* last = index < parts_.size() && parts_[index].canvas.get() == &canvas.gameObject() ? &parts_[index] : nullptr;
-        std::vector<float> projection = world ? std::vector<float>() : ProjectionOf(canvas);
-        if (last && !counted && !world && last->projection == projection && (!ticked || ReadClocksAgain(*last, changed))) {
-            parts.push_back(std::move(*last));
+        const bool fresh = !part.canvas;
+        const std::array<float, 27> projection = world ? std::array<float, 27>{} : ProjectionOf(canvas);
+        if (!fresh && !counted && !world && part.projection == projection &&
+            (!ticked || ReadClocksAgain(part, changed))) {
             continue;
         }
-        CanvasPart& part = parts.emplace_back();
         part.canvas = Ref<GameObject>(&canvas.gameObject());
-        part.projection = std::move(projection);
+        part.projection = projection;
         Reader reader;
         reader.screen = screen;
         reader.Through(canvas.eventCamera());
-        if (last && !counted && last->covers_tried && reader.camera) {
+        std::optional<std::vector<Ref<GameObject>>> covers_tried = std::move(part.covers_tried);
+        part.covers_tried.reset();
+        if (!fresh && !counted && covers_tried && reader.camera) {
             // A world canvas with nothing on it to read (the stage between splats) under its moving camera.
-            reader.TryCoversAgain(*last->covers_tried);
-            reader.covers_tried = std::move(*last->covers_tried);
+            reader.TryCoversAgain(*covers_tried);
+            reader.covers_tried = std::move(*covers_tried);
         } else if (!world || reader.camera) {
             reader.Walk(canvas.gameObject());
         }
+        changed = changed || fresh || reader.items != part.items || reader.layer != part.covers ||
+                  reader.hidden != part.hidden_below;
         part.items = std::move(reader.items);
         part.covers = reader.layer;
         part.hidden_below = reader.hidden;
         if (world && reader.camera && !reader.placed_items) part.covers_tried = std::move(reader.covers_tried);
+        part.clocks.reset();
         if (!reader.clocks_elsewhere) part.clocks = std::move(reader.clocks);
-        changed = changed || !last || part.items != last->items || part.covers != last->covers ||
-                  part.hidden_below != last->hidden_below;
     }
-    parts_ = std::move(parts);
     if (changed) Combine();
     return changed;
+}
+
+// Lines the parts up with the root canvases: a part whose canvas stands where
+// it stood is kept, the others start empty. True when the canvases changed.
+bool Reading::KeepPartsOf(const std::vector<Canvas*>& canvases) {
+    const auto same = [&](size_t index) {
+        return index < parts_.size() && parts_[index].canvas.get() == &canvases[index]->gameObject();
+    };
+    bool all_same = canvases.size() == parts_.size();
+    for (size_t index = 0; all_same && index < canvases.size(); ++index) all_same = same(index);
+    if (all_same) return false;
+    std::vector<CanvasPart> parts(canvases.size());
+    for (size_t index = 0; index < canvases.size(); ++index) {
+        if (same(index)) parts[index] = std::move(parts_[index]);
+    }
+    parts_ = std::move(parts);
+    return true;
 }
 
 // Brings the part's clock texts up to date, as a walk would read them while

@@ -23,6 +23,7 @@
 
 #include <glm/vec2.hpp>
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -30,6 +31,7 @@
 
 namespace engine {
 
+class Canvas;
 class GameObject;
 class Text;
 
@@ -80,7 +82,9 @@ private:
     // One root canvas's items, their layers counted from the canvas's first.
     struct CanvasPart {
         Ref<GameObject> canvas;
-        std::vector<float> projection;
+        // How a screen-space canvas is drawn: its mode, sorting and scale, and
+        // its camera's lens and pose (all 0 for a world canvas).
+        std::array<float, 27> projection{};
         std::vector<ScreenItem> items;
         int covers = 0;                     // screen-wide covers in it
         std::optional<size_t> hidden_below;  // its items before its last hiding cover
@@ -95,6 +99,7 @@ private:
         friend bool operator==(const CanvasPart&, const CanvasPart&) = default;
     };
     void Combine();
+    bool KeepPartsOf(const std::vector<Canvas*>& canvases);
     static bool ReadClocksAgain(CanvasPart& part, bool& changed);
 
     std::optional<uint64_t> changes_;  // the count at the last look; none before the first

@@ -138,23 +138,38 @@ const std::vector<Ref<Canvas>>& UiSystem::RootCanvasesInHierarchyOrder() const {
     return root_canvases_;
 }
 
-std::vector<Canvas*> UiSystem::RootCanvases() const {
-    std::vector<Canvas*> canvases;
-    for (const Ref<Canvas>& ref : RootCanvasesInHierarchyOrder()) {
-        if (Canvas* canvas = ref.get()) canvases.push_back(canvas);
+const std::vector<Canvas*>& UiSystem::RootCanvases() const {
+    const std::vector<Ref<Canvas>>& roots = RootCanvasesInHierarchyOrder();
+    size_t at = 0;
+    bool same = true;
+    for (const Ref<Canvas>& ref : roots) {
+        Canvas* canvas = ref.get();
+        if (!canvas) continue;
+        const DrawnAs now{canvas, static_cast<int>(canvas->renderMode), canvas->sortingOrder};
+        if (same && at < drawn_as_.size() && drawn_as_[at] == now) {
+            ++at;
+            continue;
+        }
+        if (same) drawn_as_.resize(at);
+        same = false;
+        drawn_as_.push_back(now);
     }
+    if (same && at == drawn_as_.size()) return drawing_order_;
+    drawn_as_.resize(same ? at : drawn_as_.size());
+    drawing_order_.clear();
+    for (const DrawnAs& drawn : drawn_as_) drawing_order_.push_back(drawn.canvas);
     // World canvases lie behind the screen; then by sorting order. An
     // insertion sort keeps equals in hierarchy order as a stable sort does,
-    // without the buffer one takes, for the few canvases asked for every frame.
+    // without the buffer one takes.
     const auto before = [](const Canvas* a, const Canvas* b) {
         const bool a_world = a->renderMode == RenderMode::WorldSpace, b_world = b->renderMode == RenderMode::WorldSpace;
         if (a_world != b_world) return a_world;
         return a->sortingOrder < b->sortingOrder;
     };
-    for (auto next = canvases.begin(); next != canvases.end(); ++next) {
-        std::rotate(std::upper_bound(canvases.begin(), next, *next, before), next, next + 1);
+    for (auto next = drawing_order_.begin(); next != drawing_order_.end(); ++next) {
+        std::rotate(std::upper_bound(drawing_order_.begin(), next, *next, before), next, next + 1);
     }
-    return canvases;
+    return drawing_order_;
 }
 
 UiSystem::Hit UiSystem::Raycast(glm::vec2 screen_position) const {

@@ -48,8 +48,9 @@ public:
     InputField* focused() const;
     void Focus(InputField* field);
 
-    // Every root canvas of the World's scenes, in drawing order.
-    std::vector<Canvas*> RootCanvases() const;
+    // Every root canvas of the World's scenes, in drawing order; the list
+    // stays as it is until a canvas comes, goes or changes its drawing order.
+    const std::vector<Canvas*>& RootCanvases() const;
     // Runs the layout pass now (the frame runs it in its layout phase).
     void Layout();
 
@@ -84,6 +85,15 @@ private:
     mutable std::vector<Ref<Canvas>> root_canvases_;
     mutable uint64_t root_canvases_version_ = 0;
     mutable bool root_canvases_stale_ = true;
+    // The drawing order, and per root canvas in hierarchy order what it was worked out from.
+    struct DrawnAs {
+        Canvas* canvas;
+        int mode;  // its RenderMode
+        int sorting_order;
+        friend bool operator==(const DrawnAs&, const DrawnAs&) = default;
+    };
+    mutable std::vector<DrawnAs> drawn_as_;
+    mutable std::vector<Canvas*> drawing_order_;
     std::vector<Ref<Text>> layout_queue_;
 };
 

@@ -263,6 +263,30 @@ double RunFrames(World& world, int frames) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 }
 
+TEST_F(FrameLoopTest, AHookAddedInItsPhaseWaitsForTheNextFrameAndOneRemovedNoLongerRuns) {
+    World::HookId first = 0, third = 0, added = 0;
+    first = world.AddFrameHook(FramePhase::Update, [&] {
+        // Removes itself while it runs, and a hook later in the same pass.
+        std::string name = "first";
+        world.RemoveFrameHook(first);
+        world.RemoveFrameHook(third);
+        added = world.AddFrameHook(FramePhase::Update, [&] { log.push_back("added"); });
+        log.push_back(name);
+    });
+    const World::HookId second = world.AddFrameHook(FramePhase::Update, [&] { log.push_back("second"); });
+    third = world.AddFrameHook(FramePhase::Update, [&] { log.push_back("third"); });
+    world.Step();
+    EXPECT_EQ(log, (std::vector<std::string>{"first", "second"}));
+    log.clear();
+    world.Step();
+    EXPECT_EQ(log, (std::vector<std::string>{"second", "added"}));
+    world.RemoveFrameHook(second);
+    world.RemoveFrameHook(added);
+    log.clear();
+    world.Step();
+    EXPECT_TRUE(log.empty());
+}
+
 TEST(MainLoop, OnTheSimulatedClockFramesRunBackToBackUnlessAnExchangeIsInFlight) {
     TempFolder folder;
     {
