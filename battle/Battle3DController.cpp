@@ -279,13 +279,19 @@ void Battle3DController::DepthSort() {
     engine::Camera* camera = engine::Camera::main();
     if (camera == nullptr) return;
     const glm::vec3 eye = camera->transform().position();
-    const auto distance = [&](const engine::Ref<engine::GameObject>& element) {
-        return glm::distance(element->transform().position(), eye);
-    };
-    // Farthest first: later siblings are drawn on top.
-    std::stable_sort(sortElements.begin(), sortElements.end(),
-                     [&](const auto& a, const auto& b) { return distance(a) > distance(b); });
-    for (size_t i = 0; i < sortElements.size(); ++i) sortElements[i]->SetSiblingIndex(static_cast<int>(i));
+    by_distance_.clear();
+    for (const auto& element : sortElements) by_distance_.emplace_back(glm::distance(element->transform().position(), eye), element);
+    // Farthest first: later siblings are drawn on top. Equals keep their order
+    // (an insertion sort, for the few figures on the stage).
+    for (auto next = by_distance_.begin(); next != by_distance_.end(); ++next) {
+        const auto place = std::upper_bound(by_distance_.begin(), next, *next,
+                                            [](const auto& a, const auto& b) { return a.first > b.first; });
+        std::rotate(place, next, next + 1);
+    }
+    for (size_t i = 0; i < by_distance_.size(); ++i) {
+        sortElements[i] = by_distance_[i].second;
+        sortElements[i]->SetSiblingIndex(static_cast<int>(i));
+    }
 }
 
 namespace {

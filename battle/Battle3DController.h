@@ -99,6 +99,9 @@ private:
     engine::GameObject* StageWindow() const;
     void PlaceCamera();
     void DepthSort();
+
+    // The sort's elements with their distances, kept between steps so that a sort allocates nothing.
+    std::vector<std::pair<float, engine::Ref<engine::GameObject>>> by_distance_;
 };
 
 }  // namespace zorbel

@@ -36,6 +36,16 @@ engine::Material* BillboardCreature::ImgMaterial() const {
     return picture->material.get();
 }
 
+BillboardCreature::FrameSlots& BillboardCreature::SlotsOf(engine::Image& picture) {
+    if (!picture.material) picture.material = std::make_shared<engine::Material>();
+    if (slots_.material != picture.material) {
+        slots_.material = picture.material;
+        slots_.colorify_amount = &slots_.material->FloatSlot("_ColorifyAmount");
+        slots_.shadow = &slots_.material->FloatSlot("_Shadow");
+    }
+    return slots_;
+}
+
 void BillboardCreature::SetUpmostAlpha(float alpha) {
     upmost_alpha = alpha;
     RedrawImgOnAlphaChanged();
@@ -96,9 +106,10 @@ void BillboardCreature::Update() {
     // A fixed fraction per frame, twice the fixed step.
     const float k = std::clamp(2 * engine::Time::fixedDeltaTime(), 0.0f, 1.0f);
     shadow_amount_ += (shadow_amount_lerp_to_ - shadow_amount_) * k;
-    if (engine::Material* material = ImgMaterial()) {
-        material->SetFloat("_ColorifyAmount", set_colorify_amount);
-        material->SetFloat("_Shadow", shadow_amount_);
+    if (engine::Image* picture = img.get()) {
+        FrameSlots& slots = SlotsOf(*picture);
+        *slots.colorify_amount = set_colorify_amount;
+        *slots.shadow = shadow_amount_;
     }
     if (engine::Image* ground = shadow.get()) {
         const glm::vec3 at = img ? img->transform().position() : transform().position();

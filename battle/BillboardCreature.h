@@ -60,6 +60,15 @@ protected:
 
 private:
     engine::Material* ImgMaterial() const;
+    // The picture material's per-frame numbers, found once for the material
+    // they belong to (held, so that its place is not taken by another).
+    struct FrameSlots {
+        std::shared_ptr<engine::Material> material;
+        float* colorify_amount = nullptr;
+        float* shadow = nullptr;
+    };
+    FrameSlots& SlotsOf(engine::Image& picture);
+    FrameSlots slots_;
 };
 
 }  // namespace zorbel

@@ -22,6 +22,11 @@ Value Find(const Map& map, std::string_view key, Value fallback) {
 }  // namespace
 
 void Material::SetFloat(std::string_view property, float value) { Put(floats_, property, value); }
+float& Material::FloatSlot(std::string_view property) {
+    auto it = floats_.find(property);
+    if (it == floats_.end()) it = floats_.emplace(std::string(property), 0.0f).first;
+    return it->second;
+}
 void Material::SetColor(std::string_view property, const Color& color) { Put(colors_, property, color); }
 void Material::SetTexture(std::string_view property, std::shared_ptr<Texture> texture) {
     Put(textures_, property, std::move(texture));

@@ -22,6 +22,10 @@ public:
     std::string shader;
 
     void SetFloat(std::string_view property, float value);
+    // The number a property holds, for a caller that writes it every frame
+    // without a lookup by name (set to 0 when the property had none). It stays
+    // where it is for as long as the material does.
+    float& FloatSlot(std::string_view property);
     void SetColor(std::string_view property, const Color& color);
     void SetTexture(std::string_view property, std::shared_ptr<Texture> texture);
 

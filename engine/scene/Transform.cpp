@@ -46,6 +46,7 @@ void Transform::InvalidateWorld() {
     // below computed this one first.
     if (!world_valid_) return;
     world_valid_ = false;
+    world_to_local_valid_ = false;
     const auto& children = gameObject().children();
     for (size_t i = 0; i < children.size(); ++i) children[i]->transform().InvalidateWorld();
 }
@@ -60,7 +61,14 @@ glm::mat4 Transform::localToWorldMatrix() const {
     return world_;
 }
 
-glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+glm::mat4 Transform::worldToLocalMatrix() const {
+    const glm::mat4 to_world = localToWorldMatrix();
+    if (!world_to_local_valid_) {
+        world_to_local_ = glm::inverse(to_world);
+        world_to_local_valid_ = true;
+    }
+    return world_to_local_;
+}
 
 glm::vec3 Transform::position() const {
     if (const Transform* up = parent()) return glm::vec3(up->localToWorldMatrix() * glm::vec4(localPosition(), 1));

@@ -88,6 +88,9 @@ private:
 
     mutable glm::mat4 world_{1};
     mutable bool world_valid_ = false;
+    // The inverse, worked out when asked for; never valid without `world_`.
+    mutable glm::mat4 world_to_local_{1};
+    mutable bool world_to_local_valid_ = false;
     bool decorative_ = false;
 };
 
